@@ -1,0 +1,35 @@
+// Temporary files, file deletion and C file streams on UTF-16 paths.
+#pragma once
+
+#include <cstdio>
+
+#include "KExportFoundation.h"
+#include "KResult.h"
+#include "mirelcore.h"
+
+namespace ruvo {
+
+/// The current user's private temporary folder, ending in a separator. Created with mode 0700 when
+/// missing; refused (empty result) when it is a symlink, not a folder, or owned by someone else.
+RUVOFOUNDATION_API mirel::KWString RuvoGetTempFolder();
+
+/// Creates a new, empty file with a unique name in RuvoGetTempFolder() (exclusively, like mkstemp) and
+/// returns its full path; empty on failure.
+RUVOFOUNDATION_API mirel::KWString RuvoGetTempFileName();
+
+/// Deletes a file; ErrorFailure when it cannot.
+RUVOFOUNDATION_API Kestrune::KResult RuvoDeleteFile(const char16_t* path);
+
+/// fopen on a UTF-16 path; null on failure.
+RUVOFOUNDATION_API std::FILE* OpenAsCFile(const char16_t* path, const char* mode);
+
+/// fclose; ErrorFailure when closing reports an error.
+RUVOFOUNDATION_API Kestrune::KResult CloseCFile(std::FILE* file);
+
+/// Sets permission bits on a UTF-16 path (the _wchmod of the C run-time); 0 on success, -1 on failure.
+RUVOFOUNDATION_API int KWChmod(const char16_t* path, int mode);
+
+/// A UTF-16 path in the 8-bit form the operating system takes (UTF-8 here).
+RUVOFOUNDATION_API std::string KNativePath(const char16_t* path);
+
+}  // namespace ruvo

@@ -1,0 +1,17 @@
+// Everything a host needs to use the preset reader plug-in.
+#pragma once
+
+#include "IKOptionalProperty.h"
+#include "IKPresetFileParser.h"
+#include "IKPresetFileParser2.h"
+#include "IKPresetFileParser3.h"
+#include "IKPresetFileParser4.h"
+#include "IKPresetSink.h"
+#include "IKPropertySerializer.h"
+#include "IKUnknown.h"
+#include "KCropRect.h"
+#include "KCustomData.h"
+#include "KDataType.h"
+#include "KGUID.h"
+#include "KGetPresetReader.h"
+#include "KResult.h"

@@ -1,0 +1,89 @@
+// The reader object's identity, reference count, start-up and destruction.
+#include <xercesc/dom/DOM.hpp>
+#include <xercesc/util/XMLString.hpp>
+
+#include "IKServicesManager.h"
+#include "parser/CKXercesPresetFileParser.h"
+#include "parser/KXercesRuntime.h"
+
+namespace Kestrune {
+
+namespace {
+
+// QueryInterface tests the identifiers in this order.
+constexpr const _KGUID* kAnsweredInterfaces[] = {
+    &iidOf<IKPresetFileParser>(), &iidOf<IKPresetFileParser2>(), &iidOf<IKPresetFileParser3>(),
+    &iidOf<IKPresetFileParser4>(), &iidOf<IKUnknown>(),
+};
+
+}  // namespace
+
+CKXercesPresetFileParser::CKXercesPresetFileParser(IKServicesManager* servicesManager)
+    : m_servicesManager(servicesManager) {
+  if (m_servicesManager != nullptr) m_servicesManager->AddRef();
+  m_refCount = 1;
+}
+
+CKXercesPresetFileParser::~CKXercesPresetFileParser() {
+  ReleaseDocument();
+  if (m_servicesManager != nullptr) {
+    m_servicesManager->Release();
+    m_servicesManager = nullptr;
+  }
+  if (m_xmlStartCount != 0) {
+    KXercesRuntime::Stop();
+    --m_xmlStartCount;
+  }
+}
+
+KResult CKXercesPresetFileParser::QueryInterface(const _KGUID& iid, void** out) {
+  if (out == nullptr) return ErrorInvalidPointer;
+  ruvo::KLockGuard guard(m_lock);
+  for (const _KGUID* answered : kAnsweredInterfaces) {
+    if (iid == *answered) {
+      *out = static_cast<IKPresetFileParser4*>(this);
+      AddRef();
+      return ResultOk;
+    }
+  }
+  *out = nullptr;
+  return InfoNoInterface;
+}
+
+std::uint32_t CKXercesPresetFileParser::AddRef() { return ++m_refCount; }
+
+std::uint32_t CKXercesPresetFileParser::Release() {
+  const std::uint32_t count = --m_refCount;
+  if (count == 0) delete this;
+  return count;
+}
+
+KResult CKXercesPresetFileParser::Initialize() {
+  ReleaseDocument();
+  m_implementation = nullptr;
+  if (m_xmlStartCount != 0) {
+    KXercesRuntime::Stop();
+    --m_xmlStartCount;
+  }
+  if (KXercesRuntime::Start()) {
+    ++m_xmlStartCount;
+    EnsureImplementation();
+  }
+  // A missing DOM implementation shows up as the failure of the operation that needs it.
+  return ResultOk;
+}
+
+bool CKXercesPresetFileParser::EnsureImplementation() {
+  if (m_implementation != nullptr) return true;
+  if (m_xmlStartCount == 0) return false;  // the XML library is not started by this reader
+  try {
+    XMLCh* feature = xercesc::XMLString::transcode("LS");
+    m_implementation = xercesc::DOMImplementationRegistry::getDOMImplementation(feature);
+    xercesc::XMLString::release(&feature);
+  } catch (...) {
+    m_implementation = nullptr;
+  }
+  return m_implementation != nullptr;
+}
+
+}  // namespace Kestrune
