@@ -9,6 +9,7 @@
 #include "IKPresetSink.h"
 #include "IKPropertySerializer.h"
 #include "IKUnknown.h"
+#include "KComPtr.h"
 #include "KCropRect.h"
 #include "KCustomData.h"
 #include "KDataType.h"

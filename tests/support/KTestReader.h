@@ -1,0 +1,49 @@
+// Readers, UTF-16 helpers and preset files for the tests.
+#pragma once
+
+#include <string>
+
+#include "KXMLPresetReader.h"
+#include "parser/CKXercesPresetFileParser.h"
+
+namespace ktest {
+
+using Kestrune::KComPtr;
+
+/// UTF-8 (ASCII in practice) to UTF-16, unit for unit for ASCII.
+std::u16string U16(const std::string& text);
+/// UTF-16 to UTF-8 for readable assertion messages.
+std::string U8(const std::u16string& text);
+
+/// A reader from the factory, initialized, with the services manager given (may be null).
+KComPtr<Kestrune::CKXercesPresetFileParser> NewReader(Kestrune::IKServicesManager* services = nullptr);
+
+/// A folder of its own for one test, removed with everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return m_path; }
+  /// Full path of a file inside the folder.
+  std::string File(const std::string& name) const { return m_path + "/" + name; }
+
+ private:
+  std::string m_path;
+};
+
+/// Writes bytes to a file (created or truncated).
+void WriteFile(const std::string& path, const std::string& bytes);
+/// Reads a whole file; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+/// UTF-16LE bytes with a byte-order mark for an ASCII/UTF-8 XML text, as the library saves files.
+std::string Utf16LeWithBom(const std::string& xml);
+
+/// Writes `xml` as a UTF-16LE file with a byte-order mark in `dir` and loads it into `reader`.
+Kestrune::KResult LoadXml(Kestrune::IKPresetFileParser* reader, const TempDir& dir, const std::string& xml);
+
+/// Saves the reader's document into `dir` and returns the file's bytes decoded to UTF-8 (BOM dropped).
+std::string SaveToXml(Kestrune::IKPresetFileParser4* reader, const TempDir& dir);
+
+}  // namespace ktest
