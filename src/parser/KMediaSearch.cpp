@@ -1,0 +1,55 @@
+// The two running-media-kind searches. They differ on purpose: stored presets and hosts rely on the
+// builders matching an unclassified first Media and on the readers refusing one.
+#include "parser/KMediaSearch.h"
+
+#include <optional>
+#include <string_view>
+
+#include "parser/KDomAccess.h"
+
+using namespace xercesc;
+
+namespace Kestrune {
+
+namespace {
+
+constexpr std::int32_t kAudio = 0;
+constexpr std::int32_t kVideo = 1;
+
+// The kind a `MediaFormat` text names; only the exact texts count.
+std::optional<std::int32_t> KindOfFormat(const XMLCh* text) {
+  const std::u16string_view format(text);
+  if (format == u"Video") return kVideo;
+  if (format == u"Audio") return kAudio;
+  return std::nullopt;
+}
+
+}  // namespace
+
+KMediaMatch FindLiveMedia(DOMElement* root, std::int32_t kind) {
+  if (root == nullptr) return {nullptr, ErrorFailure};
+  // A deep list answers items in sequence from its cache, so this walk stays linear.
+  DOMNodeList* media = root->getElementsByTagName(u"Media");
+  std::int32_t running = kind;
+  for (XMLSize_t i = 0, n = media->getLength(); i < n; ++i) {
+    auto* element = static_cast<DOMElement*>(media->item(i));
+    if (const XMLCh* format = AttributeText(element, u"MediaFormat"))
+      running = KindOfFormat(format).value_or(running);
+    if (running == kind) return {element, ResultOk};
+  }
+  return {nullptr, ErrorBadIndex};
+}
+
+KMediaMatch FindCachedMedia(const std::vector<DOMElement*>& mediaList, std::int32_t kind) {
+  std::int32_t running = kind;
+  for (DOMElement* element : mediaList) {
+    const XMLCh* format = AttributeText(element, u"MediaFormat");
+    if (format == nullptr) continue;
+    const std::optional<std::int32_t> named = KindOfFormat(format);
+    running = named.value_or(running);
+    if (running == kind) return named ? KMediaMatch{element, ResultOk} : KMediaMatch{nullptr, ErrorFailure};
+  }
+  return {nullptr, ErrorFailure};
+}
+
+}  // namespace Kestrune
