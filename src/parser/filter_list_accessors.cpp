@@ -1,21 +1,147 @@
-// Pre-filters and post-encode commands.
-// Placeholder: every operation fails until this area is implemented.
+// The pre-filter and post-encode command lists: their states, entry numbers and building.
+#include <xercesc/dom/DOM.hpp>
+
+#include "format/KPresetSchema.h"
 #include "parser/CKXercesPresetFileParser.h"
+#include "parser/KCachedSection.h"
+#include "parser/KDomAccess.h"
+#include "parser/KGuardedCall.h"
+#include "parser/KNumberText.h"
+
+using namespace xercesc;
 
 namespace Kestrune {
 
-KResult CKXercesPresetFileParser::GetPreFiltersState(std::int32_t*) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::GetPreFilterCount(std::uint32_t*) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::GetPreFilterID(std::uint32_t, std::int32_t*) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::GetPreFilterState(std::uint32_t, std::int32_t*) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::ResetPreFilters() { return ErrorFailure; }
-KResult CKXercesPresetFileParser::SetPreFiltersState(std::int32_t) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::AddPreFilter(std::int32_t, std::int32_t) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::GetPostEncodeCmdsState(std::int32_t*) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::GetPostEncodeCmdCount(std::uint32_t*) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::GetPostEncodeCmdID(std::uint32_t, std::int32_t*) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::ResetPostEncodeCmds() { return ErrorFailure; }
-KResult CKXercesPresetFileParser::SetPostEncodeCmdsState(std::int32_t) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::AddPostEncodeCmd(std::int32_t) { return ErrorFailure; }
+namespace {
+
+KResult GetListState(const DOMElement* list, std::int32_t* state) {
+  if (state == nullptr) return ErrorInvalidPointer;
+  if (list == nullptr) return ErrorFailure;
+  return GuardedCall(ErrorFailure, [&]() -> KResult {
+    const XMLCh* text = AttributeText(list, u"State");
+    return text != nullptr ? ParseDecimal(text, *state) : ResultOk;
+  });
+}
+
+KResult GetEntryCount(const DOMElement* list, std::uint32_t* count) {
+  if (count == nullptr) return ErrorInvalidPointer;
+  if (list == nullptr) {
+    *count = 0;
+    return ResultOk;
+  }
+  return GuardedCall(ErrorFailure, [&]() -> KResult {
+    // Every child node is an entry position, text between hand-edited entries included.
+    DOMNodeList* children = list->getChildNodes();
+    if (children == nullptr) return ErrorFailure;
+    *count = static_cast<std::uint32_t>(children->getLength());
+    return ResultOk;
+  });
+}
+
+KResult GetEntryNumber(const DOMElement* list, std::uint32_t index, const XMLCh* attribute,
+                       std::int32_t* value) {
+  if (value == nullptr) return ErrorNullArgument;
+  if (list == nullptr) return ErrorFailure;
+  return GuardedCall(ErrorFailure, [&]() -> KResult {
+    const DOMNode* entry = ChildAt(list, index);
+    if (entry == nullptr) return ErrorNullArgument;
+    const XMLCh* text = AttributeText(entry, attribute);
+    return text != nullptr ? ParseDecimal(text, *value) : ResultOk;
+  });
+}
+
+KResult SetListState(const KCachedSection& list, std::int32_t state) {
+  return GuardedCall(ErrorFailure, [&]() -> KResult {
+    DOMElement* element = list.Open();
+    if (element == nullptr) return ErrorFailure;
+    SetDecimalAttribute(element, u"State", state);
+    list.Commit(element);
+    return ResultOk;
+  });
+}
+
+// Appends an entry with its "ID" and, for pre-filters, its "State"; a new list gets no "State".
+KResult AddEntry(const KCachedSection& list, const XMLCh* entryName, std::int32_t id,
+                 const std::int32_t* state) {
+  return GuardedCall(ErrorFailure, [&]() -> KResult {
+    DOMElement* element = list.Open();
+    if (element == nullptr) return ErrorFailure;
+    DOMElement* entry = list.document->createElement(entryName);
+    SetDecimalAttribute(entry, u"ID", id);
+    if (state != nullptr) SetDecimalAttribute(entry, u"State", *state);
+    element->appendChild(entry);
+    list.Commit(element);
+    return ResultOk;
+  });
+}
+
+}  // namespace
+
+// ---- Pre-filters
+
+KResult CKXercesPresetFileParser::GetPreFiltersState(std::int32_t* state) {
+  return GetListState(m_preFilters, state);
+}
+
+KResult CKXercesPresetFileParser::GetPreFilterCount(std::uint32_t* count) {
+  return GetEntryCount(m_preFilters, count);
+}
+
+KResult CKXercesPresetFileParser::GetPreFilterID(std::uint32_t index, std::int32_t* id) {
+  return GetEntryNumber(m_preFilters, index, u"ID", id);
+}
+
+KResult CKXercesPresetFileParser::GetPreFilterState(std::uint32_t index, std::int32_t* state) {
+  return GetEntryNumber(m_preFilters, index, u"State", state);
+}
+
+KResult CKXercesPresetFileParser::ResetPreFilters() {
+  // Only forgotten: the element stays in the document and is saved with it.
+  m_preFilters = nullptr;
+  return ResultOk;
+}
+
+KResult CKXercesPresetFileParser::SetPreFiltersState(std::int32_t state) {
+  const KResult ensured = EnsureDocument(kSchemaNamespace);
+  if (Failed(ensured)) return ensured;
+  return SetListState({m_document, m_root, m_preFilters, u"PreFilters"}, state);
+}
+
+KResult CKXercesPresetFileParser::AddPreFilter(std::int32_t id, std::int32_t state) {
+  const KResult ensured = EnsureDocument(kSchemaNamespace);
+  if (Failed(ensured)) return ensured;
+  return AddEntry({m_document, m_root, m_preFilters, u"PreFilters"}, u"PreFilter", id, &state);
+}
+
+// ---- Post-encode commands
+
+KResult CKXercesPresetFileParser::GetPostEncodeCmdsState(std::int32_t* state) {
+  return GetListState(m_postEncodeCmds, state);
+}
+
+KResult CKXercesPresetFileParser::GetPostEncodeCmdCount(std::uint32_t* count) {
+  return GetEntryCount(m_postEncodeCmds, count);
+}
+
+KResult CKXercesPresetFileParser::GetPostEncodeCmdID(std::uint32_t index, std::int32_t* id) {
+  return GetEntryNumber(m_postEncodeCmds, index, u"ID", id);
+}
+
+KResult CKXercesPresetFileParser::ResetPostEncodeCmds() {
+  m_postEncodeCmds = nullptr;
+  return ResultOk;
+}
+
+KResult CKXercesPresetFileParser::SetPostEncodeCmdsState(std::int32_t state) {
+  const KResult ensured = EnsureDocument(kSchemaNamespace);
+  if (Failed(ensured)) return ensured;
+  return SetListState({m_document, m_root, m_postEncodeCmds, u"PostEncodeCmds"}, state);
+}
+
+KResult CKXercesPresetFileParser::AddPostEncodeCmd(std::int32_t id) {
+  const KResult ensured = EnsureDocument(kSchemaNamespace);
+  if (Failed(ensured)) return ensured;
+  return AddEntry({m_document, m_root, m_postEncodeCmds, u"PostEncodeCmds"}, u"PostEncodeCmd", id, nullptr);
+}
 
 }  // namespace Kestrune
