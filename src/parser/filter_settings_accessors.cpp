@@ -1,14 +1,146 @@
-// Deinterlace, crop and video-emulation settings.
-// Placeholder: every operation fails until this area is implemented.
+// The filter settings: deinterlacing, cropping and video emulation under FilterSettings.
+#include <string_view>
+#include <utility>
+
+#include <xercesc/dom/DOM.hpp>
+
+#include "KCropRect.h"
+#include "format/KPresetSchema.h"
 #include "parser/CKXercesPresetFileParser.h"
+#include "parser/KCachedSection.h"
+#include "parser/KDomAccess.h"
+#include "parser/KGuardedCall.h"
+#include "parser/KNumberText.h"
+
+using namespace xercesc;
 
 namespace Kestrune {
 
-KResult CKXercesPresetFileParser::SetDeinterlace(std::uint8_t) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::GetDeinterlace(std::uint8_t*) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::SetCrop(std::uint8_t, const KCropRect*, std::uint8_t) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::GetCrop(std::uint8_t*, KCropRect*, std::uint8_t*) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::SetEmulateVideo(std::uint8_t) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::GetEmulateVideo(std::uint8_t*) { return ErrorFailure; }
+namespace {
+
+// A setting held in one flag attribute of its own element.
+struct FlagSetting {
+  const XMLCh* element;
+  const XMLCh* attribute;
+};
+
+constexpr FlagSetting kDeinterlace{u"Deinterlace", u"ApplyDeinterlace"};
+constexpr FlagSetting kEmulateVideo{u"EmulateVideo", u"DoEmulateVideo"};
+
+// Each setter appends one element; earlier elements of the same name stay and are the ones read back.
+template <class Fill>
+KResult AppendSetting(const KCachedSection& settings, const XMLCh* name, Fill fill) {
+  return GuardedCall(ErrorFailure, [&]() -> KResult {
+    DOMElement* parent = settings.Open();
+    if (parent == nullptr) return ErrorFailure;
+    DOMElement* child = settings.document->createElement(name);
+    fill(child);
+    parent->appendChild(child);
+    settings.Commit(parent);
+    return ResultOk;
+  });
+}
+
+// The first child called `name`. Loaded elements carry a local name; those the setters create without
+// namespaces have only a node name, and must be found too so that a setting reads back in one reader.
+const DOMNode* FindSetting(const DOMElement* settings, std::u16string_view name) {
+  for (const DOMNode* child = settings->getFirstChild(); child != nullptr; child = child->getNextSibling()) {
+    const XMLCh* childName = child->getLocalName();
+    if (childName == nullptr) childName = child->getNodeName();
+    if (childName != nullptr && name == childName) return child;
+  }
+  return nullptr;
+}
+
+// Reads a flag attribute's low 8 bits into `flag`; absent leaves it as it is.
+KResult ReadFlag(const DOMNode* setting, const XMLCh* attribute, std::uint8_t& flag) {
+  const XMLCh* text = AttributeText(setting, attribute);
+  if (text == nullptr) return ResultOk;
+  std::int32_t value = 0;
+  if (Failed(ParseDecimal(text, value))) return ErrorFailure;
+  flag = static_cast<std::uint8_t>(value);
+  return ResultOk;
+}
+
+KResult SetFlagSetting(const KCachedSection& settings, const FlagSetting& setting, std::uint8_t flag) {
+  return AppendSetting(settings, setting.element,
+                       [&](DOMElement* child) { SetDecimalAttribute(child, setting.attribute, flag); });
+}
+
+KResult GetFlagSetting(const DOMElement* settings, const FlagSetting& setting, std::uint8_t* flag) {
+  if (flag == nullptr) return ErrorInvalidPointer;
+  *flag = 0;
+  if (settings == nullptr) return ErrorFailure;
+  return GuardedCall(ErrorFailure, [&]() -> KResult {
+    const DOMNode* match = FindSetting(settings, setting.element);
+    if (match == nullptr || AttributeText(match, setting.attribute) == nullptr) return InfoNotFound;
+    return ReadFlag(match, setting.attribute, *flag);
+  });
+}
+
+}  // namespace
+
+KResult CKXercesPresetFileParser::SetDeinterlace(std::uint8_t apply) {
+  if (Failed(EnsureDocument(kSchemaNamespace))) return ErrorFailure;
+  return SetFlagSetting({m_document, m_root, m_filterSettings, u"FilterSettings"}, kDeinterlace, apply);
+}
+
+KResult CKXercesPresetFileParser::GetDeinterlace(std::uint8_t* apply) {
+  return GetFlagSetting(m_filterSettings, kDeinterlace, apply);
+}
+
+KResult CKXercesPresetFileParser::SetEmulateVideo(std::uint8_t emulate) {
+  if (Failed(EnsureDocument(kSchemaNamespace))) return ErrorFailure;
+  return SetFlagSetting({m_document, m_root, m_filterSettings, u"FilterSettings"}, kEmulateVideo, emulate);
+}
+
+KResult CKXercesPresetFileParser::GetEmulateVideo(std::uint8_t* emulate) {
+  return GetFlagSetting(m_filterSettings, kEmulateVideo, emulate);
+}
+
+KResult CKXercesPresetFileParser::SetCrop(std::uint8_t apply, const KCropRect* rect, std::uint8_t zoom) {
+  if (rect == nullptr) return ErrorInvalidPointer;
+  if (Failed(EnsureDocument(kSchemaNamespace))) return ErrorFailure;
+  // The attribute order (rectangle, zoom, apply) is the stored files' order, not the argument order.
+  return AppendSetting({m_document, m_root, m_filterSettings, u"FilterSettings"}, u"Crop",
+                       [&](DOMElement* crop) {
+                         SetDecimalAttribute(crop, u"Left", rect->left);
+                         SetDecimalAttribute(crop, u"Top", rect->top);
+                         SetDecimalAttribute(crop, u"Right", rect->right);
+                         SetDecimalAttribute(crop, u"Bottom", rect->bottom);
+                         SetDecimalAttribute(crop, u"Zoom", zoom);
+                         SetDecimalAttribute(crop, u"ApplyCrop", apply);
+                       });
+}
+
+KResult CKXercesPresetFileParser::GetCrop(std::uint8_t* apply, KCropRect* rect, std::uint8_t* zoom) {
+  if (apply == nullptr || rect == nullptr || zoom == nullptr) return ErrorInvalidPointer;
+  *apply = 0;
+  *rect = KCropRect{0, 0, 0, 0};
+  *zoom = 0;
+  if (m_filterSettings == nullptr) return ErrorFailure;
+  return GuardedCall(ErrorFailure, [&]() -> KResult {
+    const DOMNode* crop = FindSetting(m_filterSettings, u"Crop");
+    if (crop == nullptr) return InfoNotFound;
+    // Read everything first so that one unreadable attribute leaves every output at its zero.
+    KCropRect margins{0, 0, 0, 0};
+    std::uint8_t zoomFlag = 0;
+    std::uint8_t applyFlag = 0;
+    const std::pair<const XMLCh*, std::int32_t*> sides[] = {{u"Left", &margins.left},
+                                                            {u"Top", &margins.top},
+                                                            {u"Right", &margins.right},
+                                                            {u"Bottom", &margins.bottom}};
+    for (const auto& [name, side] : sides) {
+      const XMLCh* text = AttributeText(crop, name);
+      if (text != nullptr && Failed(ParseDecimal(text, *side))) return ErrorFailure;
+    }
+    if (Failed(ReadFlag(crop, u"Zoom", zoomFlag)) || Failed(ReadFlag(crop, u"ApplyCrop", applyFlag)))
+      return ErrorFailure;
+    *rect = margins;
+    *zoom = zoomFlag;
+    *apply = applyFlag;
+    return ResultOk;
+  });
+}
 
 }  // namespace Kestrune
