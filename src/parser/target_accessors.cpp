@@ -1,11 +1,57 @@
-// Muxer targets.
-// Placeholder: every operation fails until this area is implemented.
+// The muxer's targets: counting, reading and adding them.
+#include <xercesc/dom/DOM.hpp>
+
 #include "parser/CKXercesPresetFileParser.h"
+#include "parser/KDomAccess.h"
+#include "parser/KGuardedCall.h"
+#include "parser/KNumberText.h"
+#include "parser/KStringOut.h"
+
+using namespace xercesc;
 
 namespace Kestrune {
 
-KResult CKXercesPresetFileParser::GetTargetCount(std::int32_t*) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::GetTargetNameAndID(std::uint32_t, std::int32_t*, char16_t*, std::uint32_t*) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::AddTarget(std::int32_t, const char16_t*) { return ErrorFailure; }
+// Targets are addressed by position: child 0 of the Muxer is taken to be its own PropertyVault, so
+// target i is child i + 1, and a Muxer without children counts -1. The stored files and the target vault
+// operations share this rule.
+
+KResult CKXercesPresetFileParser::GetTargetCount(std::int32_t* count) {
+  if (count == nullptr) return ErrorNullArgument;
+  if (m_muxer == nullptr) return ErrorFailure;
+  return GuardedCall(ErrorFailure, [&]() -> KResult {
+    *count = static_cast<std::int32_t>(m_muxer->getChildNodes()->getLength()) - 1;
+    return ResultOk;
+  });
+}
+
+KResult CKXercesPresetFileParser::GetTargetNameAndID(std::uint32_t index, std::int32_t* id, char16_t* buffer,
+                                                     std::uint32_t* length) {
+  if (length == nullptr) return ErrorNullArgument;
+  if (m_muxer == nullptr) return ErrorFailure;
+  return GuardedCall(ErrorFailure, [&]() -> KResult {
+    const DOMNode* target = ChildAt(m_muxer, std::uint64_t{index} + 1);
+    if (target == nullptr) return ErrorNullArgument;
+    // The identifier is read before the name is handed out, so an unreadable one changes nothing.
+    std::int32_t targetId = 0;
+    const XMLCh* idText = id != nullptr ? AttributeText(target, u"ID") : nullptr;
+    const bool hasId = idText != nullptr && *idText != 0;
+    if (hasId && Failed(ParseDecimal(idText, targetId))) return ErrorFailure;
+    const XMLCh* name = AttributeText(target, u"Name");
+    CopyStringOut(name, buffer, length);
+    if (hasId) *id = targetId;
+    return ResultOk;
+  });
+}
+
+KResult CKXercesPresetFileParser::AddTarget(std::int32_t id, const char16_t* name) {
+  if (name == nullptr || m_muxer == nullptr) return ErrorFailure;
+  return GuardedCall(ErrorFailure, [&]() -> KResult {
+    DOMElement* target = m_document->createElement(u"Target");
+    target->setAttribute(u"Name", name);
+    SetDecimalAttribute(target, u"ID", id);
+    m_muxer->appendChild(target);
+    return ResultOk;
+  });
+}
 
 }  // namespace Kestrune
