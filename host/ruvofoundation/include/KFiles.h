@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "KExportFoundation.h"
 #include "KResult.h"
@@ -9,27 +10,30 @@
 
 namespace ruvo {
 
-/// The current user's private temporary folder, ending in a separator. Created with mode 0700 when
-/// missing; refused (empty result) when it is a symlink, not a folder, or owned by someone else.
+/// The current user's private temporary folder, ending in a separator: "kestrune-<uid>" under TMPDIR
+/// (when absolute) or /tmp, created with mode 0700 when missing. A folder of that name is never used when
+/// it is a symlink, not a folder, owned by someone else or writable by others (wider read bits are taken
+/// back); this process then uses a folder of its own with a random name. Empty when neither can be had.
 RUVOFOUNDATION_API mirel::KWString RuvoGetTempFolder();
 
 /// Creates a new, empty file with a unique name in RuvoGetTempFolder() (exclusively, like mkstemp) and
 /// returns its full path; empty on failure.
 RUVOFOUNDATION_API mirel::KWString RuvoGetTempFileName();
 
-/// Deletes a file; ErrorFailure when it cannot.
+/// Deletes a file; ErrorInvalidPointer for a null path, ErrorFailure when it cannot.
 RUVOFOUNDATION_API Kestrune::KResult RuvoDeleteFile(const char16_t* path);
 
 /// fopen on a UTF-16 path; null on failure.
 RUVOFOUNDATION_API std::FILE* OpenAsCFile(const char16_t* path, const char* mode);
 
-/// fclose; ErrorFailure when closing reports an error.
+/// fclose; ErrorInvalidPointer for null, ErrorFailure when closing reports an error.
 RUVOFOUNDATION_API Kestrune::KResult CloseCFile(std::FILE* file);
 
 /// Sets permission bits on a UTF-16 path (the _wchmod of the C run-time); 0 on success, -1 on failure.
 RUVOFOUNDATION_API int KWChmod(const char16_t* path, int mode);
 
-/// A UTF-16 path in the 8-bit form the operating system takes (UTF-8 here).
+/// A UTF-16 path in the 8-bit form the operating system takes (UTF-8 here); empty for a null path or
+/// one with a lone surrogate, so that such a path names no file.
 RUVOFOUNDATION_API std::string KNativePath(const char16_t* path);
 
 }  // namespace ruvo

@@ -1,0 +1,73 @@
+// UTF-16 string helpers and the UTF-16 to UTF-8 conversion.
+#include "KStrings.h"
+
+namespace ruvo {
+
+namespace {
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+void AppendUTF8(std::uint32_t code, std::string& out) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+}  // namespace
+
+mirel::KWString KAsciiToUTF16(const char* text) {
+  mirel::KWString out;
+  if (text == nullptr) return out;
+  for (const char* p = text; *p != '\0'; ++p) out += static_cast<char16_t>(static_cast<unsigned char>(*p));
+  return out;
+}
+
+Kestrune::KResult KUTF16ToUTF8(const char16_t* text, std::string& out) {
+  out.clear();
+  if (text == nullptr) return Kestrune::ResultOk;
+  std::string result;
+  for (const char16_t* p = text; *p != u'\0'; ++p) {
+    std::uint32_t code = *p;
+    if (IsHighSurrogate(p[0]) && IsLowSurrogate(p[1])) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (p[1] - 0xDC00u);
+      ++p;
+    } else if (IsHighSurrogate(p[0]) || IsLowSurrogate(p[0])) {
+      return Kestrune::ErrorFailure;
+    }
+    AppendUTF8(code, result);
+  }
+  out.swap(result);
+  return Kestrune::ResultOk;
+}
+
+std::uint32_t KWLen(const char16_t* text) {
+  if (text == nullptr) return 0;
+  std::uint32_t length = 0;
+  while (text[length] != u'\0') ++length;
+  return length;
+}
+
+char16_t* KWCopy(char16_t* dest, const char16_t* source, std::uint32_t count) {
+  if (dest == nullptr) return dest;
+  std::uint32_t i = 0;
+  if (source != nullptr) {
+    for (; (count == 0 || i < count) && source[i] != u'\0'; ++i) dest[i] = source[i];
+  }
+  dest[i] = u'\0';
+  return dest;
+}
+
+}  // namespace ruvo
