@@ -1,14 +1,106 @@
 // Media streams and their codec names.
-// Placeholder: every operation fails until this area is implemented.
+#include <string_view>
+
+#include <xercesc/dom/DOM.hpp>
+
+#include "format/KPresetSchema.h"
 #include "parser/CKXercesPresetFileParser.h"
+#include "parser/KDomAccess.h"
+#include "parser/KGuardedCall.h"
+#include "parser/KMediaSearch.h"
+#include "parser/KStringOut.h"
+
+using namespace xercesc;
 
 namespace Kestrune {
 
-KResult CKXercesPresetFileParser::GetMediaCount(std::uint32_t*) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::AddMediaEntries(std::uint32_t) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::GetMediaFormat(std::uint32_t, std::int32_t*) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::SetMediaFormat(std::uint32_t, std::int32_t) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::GetCodecName(std::int32_t, char16_t*, std::uint32_t*) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::SetCodecName(std::int32_t, const char16_t*) { return ErrorFailure; }
+// Two views of the media: the readers answer from the Media list cached at load, the builders look
+// the live elements up below the root, which only a document built in this reader provides.
+
+namespace {
+
+const XMLCh* FormatText(std::int32_t kind) {
+  switch (kind) {
+    case 0:
+      return u"Audio";
+    case 1:
+      return u"Video";
+    default:
+      return u"Unknown";
+  }
+}
+
+}  // namespace
+
+KResult CKXercesPresetFileParser::GetMediaCount(std::uint32_t* count) {
+  if (count == nullptr) return ErrorInvalidPointer;
+  *count = static_cast<std::uint32_t>(m_mediaList.size());
+  return ResultOk;
+}
+
+KResult CKXercesPresetFileParser::AddMediaEntries(std::uint32_t number) {
+  const KResult ensured = EnsureDocument(kSchemaNamespace);
+  if (Failed(ensured)) return ensured;
+  if (m_root == nullptr) return ErrorFailure;
+  return GuardedCall(ErrorFailure, [&]() -> KResult {
+    DOMNode* mediaList = m_root->getElementsByTagName(u"MediaList")->item(0);
+    if (mediaList == nullptr) return ErrorFailure;
+    for (std::uint32_t i = 0; i < number; ++i) {
+      DOMElement* media = m_document->createElement(u"Media");
+      media->setAttribute(u"MediaFormat", u"Unknown");
+      mediaList->appendChild(media);
+    }
+    return ResultOk;
+  });
+}
+
+KResult CKXercesPresetFileParser::GetMediaFormat(std::uint32_t index, std::int32_t* kind) {
+  if (kind == nullptr) return ErrorInvalidPointer;
+  if (index >= m_mediaList.size()) return ErrorBadIndex;
+  return GuardedCall(ErrorFailure, [&]() -> KResult {
+    // Any other text, or none, is no error: the caller's value stays.
+    const XMLCh* text = AttributeText(m_mediaList[index], u"MediaFormat");
+    const std::u16string_view format(text != nullptr ? text : u"");
+    if (format == u"Video") *kind = 1;
+    if (format == u"Audio") *kind = 0;
+    return ResultOk;
+  });
+}
+
+KResult CKXercesPresetFileParser::SetMediaFormat(std::uint32_t index, std::int32_t kind) {
+  const KResult ensured = EnsureDocument(kSchemaNamespace);
+  if (Failed(ensured)) return ensured;
+  if (m_root == nullptr) return ErrorFailure;
+  return GuardedCall(ErrorFailure, [&]() -> KResult {
+    DOMNodeList* media = m_root->getElementsByTagName(u"Media");
+    if (index >= media->getLength()) return ErrorBadIndex;
+    static_cast<DOMElement*>(media->item(index))->setAttribute(u"MediaFormat", FormatText(kind));
+    return ResultOk;
+  });
+}
+
+KResult CKXercesPresetFileParser::GetCodecName(std::int32_t kind, char16_t* buffer, std::uint32_t* length) {
+  if (length == nullptr) return ErrorNullArgument;
+  return GuardedCall(ErrorFailure, [&]() -> KResult {
+    const KMediaMatch match = FindCachedMedia(m_mediaList, kind);
+    if (match.media == nullptr) return match.result;
+    // The CodecInfo follows the Media's PropertyVault, so it is the last child.
+    const XMLCh* name = AttributeText(match.media->getLastChild(), u"Name");
+    CopyStringOut(name, buffer, length);
+    return ResultOk;
+  });
+}
+
+KResult CKXercesPresetFileParser::SetCodecName(std::int32_t kind, const char16_t* name) {
+  if (name == nullptr) return ErrorFailure;
+  return GuardedCall(ErrorFailure, [&]() -> KResult {
+    const KMediaMatch match = FindLiveMedia(m_root, kind);
+    if (match.media == nullptr) return match.result;
+    DOMElement* codec = m_document->createElement(u"CodecInfo");
+    codec->setAttribute(u"Name", name);
+    match.media->appendChild(codec);
+    return ResultOk;
+  });
+}
 
 }  // namespace Kestrune
