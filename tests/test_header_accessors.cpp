@@ -38,10 +38,10 @@ void PrintTo(const HeaderText& text, std::ostream* out) { *out << text.attribute
 
 constexpr std::uint32_t kUntouched = 0xDEADBEEF;
 
-std::string Preset(const std::string& sections) {
+std::string Preset(const std::string& header, const std::string& writerPreferences = "<WriterPreferences/>") {
   return "<?xml version=\"1.0\" encoding=\"UTF-16\"?>"
          "<KestrunePresetFile xmlns=\"x-schema:KestrunePresetSchema.xml\">" +
-         sections + "<WriterPreferences/><MediaList/><Muxer/></KestrunePresetFile>";
+         header + writerPreferences + "<MediaList/><Muxer/></KestrunePresetFile>";
 }
 
 // Reads a text the way a host does: the length with a null buffer, then a buffer of length + 1 (guarded
@@ -334,17 +334,15 @@ TEST(CustomData, EmptyFieldsAreNotWrittenAndDoNotOverwriteOnReading) {
 TEST(CustomData, LoadedEntriesAtAnyDepthBelowTheHeaderFillARecordArray) {
   ktest::TempDir dir;
   auto reader = ktest::NewReader();
-  ASSERT_EQ(ktest::LoadXml(reader.Get(), dir,
-                           "<?xml version=\"1.0\" encoding=\"UTF-16\"?>"
-                           "<KestrunePresetFile xmlns=\"x-schema:KestrunePresetSchema.xml\">"
-                           "<Header Name=\"P\">\n"
-                           "  <Custom Name=\"A\" Value=\"1\"/>\n"
-                           "  <Group><Custom Name=\"B\" Value=\"\u00e9\"/></Group>\n"
-                           "  <Custom Name=\"C\"/>\n"
-                           "</Header>"
-                           "<WriterPreferences><Custom Name=\"Outside\" Value=\"x\"/></WriterPreferences>"
-                           "<MediaList/><Muxer/></KestrunePresetFile>"),
-            ResultOk);
+  ASSERT_EQ(
+      ktest::LoadXml(reader.Get(), dir,
+                     Preset("<Header Name=\"P\">\n"
+                            "  <Custom Name=\"A\" Value=\"1\"/>\n"
+                            "  <Group><Custom Name=\"B\" Value=\"\u00e9\"/></Group>\n"
+                            "  <Custom Name=\"C\"/>\n"
+                            "</Header>",
+                            "<WriterPreferences><Custom Name=\"Outside\" Value=\"x\"/></WriterPreferences>")),
+      ResultOk);
 
   // The counting call touches no record.
   KCustomData* none = nullptr;
