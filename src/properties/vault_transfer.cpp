@@ -1,26 +1,304 @@
-// Moving property vaults between sections and vault objects.
-// Placeholder: every operation fails until this area is implemented.
+// The eighteen vault operations. Each one only finds the element that owns its vault and names its rule;
+// the walk itself is the shared vault reader and vault writer.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include <xercesc/dom/DOM.hpp>
+
+#include "format/KPresetSchema.h"
 #include "parser/CKXercesPresetFileParser.h"
+#include "parser/KDomAccess.h"
+#include "parser/KGuardedCall.h"
+#include "parser/KMediaSearch.h"
+#include "parser/KStringOut.h"
+#include "properties/KVaultTransfer.h"
+
+using namespace xercesc;
 
 namespace Kestrune {
 
-KResult CKXercesPresetFileParser::GetWriterPreferences(CKPropertyVault**) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::SetWriterPreferences(CKPropertyVault*) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::GetMediaProperties(std::int32_t, CKPropertyVault**) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::SetMediaProperties(std::int32_t, CKPropertyVault*) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::GetCodecProperties(std::int32_t, CKPropertyVault**) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::SetCodecProperties(std::int32_t, CKPropertyVault*) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::GetMuxerProperties(CKPropertyVault**) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::SetMuxerProperties(CKPropertyVault*) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::GetTargetProperties(std::uint32_t, CKPropertyVault**) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::SetTargetProperties(std::uint32_t, CKPropertyVault*) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::GetMetaData(CKPropertyVault**, CKPropertyVault**) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::SetMetaData(CKPropertyVault*, CKPropertyVault*) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::GetPreFilterProperties(std::uint32_t, CKPropertyVault**) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::SetPreFilterProperties(std::uint32_t, CKPropertyVault*) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::GetTargetCodecProperties(std::uint32_t, std::int32_t, char16_t*, std::uint32_t*, CKPropertyVault**) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::SetTargetCodecProperties(std::uint32_t, std::int32_t, const char16_t*, CKPropertyVault*) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::GetPostEncodeCmdProperties(std::uint32_t, CKPropertyVault**) { return ErrorFailure; }
-KResult CKXercesPresetFileParser::SetPostEncodeCmdProperties(std::uint32_t, CKPropertyVault*) { return ErrorFailure; }
+namespace {
+
+// ---- Setter rules ----------------------------------------------------------------------------------
+
+constexpr std::uint32_t kSavedInPresets = KPropertyFlag_SaveInPreset;
+constexpr std::uint32_t kSavedInMetaData = KPropertyFlag_SaveInPreset | KPropertyFlag_SaveInMetadata;
+
+// clang-format off
+//                                       0x10 out  required flags                      attach               result
+constexpr KVaultRule kWriterPreferences{ true,     0,                                  KAttach::Always,     KVaultResult::Mapped};
+constexpr KVaultRule kMediaProperties  { false,    kSavedInPresets,                    KAttach::Always,     KVaultResult::Mapped};
+constexpr KVaultRule kCodecProperties  { false,    kSavedInPresets,                    KAttach::OnSuccess,  KVaultResult::Raw};
+constexpr KVaultRule kMuxerProperties  { false,    kSavedInPresets,                    KAttach::OnSuccess,  KVaultResult::Mapped};
+constexpr KVaultRule kTargetProperties { false,    kSavedInPresets,                    KAttach::OnSuccess,  KVaultResult::Raw};
+constexpr KVaultRule kMetaData         { false,    kSavedInMetaData,                   KAttach::Always,     KVaultResult::Mapped};
+constexpr KVaultRule kPreFilter        { false,    kSavedInPresets,                    KAttach::OnSuccess,  KVaultResult::Raw};
+constexpr KVaultRule kTargetCodec      { false,    kSavedInPresets,                    KAttach::OnSuccess,  KVaultResult::Raw};
+constexpr KVaultRule kPostEncodeCmd    { true,     kSavedInPresets,                    KAttach::OnSuccess,  KVaultResult::Raw};
+// clang-format on
+
+constexpr std::int32_t kAudio = 0;
+constexpr std::int32_t kVideo = 1;
+
+// ---- Finding elements ------------------------------------------------------------------------------
+
+DOMElement* AsElement(DOMNode* node) {
+  return node != nullptr && node->getNodeType() == DOMNode::ELEMENT_NODE ? static_cast<DOMElement*>(node)
+                                                                         : nullptr;
+}
+
+DOMNode* FirstChild(const DOMNode* owner) { return owner != nullptr ? owner->getFirstChild() : nullptr; }
+
+// Targets follow the Muxer's own vault, so target `index` is child `index` + 1.
+DOMNode* TargetAt(const DOMElement* muxer, std::uint32_t index) {
+  return ChildAt(muxer, std::uint64_t{index} + 1);
+}
+
+// The `CodecInfo` entry of a target for a media kind: the running kind starts as `kind` and follows each
+// "Video" or "Audio"; entries with another text keep it and can match. Child 0 is the target's vault.
+DOMNode* FindTargetCodec(const DOMNode* target, std::int32_t kind) {
+  std::int32_t running = kind;
+  for (DOMNode* node = target->getFirstChild()->getNextSibling(); node != nullptr;
+       node = node->getNextSibling()) {
+    const XMLCh* format = AttributeText(node, u"MediaFormat");
+    if (format == nullptr) continue;
+    const std::u16string_view text(format);
+    if (text == u"Video") running = kVideo;
+    if (text == u"Audio") running = kAudio;
+    if (running == kind) return node;
+  }
+  return nullptr;
+}
+
+const XMLCh* MediaFormatText(std::int32_t kind) {
+  if (kind == kAudio) return u"Audio";
+  if (kind == kVideo) return u"Video";
+  return u"";
+}
+
+// ---- Getters ---------------------------------------------------------------------------------------
+
+// Where a getter's vault element is: `node`, or when it is null, the code the getter ends with.
+struct KVaultSource {
+  KVaultSource(DOMNode* vaultElement) : node(vaultElement) {}  // NOLINT: a node is the usual answer
+  KVaultSource(std::nullptr_t, KResult why) : failure(why) {}
+  DOMNode* node = nullptr;
+  KResult failure = ErrorFailure;
+};
+
+// Finds the vault element with `find` and hands the vault read from it out through `out`; everything
+// runs under the catch-all, and a vault that is not handed out is destroyed.
+template <class Find>
+KResult HandOutVault(CKXercesPresetFileParser& reader, IKServicesManager* services, CKPropertyVault** out,
+                     Find&& find) {
+  return GuardedCall(ErrorFailure, [&]() -> KResult {
+    const KVaultSource source = find();
+    if (source.node == nullptr) return source.failure;
+    KVaultRead read = ReadVault(reader, services, source.node);
+    if (read.vault) *out = read.vault.release();
+    return read.result;
+  });
+}
+
+}  // namespace
+
+KResult CKXercesPresetFileParser::GetWriterPreferences(CKPropertyVault** vault) {
+  if (vault == nullptr) return ErrorNullArgument;
+  if (m_writerPreferences == nullptr) return ErrorFailure;
+  return HandOutVault(*this, m_servicesManager, vault, [&] { return FirstChild(m_writerPreferences); });
+}
+
+KResult CKXercesPresetFileParser::GetMuxerProperties(CKPropertyVault** vault) {
+  if (vault == nullptr) return ErrorNullArgument;
+  if (m_muxer == nullptr) return ErrorFailure;
+  return HandOutVault(*this, m_servicesManager, vault, [&] { return FirstChild(m_muxer); });
+}
+
+KResult CKXercesPresetFileParser::GetMediaProperties(std::int32_t kind, CKPropertyVault** vault) {
+  if (vault == nullptr) return ErrorNullArgument;
+  return HandOutVault(*this, m_servicesManager, vault,
+                      [&] { return FirstChild(FindCachedMedia(m_mediaList, kind).media); });
+}
+
+KResult CKXercesPresetFileParser::GetCodecProperties(std::int32_t kind, CKPropertyVault** vault) {
+  if (vault == nullptr) return ErrorNullArgument;
+  return HandOutVault(*this, m_servicesManager, vault, [&]() -> KVaultSource {
+    DOMElement* media = FindCachedMedia(m_mediaList, kind).media;
+    return FirstChild(media != nullptr ? media->getLastChild() : nullptr);
+  });
+}
+
+KResult CKXercesPresetFileParser::GetTargetProperties(std::uint32_t index, CKPropertyVault** vault) {
+  if (vault == nullptr) return ErrorNullArgument;
+  if (m_muxer == nullptr) return ErrorFailure;
+  return HandOutVault(*this, m_servicesManager, vault, [&] { return FirstChild(TargetAt(m_muxer, index)); });
+}
+
+KResult CKXercesPresetFileParser::GetPreFilterProperties(std::uint32_t index, CKPropertyVault** vault) {
+  if (vault == nullptr) return ErrorNullArgument;
+  if (m_preFilters == nullptr) return ErrorFailure;
+  return HandOutVault(*this, m_servicesManager, vault,
+                      [&] { return FirstChild(ChildAt(m_preFilters, index)); });
+}
+
+KResult CKXercesPresetFileParser::GetPostEncodeCmdProperties(std::uint32_t index, CKPropertyVault** vault) {
+  if (vault == nullptr) return ErrorNullArgument;
+  if (m_postEncodeCmds == nullptr) return ErrorFailure;
+  return HandOutVault(*this, m_servicesManager, vault,
+                      [&] { return FirstChild(ChildAt(m_postEncodeCmds, index)); });
+}
+
+KResult CKXercesPresetFileParser::GetTargetCodecProperties(std::uint32_t index, std::int32_t kind,
+                                                           char16_t* name, std::uint32_t* nameLength,
+                                                           CKPropertyVault** vault) {
+  if (vault == nullptr) return ErrorNullArgument;
+  if (m_muxer == nullptr) return ErrorFailure;
+  return HandOutVault(*this, m_servicesManager, vault, [&]() -> KVaultSource {
+    const DOMNode* target = TargetAt(m_muxer, index);
+    if (target == nullptr) return {nullptr, ErrorFailure};
+    const DOMNode* first = target->getFirstChild();
+    if (first == nullptr || first->getNextSibling() == nullptr) return {nullptr, ErrorNotFound};
+    const DOMNode* codec = FindTargetCodec(target, kind);
+    if (codec == nullptr) return {nullptr, InfoNoMatch};
+    // The name goes out only with a vault to go with it.
+    DOMNode* vaultElement = AsElement(codec->getFirstChild());
+    if (vaultElement != nullptr) CopyStringOut(AttributeText(codec, u"Name"), name, nameLength);
+    return vaultElement;
+  });
+}
+
+KResult CKXercesPresetFileParser::GetMetaData(CKPropertyVault** standard, CKPropertyVault** custom) {
+  if (standard == nullptr && custom == nullptr) return ErrorNullArgument;
+  if (m_metaData == nullptr) return ErrorFailure;
+  return GuardedCall(ErrorFailure, [&]() -> KResult {
+    const XMLCh* value = AttributeText(m_metaData, u"Value");
+    if (value == nullptr) return ErrorFailure;
+    const std::u16string_view layout(value);
+    const bool both = layout == u"StandardAndCustomMetaData";
+    const bool hasStandard = both || layout == u"StandardMetaData";
+    const bool hasCustom = both || layout == u"CustomMetaData";
+    if (!hasStandard && !hasCustom) return ResultOk;
+
+    // Both vaults are read before either goes out, so a failure hands out neither. The custom vault of
+    // a two-vault MetaData is its last child.
+    KResult result = ResultOk;
+    KVaultRead reads[2];
+    KVaultRead* standardRead = hasStandard ? &reads[0] : nullptr;
+    KVaultRead* customRead = hasCustom ? &reads[1] : nullptr;
+    if (standardRead != nullptr)
+      *standardRead = ReadVault(*this, m_servicesManager, m_metaData->getFirstChild());
+    if (customRead != nullptr)
+      *customRead = ReadVault(*this, m_servicesManager,
+                              both ? m_metaData->getLastChild() : m_metaData->getFirstChild());
+    for (KVaultRead* read : {standardRead, customRead}) {
+      if (read == nullptr) continue;
+      if (!read->vault) return ErrorFailure;
+      if (read->versioned) result = read->result;
+    }
+    if (standardRead != nullptr && standard != nullptr) *standard = standardRead->vault.release();
+    if (customRead != nullptr && custom != nullptr) *custom = customRead->vault.release();
+    return result;
+  });
+}
+
+// ---- Setters ---------------------------------------------------------------------------------------
+
+KResult CKXercesPresetFileParser::SetWriterPreferences(CKPropertyVault* vault) {
+  if (vault == nullptr) return ErrorFailure;
+  return GuardedCall(ErrorFailure, [&]() -> KResult {
+    if (const KResult made = EnsureDocument(kSchemaNamespace); Failed(made)) return made;
+    if (m_writerPreferences == nullptr) return ErrorFailure;
+    return WriteVault(m_writerPreferences, *vault, kWriterPreferences);
+  });
+}
+
+KResult CKXercesPresetFileParser::SetMediaProperties(std::int32_t kind, CKPropertyVault* vault) {
+  if (vault == nullptr) return ErrorFailure;
+  return GuardedCall(ErrorFailure, [&]() -> KResult {
+    if (const KResult made = EnsureDocument(kSchemaNamespace); Failed(made)) return made;
+    const KMediaMatch match = FindLiveMedia(m_root, kind);
+    if (match.media == nullptr) return match.result;
+    return WriteVault(match.media, *vault, kMediaProperties);
+  });
+}
+
+KResult CKXercesPresetFileParser::SetCodecProperties(std::int32_t kind, CKPropertyVault* vault) {
+  if (vault == nullptr) return ErrorFailure;
+  return GuardedCall(ErrorFailure, [&]() -> KResult {
+    const KMediaMatch match = FindLiveMedia(m_root, kind);
+    if (match.media == nullptr) return match.result;
+    DOMElement* codec = AsElement(match.media->getLastChild());
+    if (codec == nullptr) return ErrorBadIndex;
+    return WriteVault(codec, *vault, kCodecProperties);
+  });
+}
+
+KResult CKXercesPresetFileParser::SetMuxerProperties(CKPropertyVault* vault) {
+  if (vault == nullptr) return ErrorFailure;
+  return GuardedCall(ErrorFailure, [&]() -> KResult {
+    if (const KResult made = EnsureDocument(kSchemaNamespace); Failed(made)) return made;
+    if (m_muxer == nullptr) return ErrorFailure;
+    return WriteVault(m_muxer, *vault, kMuxerProperties);
+  });
+}
+
+KResult CKXercesPresetFileParser::SetTargetProperties(std::uint32_t index, CKPropertyVault* vault) {
+  if (vault == nullptr || m_muxer == nullptr) return ErrorFailure;
+  return GuardedCall(ErrorFailure, [&]() -> KResult {
+    DOMElement* target = AsElement(TargetAt(m_muxer, index));
+    if (target == nullptr) return ErrorBadIndex;
+    return WriteVault(target, *vault, kTargetProperties);
+  });
+}
+
+KResult CKXercesPresetFileParser::SetPreFilterProperties(std::uint32_t index, CKPropertyVault* vault) {
+  if (vault == nullptr || m_preFilters == nullptr) return ErrorFailure;
+  return GuardedCall(ErrorFailure, [&]() -> KResult {
+    DOMElement* preFilter = AsElement(ChildAt(m_preFilters, index));
+    if (preFilter == nullptr) return ErrorBadIndex;
+    return WriteVault(preFilter, *vault, kPreFilter);
+  });
+}
+
+KResult CKXercesPresetFileParser::SetPostEncodeCmdProperties(std::uint32_t index, CKPropertyVault* vault) {
+  if (vault == nullptr || m_postEncodeCmds == nullptr) return ErrorFailure;
+  return GuardedCall(ErrorFailure, [&]() -> KResult {
+    DOMElement* command = AsElement(ChildAt(m_postEncodeCmds, index));
+    if (command == nullptr) return ErrorBadIndex;
+    return WriteVault(command, *vault, kPostEncodeCmd);
+  });
+}
+
+KResult CKXercesPresetFileParser::SetTargetCodecProperties(std::uint32_t index, std::int32_t kind,
+                                                           const char16_t* codecName,
+                                                           CKPropertyVault* vault) {
+  if (vault == nullptr || m_muxer == nullptr) return ErrorFailure;
+  return GuardedCall(ErrorFailure, [&]() -> KResult {
+    DOMElement* target = AsElement(TargetAt(m_muxer, index));
+    if (target == nullptr) return ErrorBadIndex;
+    auto* codec = static_cast<DOMElement*>(target->appendChild(m_document->createElement(u"CodecInfo")));
+    codec->setAttribute(u"Name", codecName != nullptr ? codecName : u"");
+    codec->setAttribute(u"MediaFormat", MediaFormatText(kind));
+    return WriteVault(codec, *vault, kTargetCodec);
+  });
+}
+
+KResult CKXercesPresetFileParser::SetMetaData(CKPropertyVault* standard, CKPropertyVault* custom) {
+  if (standard == nullptr && custom == nullptr) return ErrorInvalidPointer;
+  return GuardedCall(ErrorFailure, [&]() -> KResult {
+    if (const KResult made = EnsureDocument(kSchemaNamespace); Failed(made)) return made;
+    if (m_root == nullptr) return ErrorFailure;
+    // Earlier MetaData elements stay; the reader reads the newest from now on.
+    m_metaData = static_cast<DOMElement*>(m_root->appendChild(m_document->createElement(u"MetaData")));
+    const bool both = standard != nullptr && custom != nullptr;
+    m_metaData->setAttribute(u"Value", both                  ? u"StandardAndCustomMetaData"
+                                       : standard != nullptr ? u"StandardMetaData"
+                                                             : u"CustomMetaData");
+    KResult result = WriteVault(m_metaData, standard != nullptr ? *standard : *custom, kMetaData);
+    if (both) result = WriteVault(m_metaData, *custom, kMetaData);
+    return result;
+  });
+}
 
 }  // namespace Kestrune

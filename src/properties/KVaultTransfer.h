@@ -1,0 +1,57 @@
+// The two procedures that every vault operation shares: reading a `PropertyVault` element into a new
+// vault object, and writing a vault object as a new `PropertyVault` element.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <xercesc/dom/DOM.hpp>
+
+#include "CKPropertyVault.h"
+#include "KResult.h"
+
+namespace Kestrune {
+
+class CKXercesPresetFileParser;
+
+/// When a setter's new `Property` element joins the document.
+enum class KAttach {
+  Always,     ///< as soon as it is created
+  OnSuccess,  ///< only when the property's size query succeeded
+};
+
+/// How a setter turns the status of its last property call into its result.
+enum class KVaultResult {
+  Mapped,  ///< ResultOk for ResultOk, ErrorFailure otherwise
+  Raw,     ///< the status itself
+};
+
+/// What one setter saves and how it reports. A property is saved when its data size is not 0, it has
+/// every bit of `requiredFlags` in its property flags and, when `honoursPresetExclusion`, its preset
+/// flags lack KPresetFlag_NotInSomeVaults.
+struct KVaultRule {
+  bool honoursPresetExclusion;
+  std::uint32_t requiredFlags;
+  KAttach attach;
+  KVaultResult result;
+};
+
+/// A vault read from the document: `vault` is null when none was made (then `result` says why).
+struct KVaultRead {
+  std::unique_ptr<CKPropertyVault> vault;
+  KResult result = ErrorFailure;
+  bool versioned = false;  ///< SetVaultVersion was called; `result` is its result
+};
+
+/// Reads the `PropertyVault` element `vaultElement` into a new vault made with `services`: each element
+/// child becomes one entry through the reader's CreatePropertyFromElement (null when that fails), other
+/// nodes are passed over, and a non-empty `Version` is handed to SetVaultVersion. No vault and
+/// ErrorFailure when `vaultElement` is null or not an element.
+KVaultRead ReadVault(CKXercesPresetFileParser& reader, IKServicesManager* services,
+                     xercesc::DOMNode* vaultElement);
+
+/// Appends a new `PropertyVault` element to `owner` with one `Property` element per property of `vault`
+/// that `rule` saves, and the vault's version; returns by `rule`.
+KResult WriteVault(xercesc::DOMElement* owner, CKPropertyVault& vault, const KVaultRule& rule);
+
+}  // namespace Kestrune

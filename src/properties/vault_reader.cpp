@@ -1,0 +1,35 @@
+// The vault reader: one `PropertyVault` element into a new vault object.
+#include <xercesc/dom/DOM.hpp>
+
+#include "KComPtr.h"
+#include "parser/CKXercesPresetFileParser.h"
+#include "parser/KDomAccess.h"
+#include "properties/KVaultTransfer.h"
+
+using namespace xercesc;
+
+namespace Kestrune {
+
+KVaultRead ReadVault(CKXercesPresetFileParser& reader, IKServicesManager* services, DOMNode* vaultElement) {
+  KVaultRead read;
+  if (vaultElement == nullptr || vaultElement->getNodeType() != DOMNode::ELEMENT_NODE) return read;
+  read.vault = std::make_unique<CKPropertyVault>(services);
+  // Sibling links keep the walk linear; an indexed child list is rescanned on every item. White space
+  // and comments of a hand-edited file are no properties.
+  for (DOMNode* child = vaultElement->getFirstChild(); child != nullptr; child = child->getNextSibling()) {
+    if (child->getNodeType() != DOMNode::ELEMENT_NODE) continue;
+    // A failed element is handed on as null; the vault decides what an empty entry means.
+    KComPtr<IKProperty> property;
+    reader.CreatePropertyFromElement(child, property.Put());
+    read.vault->AddProperty(property.Get());
+  }
+  read.result = ResultOk;
+  const XMLCh* version = AttributeText(vaultElement, u"Version");
+  if (version != nullptr && *version != 0) {
+    read.result = read.vault->SetVaultVersion(version);
+    read.versioned = true;
+  }
+  return read;
+}
+
+}  // namespace Kestrune

@@ -1,0 +1,69 @@
+// The vault writer: one vault object as a new `PropertyVault` element.
+#include <cstdint>
+#include <vector>
+
+#include <xercesc/dom/DOM.hpp>
+
+#include "IKPropertyPresetInfo.h"
+#include "KComPtr.h"
+#include "properties/KPropertyCodec.h"
+#include "properties/KVaultTransfer.h"
+
+using namespace xercesc;
+
+namespace Kestrune {
+
+namespace {
+
+bool IsPresetExcluded(IKProperty* property) {
+  auto info = KComPtr<IKPropertyPresetInfo>::QueryFrom(property);
+  if (!info) return false;
+  std::uint32_t presetFlags = 0;
+  info->GetPresetFlags(&presetFlags);
+  return (presetFlags & KPresetFlag_NotInSomeVaults) != 0;
+}
+
+void CopyVersion(CKPropertyVault& vault, DOMElement* vaultElement) {
+  std::uint32_t length = 0;
+  vault.GetVaultVersion(nullptr, &length);
+  if (length == 0) return;
+  std::vector<char16_t> version(std::size_t{length} + 1, u'\0');
+  vault.GetVaultVersion(version.data(), &length);
+  version.back() = u'\0';
+  vaultElement->setAttribute(u"Version", version.data());
+}
+
+}  // namespace
+
+KResult WriteVault(DOMElement* owner, CKPropertyVault& vault, const KVaultRule& rule) {
+  DOMDocument* document = owner->getOwnerDocument();
+  auto* vaultElement =
+      static_cast<DOMElement*>(owner->appendChild(document->createElement(u"PropertyVault")));
+
+  std::uint32_t count = 0;
+  KResult status = vault.GetPropertyCount(&count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    KComPtr<IKProperty> property;
+    status = vault.GetPropertyAt(i, property.Put());
+    if (rule.honoursPresetExclusion && property && IsPresetExcluded(property.Get())) continue;
+    std::uint32_t flags = 0;
+    if (status == ResultOk && property) status = property->GetPropertyFlags(&flags);
+    if (!property) continue;
+    std::uint32_t size = 0;
+    status = property->GetPropertyData(nullptr, &size);
+    if (size == 0 || (flags & rule.requiredFlags) != rule.requiredFlags) continue;
+
+    DOMElement* element = document->createElement(u"Property");
+    const bool attach = rule.attach == KAttach::Always || status == ResultOk;
+    if (attach) vaultElement->appendChild(element);
+    status = WritePropertyElement(property.Get(), element);
+    // The element of a property whose size query failed is filled but kept out of the file.
+    if (!attach) element->release();
+  }
+
+  CopyVersion(vault, vaultElement);
+  if (rule.result == KVaultResult::Raw) return status;
+  return status == ResultOk ? ResultOk : ErrorFailure;
+}
+
+}  // namespace Kestrune
