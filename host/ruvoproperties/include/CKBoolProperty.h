@@ -10,6 +10,10 @@
 
 namespace Kestrune {
 
+class CKBoolProperty;
+// Instantiated and exported by the library (the type interface alone would make them hidden).
+extern template class RUVOPROPERTIES_API CKTypedProperty<CKBoolProperty, IKBoolProperty>;
+
 /// An on/off value, natural type KDataType_BOOL, initially off. Bytes: a 32-bit integer, 0 or 1 (other
 /// numbers are refused). Text: "0" or "1".
 class RUVOPROPERTIES_API CKBoolProperty : public CKTypedProperty<CKBoolProperty, IKBoolProperty> {
@@ -33,7 +37,5 @@ class RUVOPROPERTIES_API CKBoolProperty : public CKTypedProperty<CKBoolProperty,
   std::u16string ValueText() const;
   bool ParseValueText(const std::u16string& text, std::vector<std::uint8_t>& value) const;
 };
-
-extern template class CKTypedProperty<CKBoolProperty, IKBoolProperty>;
 
 }  // namespace Kestrune

@@ -16,10 +16,10 @@ struct KPropertyChoice {
   std::vector<std::uint8_t> subData;
 };
 
-/// Choices and the selected index (GetEnumString is the classes' own: the extended enumeration has none). The
-/// value bytes begin with the selected index (32 bits, native order); Derived may append parts of its own.
-/// Without choices any index is accepted, so that a preset read before the host defines the choices keeps its
-/// selection.
+/// Choices and the selected index. The value bytes begin with the selected index (32 bits, native
+/// order); Derived may append parts of its own. Without choices any index is accepted, so that a preset
+/// read before the host defines the choices keeps its selection. GetEnumString is the classes' own (the
+/// extended enumeration has none).
 template <class Derived, class TypeInterface>
 class RUVOPROPERTIES_API CKChoiceProperty : public CKTypedProperty<Derived, TypeInterface> {
  public:

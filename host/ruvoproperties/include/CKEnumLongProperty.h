@@ -10,6 +10,10 @@
 
 namespace Kestrune {
 
+class CKEnumLongProperty;
+// Instantiated and exported by the library (the type interface alone would make them hidden).
+extern template class RUVOPROPERTIES_API CKTypedProperty<CKEnumLongProperty, IKEnumLongProperty>;
+
 /// A selection among integer choices (AddEnumLongValue), index 0 initially. Bytes: the selected index
 /// (32 bits). Text: the index in decimal. With choices an index beyond them is refused; without, any is
 /// kept.
@@ -41,7 +45,5 @@ class RUVOPROPERTIES_API CKEnumLongProperty : public CKTypedProperty<CKEnumLongP
 
   std::vector<std::int32_t> m_values;
 };
-
-extern template class CKTypedProperty<CKEnumLongProperty, IKEnumLongProperty>;
 
 }  // namespace Kestrune

@@ -10,11 +10,16 @@
 
 namespace Kestrune {
 
+class CKEnumProperty;
+// Instantiated and exported by the library (the type interface alone would make them hidden).
+extern template class RUVOPROPERTIES_API CKTypedProperty<CKEnumProperty, IKEnumProperty>;
+extern template class RUVOPROPERTIES_API CKChoiceProperty<CKEnumProperty, IKEnumProperty>;
+
 /// A selection among choices (AddEnumEntry), index 0 initially. Bytes: the selected index (32 bits).
 /// Text: the index in decimal. With choices an index beyond them is refused; without, any is kept.
 class RUVOPROPERTIES_API CKEnumProperty : public CKChoiceProperty<CKEnumProperty, IKEnumProperty> {
  public:
-  /// No choices.  is the data type the property starts with (hosts pass KDataType_DWORD for an
+  /// No choices. `type` is the data type the property starts with (hosts pass KDataType_DWORD for an
   /// enumeration of 32-bit identifiers; a preset read sets KDataType_ENUM after). The services manager is
   /// not needed and not held.
   CKEnumProperty(IKServicesManager* services, IKPropertyMediator* mediator, KDataType type);
@@ -35,8 +40,5 @@ class RUVOPROPERTIES_API CKEnumProperty : public CKChoiceProperty<CKEnumProperty
   std::u16string ValueText() const;
   bool ParseValueText(const std::u16string& text, std::vector<std::uint8_t>& value) const;
 };
-
-extern template class CKTypedProperty<CKEnumProperty, IKEnumProperty>;
-extern template class CKChoiceProperty<CKEnumProperty, IKEnumProperty>;
 
 }  // namespace Kestrune

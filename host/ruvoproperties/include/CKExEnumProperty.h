@@ -10,6 +10,11 @@
 
 namespace Kestrune {
 
+class CKExEnumProperty;
+// Instantiated and exported by the library (the type interface alone would make them hidden).
+extern template class RUVOPROPERTIES_API CKTypedProperty<CKExEnumProperty, IKExEnumProperty>;
+extern template class RUVOPROPERTIES_API CKChoiceProperty<CKExEnumProperty, IKExEnumProperty>;
+
 /// A selection among choices with sub-data plus the free custom data, index 0 and no custom data
 /// initially. Bytes: the selected index (32 bits) followed by the custom data. Text: the index in
 /// decimal, then, when there is custom data, ";" and the data in hexadecimal ("3", "1;00FF").
@@ -55,8 +60,5 @@ class RUVOPROPERTIES_API CKExEnumProperty : public CKChoiceProperty<CKExEnumProp
   std::uint32_t m_customId = 0xFFFFFFFFu;
   std::uint32_t m_noSubDataId = 0xFFFFFFFFu;
 };
-
-extern template class CKTypedProperty<CKExEnumProperty, IKExEnumProperty>;
-extern template class CKChoiceProperty<CKExEnumProperty, IKExEnumProperty>;
 
 }  // namespace Kestrune

@@ -10,6 +10,10 @@
 
 namespace Kestrune {
 
+class CKFloatProperty;
+// Instantiated and exported by the library (the type interface alone would make them hidden).
+extern template class RUVOPROPERTIES_API CKTypedProperty<CKFloatProperty, IKFloatProperty>;
+
 /// A finite double, natural type KDataType_FLOAT, initially 0, range all finite doubles unless the host
 /// narrows it. Bytes: the 8-byte double. Text: the shortest decimal that reads back to the same bits
 /// ("0.1", "-0", "1e+300"); infinities, NaN and numbers outside the range are refused.
@@ -44,7 +48,5 @@ class RUVOPROPERTIES_API CKFloatProperty : public CKTypedProperty<CKFloatPropert
   double m_maximum;
   std::uint32_t m_digits = 2;
 };
-
-extern template class CKTypedProperty<CKFloatProperty, IKFloatProperty>;
 
 }  // namespace Kestrune

@@ -10,6 +10,10 @@
 
 namespace Kestrune {
 
+class CKGroupProperty;
+// Instantiated and exported by the library (the type interface alone would make them hidden).
+extern template class RUVOPROPERTIES_API CKTypedProperty<CKGroupProperty, IKGroupProperty>;
+
 /// A group heading, natural type KDataType_GROUP, state initially 0. Bytes: the 32-bit state. Text: the
 /// state in unsigned decimal.
 class RUVOPROPERTIES_API CKGroupProperty : public CKTypedProperty<CKGroupProperty, IKGroupProperty> {
@@ -39,7 +43,5 @@ class RUVOPROPERTIES_API CKGroupProperty : public CKTypedProperty<CKGroupPropert
 
   std::uint32_t m_attribute = 0;
 };
-
-extern template class CKTypedProperty<CKGroupProperty, IKGroupProperty>;
 
 }  // namespace Kestrune

@@ -10,6 +10,10 @@
 
 namespace Kestrune {
 
+class CKLongProperty;
+// Instantiated and exported by the library (the type interface alone would make them hidden).
+extern template class RUVOPROPERTIES_API CKTypedProperty<CKLongProperty, IKLongProperty>;
+
 /// A 32-bit integer, natural type KDataType_LONG, initially 0, range the whole 32-bit span unless the
 /// host narrows it. Bytes: the 32-bit integer. Text: decimal, signed for KDataType_LONG ("-1"), unsigned
 /// for KDataType_DWORD ("4294967295"); a number outside the type's span or the range is refused.
@@ -42,7 +46,5 @@ class RUVOPROPERTIES_API CKLongProperty : public CKTypedProperty<CKLongProperty,
   std::int32_t m_minimum;
   std::int32_t m_maximum;
 };
-
-extern template class CKTypedProperty<CKLongProperty, IKLongProperty>;
 
 }  // namespace Kestrune

@@ -80,6 +80,8 @@ class RUVOPROPERTIES_API CKProperty : public IKProperty, public IKPropertySerial
   KResult SetDefaultData(const void* data, std::uint32_t size);
   /// The value bytes, for the typed classes that keep their value here.
   const std::vector<std::uint8_t>& DirectData() const { return m_data; }
+  /// The data type, for the typed classes whose text form depends on it.
+  KDataType DataType() const { return m_dataType; }
 
  private:
   std::atomic<std::uint32_t> m_references{1};

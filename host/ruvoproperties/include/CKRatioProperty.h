@@ -10,6 +10,11 @@
 
 namespace Kestrune {
 
+class CKRatioProperty;
+// Instantiated and exported by the library (the type interface alone would make them hidden).
+extern template class RUVOPROPERTIES_API CKTypedProperty<CKRatioProperty, IKRatioProperty>;
+extern template class RUVOPROPERTIES_API CKChoiceProperty<CKRatioProperty, IKRatioProperty>;
+
 /// A selection among named ratios plus the free ratio, index 0 and 1:1 initially. Bytes: the selected
 /// index, the numerator and the denominator (32 bits each). Text: "index;numerator:denominator" in
 /// decimal ("2;16:9"), always with the free ratio so that it round-trips.
@@ -41,8 +46,5 @@ class RUVOPROPERTIES_API CKRatioProperty : public CKChoiceProperty<CKRatioProper
 
   std::uint32_t m_customId = 0xFFFFFFFFu;
 };
-
-extern template class CKTypedProperty<CKRatioProperty, IKRatioProperty>;
-extern template class CKChoiceProperty<CKRatioProperty, IKRatioProperty>;
 
 }  // namespace Kestrune

@@ -85,8 +85,13 @@ class RUVOPROPERTIES_API CKTypedProperty : public TypeInterface, public IKProper
   const CKProperty& InnerProperty() const { return m_inner; }
   /// The value bytes.
   const std::vector<std::uint8_t>& Value() const { return m_inner.DirectData(); }
+  /// The data type last set, for text forms that depend on it.
+  KDataType DataType() const { return m_inner.DataType(); }
   /// Stores a value Derived accepts (else ErrorFailure, unchanged); tells the mediator when `notify`.
   KResult StoreValue(const std::vector<std::uint8_t>& value, bool notify);
+  /// StoreValue for a value that is one plain number (its bytes in native order).
+  template <class Pod>
+  KResult StorePod(const Pod& value, bool notify);
 
  private:
   std::atomic<std::uint32_t> m_references{1};

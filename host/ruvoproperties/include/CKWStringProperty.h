@@ -10,6 +10,10 @@
 
 namespace Kestrune {
 
+class CKWStringProperty;
+// Instantiated and exported by the library (the type interface alone would make them hidden).
+extern template class RUVOPROPERTIES_API CKTypedProperty<CKWStringProperty, IKWStringProperty>;
+
 /// A UTF-16 text, natural type KDataType_WSTRING, initially empty. Bytes: the text's units followed by
 /// a zero unit (the empty text is 2 bytes, so it is saved). Text: the text as it stands; a text holding
 /// a zero unit or longer than the maximum is refused.
@@ -40,7 +44,5 @@ class RUVOPROPERTIES_API CKWStringProperty : public CKTypedProperty<CKWStringPro
 
   std::uint32_t m_maxLength = 0;
 };
-
-extern template class CKTypedProperty<CKWStringProperty, IKWStringProperty>;
 
 }  // namespace Kestrune

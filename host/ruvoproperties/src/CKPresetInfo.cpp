@@ -1,0 +1,25 @@
+// The preset-flags part of a property object.
+#include "CKPresetInfo.h"
+
+namespace Kestrune {
+
+KResult CKPresetInfo::QueryInterface(const _KGUID& iid, void** out) {
+  return m_owner->QueryInterface(iid, out);
+}
+
+std::uint32_t CKPresetInfo::AddRef() { return m_owner->AddRef(); }
+
+std::uint32_t CKPresetInfo::Release() { return m_owner->Release(); }
+
+KResult CKPresetInfo::SetPresetFlags(std::uint32_t flags) {
+  m_flags = flags;
+  return ResultOk;
+}
+
+KResult CKPresetInfo::GetPresetFlags(std::uint32_t* flags) {
+  if (flags == nullptr) return ErrorInvalidPointer;
+  *flags = m_flags;
+  return ResultOk;
+}
+
+}  // namespace Kestrune
