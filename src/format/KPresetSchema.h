@@ -10,4 +10,12 @@ constexpr const char* kSchemaFileName = "KestrunePresetSchema.xml";
 /// The value of the root's xmlns attribute in every document the library builds.
 constexpr const char* kSchemaNamespace = "x-schema:KestrunePresetSchema.xml";
 
+/// The schema text is written in this many pieces of 8-bit (ASCII) text, one after the other.
+constexpr std::size_t kSchemaChunkCount = 12;
+/// Size of the schema file: a UTF-16LE byte-order mark and 5,702 characters of two bytes each.
+constexpr std::size_t kSchemaFileSize = 11406;
+
+/// The schema text as kSchemaChunkCount zero-terminated ASCII chunks, in writing order.
+const char* const* SchemaChunks();
+
 }  // namespace Kestrune
