@@ -78,6 +78,12 @@ const KTypeRow& RowOfName(const char16_t* text) {
   return kUnknownRow;
 }
 
+const KTypeRow& ReadableRow(KDataType type) {
+  for (const KTypeRow& row : kTypeRows)
+    if (row.plain != nullptr && row.type == type) return row;
+  return kUnknownRow;
+}
+
 // ---- Reading ---------------------------------------------------------------------------------------
 
 // An 8-bit copy of an attribute text in the local code page, as the property library takes names.
@@ -97,7 +103,7 @@ class KLocalText {
 // leaves nothing behind.
 struct KPropertyFields {
   std::int32_t flags = 0;
-  const KTypeRow* row = nullptr;
+  KDataType type = KDataType_UNKNOWN;
   const XMLCh* name = nullptr;
   std::int32_t id = 0;
   std::int32_t size = 0;
@@ -118,7 +124,7 @@ bool ReadFields(const DOMNode* node, KPropertyFields& fields) {
   if (!ReadNumber(node, u"ID", fields.id) || !ReadNumber(node, u"Size", fields.size)) return false;
   // The writer leaves out an empty data text.
   if (const XMLCh* data = AttributeText(node, u"Data")) fields.data = data;
-  fields.row = &RowOfName(type);
+  fields.type = DataTypeOfName(type);
   return true;
 }
 
@@ -145,38 +151,45 @@ const char16_t* DataTypeName(KDataType type) {
 
 KDataType DataTypeOfName(const char16_t* text) { return RowOfName(text).type; }
 
+IKProperty* MakeLibraryProperty(KDataType type, bool optional, IKServicesManager* services) {
+  const KTypeRow& row = ReadableRow(type);
+  return (optional && row.optional != nullptr ? row.optional : row.plain)(services);
+}
+
+KResult ReadPropertyElement(const DOMNode* node, IKServicesManager* services, KPropertyMaker make,
+                            IKProperty** out) {
+  KPropertyFields fields;
+  if (!ReadFields(node, fields)) return ErrorFailure;
+  const KLocalText name(fields.name);
+
+  const bool optional = fields.flags == 1 || fields.flags == 2;
+  auto property = KComPtr<IKProperty>::Adopt(make(fields.type, optional, services));
+  auto serializer = KComPtr<IKPropertySerializer>::QueryFrom(property.Get());
+  if (!serializer) return ErrorFailure;
+
+  // The order matters to the property library: the state is applied before the name, the size before
+  // the data.
+  serializer->SetPropertyDataType(fields.type);
+  if (optional) {
+    if (auto switchable = KComPtr<IKOptionalProperty>::QueryFrom(property.Get()))
+      switchable->SetOptionalState(fields.flags == 1 ? 1 : 0);
+  }
+  serializer->SetPropertyName(name.get());
+  serializer->SetPropertyID(static_cast<std::uint32_t>(fields.id));
+  serializer->SetDataSize(static_cast<std::uint32_t>(fields.size));
+  const KResult loaded = serializer->LoadDirectDataFromPreset(
+      fields.data, static_cast<std::uint32_t>(XMLString::stringLen(fields.data)));
+  *out = property.Detach();
+  return loaded;
+}
+
 KResult CKXercesPresetFileParser::CreatePropertyFromElement(DOMNode* element, IKProperty** out) {
   if (element == nullptr || out == nullptr) return ErrorNullArgument;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     // Only the presence of a preset version matters here, not its text.
     std::uint32_t versionLength = 0;
     if (Failed(GetPresetVersion(nullptr, &versionLength)) || versionLength == 0) return ErrorFailure;
-
-    KPropertyFields fields;
-    if (!ReadFields(element, fields)) return ErrorFailure;
-    const KLocalText name(fields.name);
-
-    const bool optional = fields.flags == 1 || fields.flags == 2;
-    const KPropertyFactory make =
-        optional && fields.row->optional != nullptr ? fields.row->optional : fields.row->plain;
-    auto property = KComPtr<IKProperty>::Adopt(make(m_servicesManager));
-    auto serializer = KComPtr<IKPropertySerializer>::QueryFrom(property.Get());
-    if (!serializer) return ErrorFailure;
-
-    // The order matters to the property library: the state is applied before the name, the size
-    // before the data.
-    serializer->SetPropertyDataType(fields.row->type);
-    if (optional) {
-      if (auto switchable = KComPtr<IKOptionalProperty>::QueryFrom(property.Get()))
-        switchable->SetOptionalState(fields.flags == 1 ? 1 : 0);
-    }
-    serializer->SetPropertyName(name.get());
-    serializer->SetPropertyID(static_cast<std::uint32_t>(fields.id));
-    serializer->SetDataSize(static_cast<std::uint32_t>(fields.size));
-    const KResult loaded = serializer->LoadDirectDataFromPreset(
-        fields.data, static_cast<std::uint32_t>(XMLString::stringLen(fields.data)));
-    *out = property.Detach();
-    return loaded;
+    return ReadPropertyElement(element, m_servicesManager, MakeLibraryProperty, out);
   });
 }
 
