@@ -1,0 +1,57 @@
+// Helpers for tests of the property library: leak checks, value bytes and texts, a counting mediator.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "KComPtr.h"
+#include "ruvoproperties.h"
+
+namespace ktest {
+
+/// Fails a test that leaves more or fewer live property objects than it found.
+class LiveObjectTest : public ::testing::Test {
+ protected:
+  void SetUp() override { m_liveAtStart = Kestrune::KLivePropertyObjects(); }
+  void TearDown() override {
+    EXPECT_EQ(Kestrune::KLivePropertyObjects(), m_liveAtStart) << "property objects leaked";
+  }
+
+ private:
+  std::int64_t m_liveAtStart = 0;
+};
+
+/// The object's current reference count (one AddRef and Release around it).
+std::uint32_t RefCount(Kestrune::IKUnknown* object);
+/// The value bytes GetPropertyData gives (size query, then copy).
+std::vector<std::uint8_t> DataBytes(Kestrune::IKProperty* property);
+/// The serializer interface of `property`; fails the test when it does not answer.
+Kestrune::KComPtr<Kestrune::IKPropertySerializer> SerializerOf(Kestrune::IKProperty* property);
+/// GetPropertyDataToSave by the two-call convention.
+std::u16string SavedText(Kestrune::IKProperty* property);
+/// LoadDirectDataFromPreset with the whole text.
+Kestrune::KResult LoadText(Kestrune::IKProperty* property, const std::u16string& text);
+
+/// Counts the changes it is told of; lives on the stack of a test.
+class CountingMediator final : public Kestrune::IKPropertyMediator {
+ public:
+  Kestrune::KResult QueryInterface(const Kestrune::_KGUID&, void** out) override {
+    *out = nullptr;
+    return Kestrune::InfoNoInterface;
+  }
+  std::uint32_t AddRef() override { return 1; }
+  std::uint32_t Release() override { return 1; }
+  Kestrune::KResult PropertyChanged(Kestrune::IKProperty* property) override {
+    ++changes;
+    last = property;
+    return Kestrune::ResultOk;
+  }
+
+  int changes = 0;
+  Kestrune::IKProperty* last = nullptr;
+};
+
+}  // namespace ktest
