@@ -1,4 +1,8 @@
 // The header's five text attributes and its custom entries, on built and on loaded documents.
+#include <atomic>
+#include <cstdlib>
+#include <limits>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -6,6 +10,26 @@
 #include <gtest/gtest.h>
 
 #include "support/KTestReader.h"
+
+// Allocation failure on demand for this test program: while `g_failFrom` is lowered, every global
+// allocation of at least that many bytes throws, as an exhausted heap would. Xerces-C's default memory
+// manager allocates through the global operator new too.
+namespace {
+std::atomic<std::size_t> g_failFrom{std::numeric_limits<std::size_t>::max()};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (size >= g_failFrom.load(std::memory_order_relaxed)) throw std::bad_alloc();
+  if (void* block = std::malloc(size != 0 ? size : 1)) return block;
+  throw std::bad_alloc();
+}
+// The array forms too: a sanitizer's run-time would otherwise serve them itself.
+void* operator new[](std::size_t size) { return operator new(size); }
+// Out of line, so that the compiler does not pair an inlined free with operator new and warn.
+[[gnu::noinline]] void operator delete(void* block) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete[](void* block) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 
 using namespace Kestrune;
 using ktest::U16;
@@ -37,6 +61,15 @@ const HeaderText kTexts[] = {
 void PrintTo(const HeaderText& text, std::ostream* out) { *out << text.attribute; }
 
 constexpr std::uint32_t kUntouched = 0xDEADBEEF;
+
+// Blocks of a megabyte or more cannot be had while this lives.
+class LargeAllocationsFail {
+ public:
+  LargeAllocationsFail() { g_failFrom = 1 << 20; }
+  ~LargeAllocationsFail() { g_failFrom = std::numeric_limits<std::size_t>::max(); }
+  LargeAllocationsFail(const LargeAllocationsFail&) = delete;
+  LargeAllocationsFail& operator=(const LargeAllocationsFail&) = delete;
+};
 
 std::string Preset(const std::string& header, const std::string& writerPreferences = "<WriterPreferences/>") {
   return "<?xml version=\"1.0\" encoding=\"UTF-16\"?>"
@@ -396,24 +429,39 @@ TEST(CustomData, WithoutAHeaderElementNothingIsAddedOrRead) {
   EXPECT_EQ(count, kUntouched);
 }
 
-// A Header that comes from an entity is read-only in the DOM: every write to it raises a DOMException,
-// which must end as a result code.
-TEST(Header, XmlErrorsInWritesBecomeFailures) {
-  ktest::TempDir dir;
+// Out of memory: Xerces-C raises OutOfMemoryException, the record std::bad_alloc; neither may reach the
+// host. Only blocks of a megabyte or more fail, so only the huge value below runs into the shortage.
+TEST(Header, AllocationFailuresBecomeFailures) {
+  const std::u16string huge(600000, u'h');
   auto reader = ktest::NewReader();
-  ASSERT_EQ(ktest::LoadXml(reader.Get(), dir,
-                           "<?xml version=\"1.0\" encoding=\"UTF-16\"?>"
-                           "<!DOCTYPE KestrunePresetFile [<!ENTITY header \"<Header Name='Fixed'/>\">]>"
-                           "<KestrunePresetFile xmlns=\"x-schema:KestrunePresetSchema.xml\">&header;"
-                           "<WriterPreferences/><MediaList/><Muxer/></KestrunePresetFile>"),
-            ResultOk);
-  EXPECT_EQ(ReadText(*reader.Get(), &IKPresetFileParser::GetPresetName), u"Fixed");
-  for (const HeaderText& text : kTexts)
-    EXPECT_EQ((reader.Get()->*text.set)(u"x"), ErrorFailure) << text.attribute;
+  ASSERT_EQ(reader->SetCustomData(nullptr, 0), ResultOk);
+  KCustomData hugeRecord;
+  hugeRecord.SetName(u"Big");
+  hugeRecord.SetData(huge.c_str());
+  {
+    LargeAllocationsFail shortage;
+    for (const HeaderText& text : kTexts)
+      EXPECT_EQ((reader.Get()->*text.set)(huge.c_str()), ErrorFailure) << text.attribute;
+    EXPECT_EQ(reader->SetCustomData(&hugeRecord, 1), ErrorFailure);
+  }
+
+  KCustomData* none = nullptr;
+  std::uint32_t count = kUntouched;
+  ASSERT_EQ(reader->GetCustomData(&none, &count), ResultOk);
+  EXPECT_EQ(count, kUntouched) << "the failed call added no entry, not even one without its value";
+
+  ASSERT_EQ(reader->SetCustomData(&hugeRecord, 1), ResultOk);
+  ASSERT_EQ(reader->GetCustomData(&none, &count), ResultOk);
+  ASSERT_EQ(count, 1u);
   KCustomData record;
-  record.SetName(u"n");
-  EXPECT_EQ(reader->SetCustomData(&record, 1), ErrorFailure);
-  EXPECT_EQ(ReadText(*reader.Get(), &IKPresetFileParser::GetPresetName), u"Fixed");
+  record.SetData(u"old data");
+  KCustomData* array = &record;
+  {
+    LargeAllocationsFail shortage;
+    EXPECT_EQ(reader->GetCustomData(&array, &count), ErrorFailure);
+  }
+  EXPECT_EQ(Text(record.m_name), u"Big");
+  EXPECT_EQ(record.m_data, nullptr) << "a failed copy leaves the field empty, not dangling";
 }
 
 }  // namespace

@@ -89,13 +89,17 @@ void FillRecord(const DOMNode* entry, KCustomData& record) {
 }
 
 void AppendCustomEntries(DOMElement& header, const KCustomData* records, std::uint32_t count) {
+  // The entries are built apart and moved in at once, so a failure part-way (out of memory) leaves the
+  // Header as it was instead of holding some of the entries.
   DOMDocument* document = header.getOwnerDocument();
+  DOMDocumentFragment* entries = document->createDocumentFragment();
   for (const KCustomData* record = records; record != records + count; ++record) {
-    DOMElement* entry = document->createElement(kCustomElement);
-    header.appendChild(entry);
+    DOMElement* entry =
+        static_cast<DOMElement*>(entries->appendChild(document->createElement(kCustomElement)));
     if (ruvo::KWLen(record->m_name) != 0) entry->setAttribute(kCustomName, record->m_name);
     if (ruvo::KWLen(record->m_data) != 0) entry->setAttribute(kCustomValue, record->m_data);
   }
+  header.appendChild(entries);
 }
 
 }  // namespace
