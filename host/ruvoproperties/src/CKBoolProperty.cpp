@@ -17,9 +17,7 @@ CKBoolProperty::CKBoolProperty(const CKBoolProperty& other) = default;
 CKBoolProperty::~CKBoolProperty() = default;
 
 KResult CKBoolProperty::GetCurValue(bool* value) {
-  if (value == nullptr) return ErrorInvalidPointer;
-  *value = ReadPod<std::uint32_t>(Value(), 0) != 0;
-  return ResultOk;
+  return StoreOut(value, ReadPod<std::uint32_t>(Value(), 0) != 0);
 }
 
 KResult CKBoolProperty::SetCurValue(bool value) { return StorePod<std::uint32_t>(value ? 1 : 0, true); }

@@ -17,9 +17,7 @@ CKEnumLongProperty::CKEnumLongProperty(const CKEnumLongProperty& other) = defaul
 CKEnumLongProperty::~CKEnumLongProperty() = default;
 
 KResult CKEnumLongProperty::GetEnumCount(std::uint32_t* count) {
-  if (count == nullptr) return ErrorInvalidPointer;
-  *count = static_cast<std::uint32_t>(m_values.size());
-  return ResultOk;
+  return StoreOut(count, static_cast<std::uint32_t>(m_values.size()));
 }
 
 KResult CKEnumLongProperty::GetEnumLongValue(std::uint32_t index, std::int32_t* value) {
@@ -30,9 +28,7 @@ KResult CKEnumLongProperty::GetEnumLongValue(std::uint32_t index, std::int32_t* 
 }
 
 KResult CKEnumLongProperty::GetCurSelIndex(std::uint32_t* index) {
-  if (index == nullptr) return ErrorInvalidPointer;
-  *index = ReadPod<std::uint32_t>(Value(), 0);
-  return ResultOk;
+  return StoreOut(index, ReadPod<std::uint32_t>(Value(), 0));
 }
 
 KResult CKEnumLongProperty::GetCurSelLongValue(std::int32_t* value) {

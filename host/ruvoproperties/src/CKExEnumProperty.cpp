@@ -36,23 +36,11 @@ CKExEnumProperty::CKExEnumProperty(const CKExEnumProperty& other) = default;
 
 CKExEnumProperty::~CKExEnumProperty() = default;
 
-KResult CKExEnumProperty::GetEnumSubDataDataType(KDataType* type) {
-  if (type == nullptr) return ErrorInvalidPointer;
-  *type = m_subDataType;
-  return ResultOk;
-}
+KResult CKExEnumProperty::GetEnumSubDataDataType(KDataType* type) { return StoreOut(type, m_subDataType); }
 
-KResult CKExEnumProperty::GetCustomEnumID(std::uint32_t* id) {
-  if (id == nullptr) return ErrorInvalidPointer;
-  *id = m_customId;
-  return ResultOk;
-}
+KResult CKExEnumProperty::GetCustomEnumID(std::uint32_t* id) { return StoreOut(id, m_customId); }
 
-KResult CKExEnumProperty::GetNoSubDataEnumID(std::uint32_t* id) {
-  if (id == nullptr) return ErrorInvalidPointer;
-  *id = m_noSubDataId;
-  return ResultOk;
-}
+KResult CKExEnumProperty::GetNoSubDataEnumID(std::uint32_t* id) { return StoreOut(id, m_noSubDataId); }
 
 KResult CKExEnumProperty::GetEnumStringAndSubData(std::uint32_t index, char16_t* text,
                                                   std::uint32_t* textLength, void* subData,

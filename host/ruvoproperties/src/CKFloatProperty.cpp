@@ -22,30 +22,16 @@ CKFloatProperty::CKFloatProperty(const CKFloatProperty& other) = default;
 
 CKFloatProperty::~CKFloatProperty() = default;
 
-KResult CKFloatProperty::GetMinRange(double* minimum) {
-  if (minimum == nullptr) return ErrorInvalidPointer;
-  *minimum = m_minimum;
-  return ResultOk;
-}
+KResult CKFloatProperty::GetMinRange(double* minimum) { return StoreOut(minimum, m_minimum); }
 
-KResult CKFloatProperty::GetMaxRange(double* maximum) {
-  if (maximum == nullptr) return ErrorInvalidPointer;
-  *maximum = m_maximum;
-  return ResultOk;
-}
+KResult CKFloatProperty::GetMaxRange(double* maximum) { return StoreOut(maximum, m_maximum); }
 
-KResult CKFloatProperty::GetCurValue(double* value) {
-  if (value == nullptr) return ErrorInvalidPointer;
-  *value = ReadPod<double>(Value(), 0);
-  return ResultOk;
-}
+KResult CKFloatProperty::GetCurValue(double* value) { return StoreOut(value, ReadPod<double>(Value(), 0)); }
 
 KResult CKFloatProperty::SetCurValue(double value) { return StorePod(value, true); }
 
 KResult CKFloatProperty::GetSignificantDigitAfterPoint(std::uint32_t* digits) {
-  if (digits == nullptr) return ErrorInvalidPointer;
-  *digits = m_digits;
-  return ResultOk;
+  return StoreOut(digits, m_digits);
 }
 
 KResult CKFloatProperty::SetSignificantDigitAfterPoint(std::uint32_t digits) {

@@ -17,17 +17,13 @@ CKGroupProperty::CKGroupProperty(const CKGroupProperty& other) = default;
 CKGroupProperty::~CKGroupProperty() = default;
 
 KResult CKGroupProperty::GetGroupAttribute(std::uint32_t* attribute) {
-  if (attribute == nullptr) return ErrorInvalidPointer;
-  *attribute = m_attribute;
-  return ResultOk;
+  return StoreOut(attribute, m_attribute);
 }
 
 KResult CKGroupProperty::SetGroupState(std::uint32_t state) { return StorePod(state, true); }
 
 KResult CKGroupProperty::GetGroupState(std::uint32_t* state) {
-  if (state == nullptr) return ErrorInvalidPointer;
-  *state = ReadPod<std::uint32_t>(Value(), 0);
-  return ResultOk;
+  return StoreOut(state, ReadPod<std::uint32_t>(Value(), 0));
 }
 
 KResult CKGroupProperty::SetDirectGroupState(std::uint32_t state) { return StorePod(state, false); }

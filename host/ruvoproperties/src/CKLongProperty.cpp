@@ -21,22 +21,12 @@ CKLongProperty::CKLongProperty(const CKLongProperty& other) = default;
 
 CKLongProperty::~CKLongProperty() = default;
 
-KResult CKLongProperty::GetMinRange(std::int32_t* minimum) {
-  if (minimum == nullptr) return ErrorInvalidPointer;
-  *minimum = m_minimum;
-  return ResultOk;
-}
+KResult CKLongProperty::GetMinRange(std::int32_t* minimum) { return StoreOut(minimum, m_minimum); }
 
-KResult CKLongProperty::GetMaxRange(std::int32_t* maximum) {
-  if (maximum == nullptr) return ErrorInvalidPointer;
-  *maximum = m_maximum;
-  return ResultOk;
-}
+KResult CKLongProperty::GetMaxRange(std::int32_t* maximum) { return StoreOut(maximum, m_maximum); }
 
 KResult CKLongProperty::GetCurValue(std::int32_t* value) {
-  if (value == nullptr) return ErrorInvalidPointer;
-  *value = ReadPod<std::int32_t>(Value(), 0);
-  return ResultOk;
+  return StoreOut(value, ReadPod<std::int32_t>(Value(), 0));
 }
 
 KResult CKLongProperty::SetCurValue(std::int32_t value) { return StorePod(value, true); }

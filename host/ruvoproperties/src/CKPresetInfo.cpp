@@ -1,7 +1,11 @@
 // The preset-flags part of a property object.
 #include "CKPresetInfo.h"
 
+#include "KPropertyForms.h"
+
 namespace Kestrune {
+
+using property_forms::StoreOut;
 
 KResult CKPresetInfo::QueryInterface(const _KGUID& iid, void** out) {
   return m_owner->QueryInterface(iid, out);
@@ -16,10 +20,6 @@ KResult CKPresetInfo::SetPresetFlags(std::uint32_t flags) {
   return ResultOk;
 }
 
-KResult CKPresetInfo::GetPresetFlags(std::uint32_t* flags) {
-  if (flags == nullptr) return ErrorInvalidPointer;
-  *flags = m_flags;
-  return ResultOk;
-}
+KResult CKPresetInfo::GetPresetFlags(std::uint32_t* flags) { return StoreOut(flags, m_flags); }
 
 }  // namespace Kestrune

@@ -63,41 +63,19 @@ KResult CKProperty::GetPropertyDescription(char16_t* buffer, std::uint32_t* leng
   return CopyTextOut(m_description, buffer, length);
 }
 
-KResult CKProperty::GetPropertyID(std::uint32_t* id) {
-  if (id == nullptr) return ErrorInvalidPointer;
-  *id = m_id;
-  return ResultOk;
-}
+KResult CKProperty::GetPropertyID(std::uint32_t* id) { return StoreOut(id, m_id); }
 
-KResult CKProperty::GetPropertyGroupID(std::uint32_t* groupId) {
-  if (groupId == nullptr) return ErrorInvalidPointer;
-  *groupId = m_groupId;
-  return ResultOk;
-}
+KResult CKProperty::GetPropertyGroupID(std::uint32_t* groupId) { return StoreOut(groupId, m_groupId); }
 
-KResult CKProperty::GetPropertyDataType(KDataType* type) {
-  if (type == nullptr) return ErrorInvalidPointer;
-  *type = m_dataType;
-  return ResultOk;
-}
+KResult CKProperty::GetPropertyDataType(KDataType* type) { return StoreOut(type, m_dataType); }
 
-KResult CKProperty::GetPropertyFlags(std::uint32_t* flags) {
-  if (flags == nullptr) return ErrorInvalidPointer;
-  *flags = m_flags;
-  return ResultOk;
-}
+KResult CKProperty::GetPropertyFlags(std::uint32_t* flags) { return StoreOut(flags, m_flags); }
 
 KResult CKProperty::GetCapabilities(std::uint32_t* capabilities) {
-  if (capabilities == nullptr) return ErrorInvalidPointer;
-  *capabilities = m_capabilities;
-  return ResultOk;
+  return StoreOut(capabilities, m_capabilities);
 }
 
-KResult CKProperty::GetObjectId(std::uint32_t* id) {
-  if (id == nullptr) return ErrorInvalidPointer;
-  *id = m_objectId;
-  return ResultOk;
-}
+KResult CKProperty::GetObjectId(std::uint32_t* id) { return StoreOut(id, m_objectId); }
 
 KResult CKProperty::SetPropertyName(const char* name) {
   return GuardedCall(ErrorOutOfMemory, [&] {
@@ -176,9 +154,7 @@ KResult CKProperty::Reset() {
 }
 
 KResult CKProperty::GetDataSize(std::uint32_t* size) {
-  if (size == nullptr) return ErrorInvalidPointer;
-  *size = static_cast<std::uint32_t>(m_data.size());
-  return ResultOk;
+  return StoreOut(size, static_cast<std::uint32_t>(m_data.size()));
 }
 
 KResult CKProperty::GetPropertyDataToSave(char16_t* buffer, std::uint32_t* length) {

@@ -7,6 +7,8 @@
 
 namespace Kestrune {
 
+using property_forms::StoreOut;
+
 CKPropertyVault::CKPropertyVault(IKServicesManager*) { live_count::Born(); }
 
 CKPropertyVault::~CKPropertyVault() {
@@ -15,9 +17,7 @@ CKPropertyVault::~CKPropertyVault() {
 }
 
 KResult CKPropertyVault::GetPropertyCount(std::uint32_t* count) {
-  if (count == nullptr) return ErrorInvalidPointer;
-  *count = static_cast<std::uint32_t>(m_properties.size());
-  return ResultOk;
+  return StoreOut(count, static_cast<std::uint32_t>(m_properties.size()));
 }
 
 KResult CKPropertyVault::GetPropertyAt(std::uint32_t index, IKProperty** property) {

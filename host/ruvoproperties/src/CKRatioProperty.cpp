@@ -51,11 +51,7 @@ KResult CKRatioProperty::SetCustomRatio(std::uint32_t numerator, std::uint32_t d
                      [&] { return StoreValue(RatioBytes(Selection(), numerator, denominator), true); });
 }
 
-KResult CKRatioProperty::GetCustomEuumId(std::uint32_t* id) {
-  if (id == nullptr) return ErrorInvalidPointer;
-  *id = m_customId;
-  return ResultOk;
-}
+KResult CKRatioProperty::GetCustomEuumId(std::uint32_t* id) { return StoreOut(id, m_customId); }
 
 bool CKRatioProperty::AcceptValue(const std::vector<std::uint8_t>& value) const {
   return value.size() == kValueSize && AcceptsSelection(ReadPod<std::uint32_t>(value, 0));

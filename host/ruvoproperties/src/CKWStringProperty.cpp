@@ -47,11 +47,7 @@ KResult CKWStringProperty::SetDirectCurString(const char16_t* text) {
                      [&] { return StoreValue(TextBytes(text == nullptr ? u"" : text), false); });
 }
 
-KResult CKWStringProperty::GetMaxStringLength(std::uint32_t* length) {
-  if (length == nullptr) return ErrorInvalidPointer;
-  *length = m_maxLength;
-  return ResultOk;
-}
+KResult CKWStringProperty::GetMaxStringLength(std::uint32_t* length) { return StoreOut(length, m_maxLength); }
 
 KResult CKWStringProperty::SetMaxStringLength(std::uint32_t length) {
   const std::uint32_t previous = m_maxLength;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "KResult.h"
@@ -18,6 +19,13 @@ KResult CopyTextOut(const std::u16string& text, char16_t* buffer, std::uint32_t*
 /// Byte hand-out: a null `buffer` stores the size only; otherwise `*size` is the room, too little gives
 /// ErrorFailure with the needed size stored. ErrorInvalidPointer for a null `size`.
 KResult CopyBytesOut(const std::vector<std::uint8_t>& bytes, void* buffer, std::uint32_t* size);
+/// Stores `value` in `*out`; ErrorInvalidPointer for a null `out`.
+template <class T>
+KResult StoreOut(T* out, const std::common_type_t<T>& value) {
+  if (out == nullptr) return ErrorInvalidPointer;
+  *out = value;
+  return ResultOk;
+}
 /// The bytes at `data`; null only with size 0.
 std::vector<std::uint8_t> BytesOf(const void* data, std::uint32_t size);
 
