@@ -1,0 +1,68 @@
+// Attributes against the element type's declarations, and the XDR number types the schema uses.
+#include <cstdint>
+
+#include "check_rules.h"
+
+namespace kpreset {
+namespace {
+
+// Digits only, at most `limit` when read as an unsigned number.
+bool IsUnsigned(const std::string& text, std::uint64_t limit) {
+  if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  if (text.size() > 10) return false;
+  return std::stoull(text) <= limit;
+}
+
+bool IsSigned32(const std::string& text) {
+  if (text.empty()) return false;
+  const bool negative = text[0] == '-';
+  const std::string digits = text[0] == '-' || text[0] == '+' ? text.substr(1) : text;
+  return IsUnsigned(digits, negative ? 2147483648ull : 2147483647ull);
+}
+
+void CheckType(const AttributeRule& rule, const std::string& element, const std::string& value, Position at,
+               FindingList& out) {
+  const std::string where = element + " " + rule.name + "=\"" + value + "\"";
+  if (rule.dataType == "ui4") {
+    if (IsUnsigned(value, 4294967295ull)) return;
+    if (value.size() > 1 && value[0] == '-' && IsSigned32(value)) {
+      out.Warning(at, where +
+                          " is negative, not ui4: the library writes unsigned numbers from 2147483648 up as "
+                          "negative ones, and reads them back as the same 32 bits (known deviation)");
+      return;
+    }
+    out.Error(at, where + ": not an unsigned 32-bit number (ui4)");
+  } else if (rule.dataType == "int" || rule.dataType == "i4") {
+    if (!IsSigned32(value)) out.Error(at, where + ": not a signed 32-bit number (" + rule.dataType + ")");
+  }
+}
+
+const AttributeSeen* Find(const std::vector<AttributeSeen>& attributes, const std::string& name) {
+  for (const auto& attribute : attributes)
+    if (attribute.name == name) return &attribute;
+  return nullptr;
+}
+
+}  // namespace
+
+void CheckAttributes(const ElementRule& rule, bool isRoot, const std::vector<AttributeSeen>& attributes,
+                     Position at, FindingList& out) {
+  for (const auto& attribute : attributes) {
+    const AttributeRule* declared = rule.Attribute(attribute.name);
+    if (declared != nullptr) {
+      CheckType(*declared, rule.name, attribute.value, at, out);
+    } else if (isRoot && IsRootNamespaceAttribute(attribute.name)) {
+      out.Warning(at, "the root's " + attribute.name +
+                          " is not declared in the schema; the library writes it in every preset it builds "
+                          "(known deviation)");
+    } else {
+      out.Error(at, "attribute " + attribute.name + " is not declared for " + rule.name);
+    }
+  }
+  for (const auto& declared : rule.attributes)
+    if (declared.required && Find(attributes, declared.name) == nullptr)
+      out.Error(at, rule.name + " lacks its required attribute " + declared.name);
+}
+
+}  // namespace kpreset

@@ -1,0 +1,119 @@
+// check: files and folders, findings as FILE:LINE:COLUMN lines, a summary, a progress line on a terminal.
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "commands.h"
+#include "output_file.h"
+#include "preset_check.h"
+#include "schema_text.h"
+#include "tool_error.h"
+
+namespace kpreset {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPresetExtension = ".kpreset";
+// Fewer files than this finish before a progress line would help.
+constexpr std::size_t kProgressFrom = 20;
+
+struct Target {
+  std::string path;
+  std::string problem;  // set: the path cannot be searched or read
+};
+
+// Folders are searched recursively for preset files; links to folders are not followed, so a link
+// cycle cannot trap the search.
+std::vector<Target> Expand(const std::vector<std::string>& paths) {
+  std::vector<Target> targets;
+  for (const auto& path : paths) {
+    std::error_code error;
+    if (!fs::is_directory(path, error)) {
+      targets.push_back({path, {}});
+      continue;
+    }
+    std::vector<std::string> found;
+    fs::recursive_directory_iterator it(path, fs::directory_options::skip_permission_denied, error);
+    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error))
+      if (it->is_regular_file(error) && it->path().extension() == kPresetExtension)
+        found.push_back(it->path().string());
+    if (error) targets.push_back({path, "cannot search the folder: " + error.message()});
+    std::sort(found.begin(), found.end());
+    for (auto& file : found) targets.push_back({std::move(file), {}});
+  }
+  return targets;
+}
+
+class Progress {
+ public:
+  Progress(bool wanted, std::size_t total)
+      : m_shown(wanted && total >= kProgressFrom && isatty(STDERR_FILENO)), m_total(total) {}
+  ~Progress() { Clear(); }
+  void Show(std::size_t done, const std::string& path) {
+    if (!m_shown) return;
+    std::string line = "checking " + std::to_string(done + 1) + "/" + std::to_string(m_total) + ": " + path;
+    if (line.size() > 100) line = line.substr(0, 97) + "...";
+    std::cerr << "\r\033[K" << line << std::flush;
+  }
+  void Clear() {
+    if (m_shown) std::cerr << "\r\033[K" << std::flush;
+  }
+
+ private:
+  bool m_shown;
+  std::size_t m_total;
+};
+
+}  // namespace
+
+int RunCheck(const std::vector<std::string>& paths, const CheckOptions& options) {
+  const Schema schema = ParseSchema(SchemaFileBytes());
+  const std::vector<Target> targets = Expand(paths);
+  std::size_t valid = 0, invalid = 0, unreadable = 0, errors = 0, warnings = 0;
+  Progress progress(options.progress, targets.size());
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const Target& target = targets[i];
+    progress.Show(i, target.path);
+    std::string bytes;
+    try {
+      if (!target.problem.empty()) throw ToolError(target.path + ": " + target.problem);
+      bytes = ReadWholeFile(target.path);
+    } catch (const ToolError& error) {
+      progress.Clear();
+      ReportError(error.what());
+      ++unreadable;
+      continue;
+    }
+    const FileCheck check = CheckPreset(schema, bytes, target.path);
+    bool printed = false;
+    for (const auto& f : check.findings) {
+      const bool isError = f.severity == Severity::Error;
+      (isError ? errors : warnings)++;
+      if (options.quiet && !isError) continue;
+      if (!printed) progress.Clear();
+      printed = true;
+      std::cout << target.path << ':' << f.line << ':' << f.column << ": " << (isError ? "error" : "warning")
+                << ": " << f.message << '\n';
+    }
+    if (!check.wellFormed) {
+      ++unreadable;
+    } else if (check.HasErrors()) {
+      ++invalid;
+    } else {
+      ++valid;
+    }
+  }
+  progress.Clear();
+  std::cout << targets.size() << (targets.size() == 1 ? " file" : " files") << " checked: " << valid
+            << " valid, " << invalid << " invalid, " << unreadable << " unreadable (" << errors
+            << (errors == 1 ? " error, " : " errors, ") << warnings
+            << (warnings == 1 ? " warning)" : " warnings)") << std::endl;
+  if (unreadable > 0) return kExitUnreadable;
+  return invalid > 0 ? kExitFailure : kExitOk;
+}
+
+}  // namespace kpreset

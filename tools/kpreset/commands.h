@@ -1,0 +1,35 @@
+// The tool's commands; each returns the process's exit code and reports problems on standard error.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "plugin_host.h"
+
+namespace kpreset {
+
+/// Prints a readable view of each preset; a file that cannot be read is reported and the rest shown.
+int RunShow(const PluginHost& host, const std::vector<std::string>& files);
+/// Writes the JSON form of a preset to `out`, or to standard output when `out` is empty.
+int RunJson(const PluginHost& host, const std::string& file, const std::string& out);
+/// Builds the preset file `out` from a JSON form.
+int RunBuild(const PluginHost& host, const std::string& json, const std::string& out);
+/// Rebuilds a preset through every getter and setter into a new file.
+int RunCopy(const PluginHost& host, const std::string& in, const std::string& out);
+/// Prints the differences between two presets: 0 equal, 1 different, 2 unreadable.
+int RunDiff(const PluginHost& host, const std::string& a, const std::string& b, bool json);
+
+/// How `check` reports.
+struct CheckOptions {
+  bool quiet = false;    ///< only the summary and the findings that are errors
+  bool progress = true;  ///< a progress line on a terminal
+};
+/// Validates files and folders (searched recursively for *.kpreset): 0 valid, 1 invalid, 2 unreadable.
+int RunCheck(const std::vector<std::string>& paths, const CheckOptions& options);
+/// Writes the schema file into a folder.
+int RunSchema(const std::string& folder);
+
+/// Prints "kpreset: <message>" on standard error.
+void ReportError(const std::string& message);
+
+}  // namespace kpreset

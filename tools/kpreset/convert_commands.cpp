@@ -1,0 +1,62 @@
+// show, json, build and copy: a preset goes through the model on its way from one form to another.
+#include <iostream>
+
+#include "commands.h"
+#include "json_codec.h"
+#include "output_file.h"
+#include "preset_file.h"
+#include "show_text.h"
+#include "tool_error.h"
+
+namespace kpreset {
+
+void ReportError(const std::string& message) { std::cerr << "kpreset: " << message << '\n'; }
+
+int RunShow(const PluginHost& host, const std::vector<std::string>& files) {
+  int exitCode = kExitOk;
+  bool first = true;
+  for (const auto& file : files) {
+    try {
+      const std::string text = ShowText(LoadPreset(host, file));
+      std::cout << (first ? "" : "\n") << file << '\n' << text << std::flush;
+      first = false;
+    } catch (const ToolError& error) {
+      ReportError(error.what());
+      exitCode = kExitFailure;
+    }
+  }
+  return exitCode;
+}
+
+int RunJson(const PluginHost& host, const std::string& file, const std::string& out) {
+  const std::string json = PresetToJson(LoadPreset(host, file));
+  if (out.empty()) {
+    std::cout << json << std::flush;
+  } else {
+    WriteFileAtomically(out, json);
+  }
+  return kExitOk;
+}
+
+int RunBuild(const PluginHost& host, const std::string& json, const std::string& out) {
+  const std::string text = ReadWholeFile(json);
+  Preset preset;
+  try {
+    preset = PresetFromJson(text);
+  } catch (const ToolError& error) {
+    throw ToolError(json + ": " + error.what());
+  }
+  try {
+    WritePresetFile(host, preset, out);
+  } catch (const ToolError& error) {
+    throw ToolError(json + ": " + error.what());
+  }
+  return kExitOk;
+}
+
+int RunCopy(const PluginHost& host, const std::string& in, const std::string& out) {
+  WritePresetFile(host, LoadPreset(host, in), out);
+  return kExitOk;
+}
+
+}  // namespace kpreset

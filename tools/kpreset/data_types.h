@@ -1,0 +1,24 @@
+// The property library's data types as the tool names them, and which of them a preset can carry.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "KDataType.h"
+
+namespace kpreset {
+
+/// The short name of a data type ("LONG"), or an empty text for a number without one.
+std::string DataTypeName(Kestrune::KDataType type);
+/// The data type a short name stands for.
+std::optional<Kestrune::KDataType> DataTypeOfName(const std::string& name);
+/// True for the types a `Type` text of the file names (and that read back as themselves).
+bool HasTypeText(Kestrune::KDataType type);
+/// The `Type` text of a data type that has one ("KDataType_LONG").
+std::string TypeText(Kestrune::KDataType type);
+/// True when a `Type` text is one the reader knows.
+bool IsKnownTypeText(const std::string& text);
+/// True for the types that can be switchable (optional) properties.
+bool CanBeSwitchable(Kestrune::KDataType type);
+
+}  // namespace kpreset

@@ -1,0 +1,15 @@
+// The JSON form of a preset: everything the interfaces read, losslessly, in a fixed key order.
+#pragma once
+
+#include <string>
+
+#include "preset_model.h"
+
+namespace kpreset {
+
+/// The JSON text of a preset, indented, ending with a line feed.
+std::string PresetToJson(const Preset& preset);
+/// A preset from JSON text; throws ToolError naming the JSON path of the first problem.
+Preset PresetFromJson(const std::string& text);
+
+}  // namespace kpreset

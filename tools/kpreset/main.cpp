@@ -1,0 +1,112 @@
+// kpreset: shows, converts, compares and checks preset files through the plug-in, as a host does.
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLException.hpp>
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "commands.h"
+#include "tool_error.h"
+
+namespace {
+
+using namespace kpreset;
+
+// Exit code for a command line that does not parse (sysexits' EX_USAGE), apart from the commands' own.
+constexpr int kExitUsage = 64;
+
+// The tool's own use of Xerces-C (text conversion, check) spans the whole run; the plug-in's readers
+// start and stop it on their own as well, which Xerces-C counts.
+class XercesSession {
+ public:
+  XercesSession() { xercesc::XMLPlatformUtils::Initialize(); }
+  ~XercesSession() { xercesc::XMLPlatformUtils::Terminate(); }
+  XercesSession(const XercesSession&) = delete;
+  XercesSession& operator=(const XercesSession&) = delete;
+};
+
+constexpr const char* kFooter =
+    "Exit codes: 0 success; 1 failure (bad input, presets differ, invalid preset); 2 unreadable input\n"
+    "(check, diff); 64 bad command line. Run 'kpreset COMMAND --help' for a command's options.";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Shows, converts, compares and checks Kestrune preset files.", "kpreset"};
+  app.set_version_flag("--version", std::string("kpreset ") + KPRESET_VERSION);
+  app.require_subcommand(1, 1);
+  app.footer(kFooter);
+
+  std::vector<std::string> showFiles;
+  CLI::App* show = app.add_subcommand("show", "Print a readable view of each preset");
+  show->add_option("FILE", showFiles, "Preset files")->required();
+
+  std::string jsonFile;
+  std::string jsonOut;
+  CLI::App* json = app.add_subcommand("json", "Write the lossless JSON form of a preset");
+  json->add_option("FILE", jsonFile, "Preset file")->required();
+  json->add_option("-o,--output", jsonOut, "JSON file to write (default: standard output)");
+
+  std::string buildSource;
+  std::string buildOut;
+  CLI::App* build = app.add_subcommand("build", "Build a preset file from its JSON form through the setters");
+  build->add_option("JSON", buildSource, "JSON form of a preset")->required();
+  build->add_option("-o,--output", buildOut, "Preset file to write")->required();
+
+  std::string copyIn;
+  std::string copyOut;
+  CLI::App* copy =
+      app.add_subcommand("copy", "Rebuild a preset through every getter and setter into a new file");
+  copy->add_option("IN", copyIn, "Preset file to read")->required();
+  copy->add_option("OUT", copyOut, "Preset file to write")->required();
+
+  std::string diffA;
+  std::string diffB;
+  bool diffJson = false;
+  CLI::App* diff =
+      app.add_subcommand("diff", "List the differences between two presets (exit 1 when they differ)");
+  diff->add_option("A", diffA, "First preset file")->required();
+  diff->add_option("B", diffB, "Second preset file")->required();
+  diff->add_flag("--json", diffJson, "Print the differences as JSON");
+
+  std::vector<std::string> checkPaths;
+  CheckOptions checkOptions;
+  bool noProgress = false;
+  CLI::App* check = app.add_subcommand(
+      "check", "Validate presets against the library's schema (folders: every *.kpreset below them)");
+  check->add_option("PATH", checkPaths, "Preset files and folders")->required();
+  check->add_flag("-q,--quiet", checkOptions.quiet, "Print only errors and the summary");
+  check->add_flag("--no-progress", noProgress, "No progress line, even on a terminal");
+  check->footer("Exit codes: 0 every file valid (warnings allowed); 1 a file invalid; 2 a file unreadable.");
+
+  std::string schemaFolder;
+  CLI::App* schema = app.add_subcommand("schema", "Write KestrunePresetSchema.xml into a folder");
+  schema->add_option("DIR", schemaFolder, "Folder to write into")->required();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error) == 0 ? kExitOk : kExitUsage;
+  }
+  checkOptions.progress = !noProgress;
+
+  try {
+    XercesSession xerces;
+    const PluginHost host;
+    if (*show) return RunShow(host, showFiles);
+    if (*json) return RunJson(host, jsonFile, jsonOut);
+    if (*build) return RunBuild(host, buildSource, buildOut);
+    if (*copy) return RunCopy(host, copyIn, copyOut);
+    if (*diff) return RunDiff(host, diffA, diffB, diffJson);
+    if (*check) return RunCheck(checkPaths, checkOptions);
+    if (*schema) return RunSchema(schemaFolder);
+  } catch (const ToolError& error) {
+    ReportError(error.what());
+    return error.exitCode();
+  } catch (const xercesc::XMLException&) {
+    ReportError("the XML library cannot start");
+  } catch (const std::exception& error) {
+    ReportError(std::string("unexpected failure: ") + error.what());
+  }
+  return kExitFailure;
+}

@@ -1,0 +1,170 @@
+// A property is carried by its text form, so that every class round-trips without the tool knowing the
+// class's value layout.
+#include "property_objects.h"
+
+#include "CKBoolProperty.h"
+#include "CKEnumLongProperty.h"
+#include "CKEnumProperty.h"
+#include "CKExEnumProperty.h"
+#include "CKFloatProperty.h"
+#include "CKGroupProperty.h"
+#include "CKLongProperty.h"
+#include "CKProperty.h"
+#include "CKRatioProperty.h"
+#include "CKWStringProperty.h"
+#include "IKOptionalProperty.h"
+#include "IKPropertySerializer.h"
+#include "KComPtr.h"
+#include "data_types.h"
+#include "properties/CKOptionalProperty.h"
+#include "text.h"
+#include "tool_error.h"
+#include "two_call.h"
+
+namespace kpreset {
+namespace {
+
+using namespace Kestrune;
+
+using Maker = IKProperty* (*)(IKServicesManager*);
+
+template <class T>
+IKProperty* MakePlain(IKServicesManager* services) {
+  return new T(services, nullptr);
+}
+// Hosts make an enumeration of 32-bit identifiers; the data type set afterwards says what it is.
+IKProperty* MakePlainEnum(IKServicesManager* services) {
+  return new CKEnumProperty(services, nullptr, KDataType_DWORD);
+}
+template <class T>
+IKProperty* MakeSwitchable(IKServicesManager* services) {
+  return static_cast<IKProperty*>(new CKOptionalProperty<T>(services, nullptr));
+}
+
+struct ClassRow {
+  KDataType type;
+  Maker plain;
+  Maker switchable;  // null: never switchable
+};
+
+// The class each data type is made of, as a preset read gives it.
+constexpr ClassRow kClasses[] = {
+    {KDataType_BOOL, MakePlain<CKBoolProperty>, MakeSwitchable<CKBoolProperty>},
+    {KDataType_DWORD, MakePlain<CKLongProperty>, MakeSwitchable<CKLongProperty>},
+    {KDataType_ENUM, MakePlainEnum, MakeSwitchable<CKEnumProperty>},
+    {KDataType_FLOAT, MakePlain<CKFloatProperty>, MakeSwitchable<CKFloatProperty>},
+    {KDataType_GROUP, MakePlain<CKGroupProperty>, MakeSwitchable<CKGroupProperty>},
+    {KDataType_LONG, MakePlain<CKLongProperty>, MakeSwitchable<CKLongProperty>},
+    {KDataType_ENUMLONG, MakePlain<CKEnumLongProperty>, MakeSwitchable<CKEnumLongProperty>},
+    {KDataType_WSTRING, MakePlain<CKWStringProperty>, MakeSwitchable<CKWStringProperty>},
+    {KDataType_FOLDER, MakePlain<CKWStringProperty>, MakeSwitchable<CKWStringProperty>},
+    {KDataType_CUSTOMDATA, MakePlain<CKProperty>, nullptr},
+    {KDataType_RATIO, MakePlain<CKRatioProperty>, MakeSwitchable<CKRatioProperty>},
+    {KDataType_EXENUM, MakePlain<CKExEnumProperty>, MakeSwitchable<CKExEnumProperty>},
+    {KDataType_UNKNOWN, MakePlain<CKProperty>, nullptr},
+};
+
+const ClassRow* ClassOf(KDataType type) {
+  for (const auto& row : kClasses)
+    if (row.type == type) return &row;
+  return nullptr;
+}
+
+std::string TypeLabel(KDataType type) {
+  const std::string name = DataTypeName(type);
+  return name.empty() ? "number " + std::to_string(type) : name;
+}
+
+std::optional<Property> ReadProperty(IKProperty* object) {
+  auto serializer = KComPtr<IKPropertySerializer>::QueryFrom(object);
+  if (!serializer) return std::nullopt;
+  Property property;
+  const auto name =
+      ReadTwoCall([&](char16_t* b, std::uint32_t* l) { return serializer->GetPropertyName(b, l); });
+  if (name) property.name = ToUtf8(*name);
+  serializer->GetPropertyID(&property.id);
+  serializer->GetPropertyDataType(&property.type);
+  if (property.type == KDataType_OPTIONAL) {
+    // A switchable property answers OPTIONAL and names the type it wraps when asked; one that cannot
+    // be asked is saved switched off.
+    std::uint8_t state = 0;
+    if (auto switchable = KComPtr<IKOptionalProperty>::QueryFrom(object)) {
+      switchable->GetOptionalDataType(&property.type);
+      switchable->GetOptionalState(&state);
+    }
+    property.switchedOn = state != 0;
+  }
+  std::uint32_t size = 0;
+  serializer->GetDataSize(&size);
+  property.size = size;
+  const auto data =
+      ReadTwoCall([&](char16_t* b, std::uint32_t* l) { return serializer->GetPropertyDataToSave(b, l); });
+  if (data) property.data = ToUtf8(*data);
+  return property;
+}
+
+KComPtr<IKProperty> MakeProperty(const Property& model, IKServicesManager* services,
+                                 const std::string& where) {
+  const ClassRow* row = ClassOf(model.type);
+  if (row == nullptr || (!HasTypeText(model.type) && model.type != KDataType_UNKNOWN))
+    throw ToolError(where + ": a property of type " + TypeLabel(model.type) +
+                    " cannot be stored in a preset");
+  const bool switchable = model.switchedOn.has_value();
+  if (switchable && row->switchable == nullptr)
+    throw ToolError(where + ": a property of type " + TypeLabel(model.type) + " cannot be switchable");
+  auto object = KComPtr<IKProperty>::Adopt((switchable ? row->switchable : row->plain)(services));
+  auto serializer = KComPtr<IKPropertySerializer>::QueryFrom(object.Get());
+  if (!serializer) throw ToolError(where + ": the property library's object has no serializer");
+
+  // The order a preset read uses: type, state, name, identifier, size, value.
+  serializer->SetPropertyDataType(model.type);
+  if (switchable) {
+    auto state = KComPtr<IKOptionalProperty>::QueryFrom(object.Get());
+    if (state) state->SetOptionalState(*model.switchedOn ? 1 : 0);
+  }
+  serializer->SetPropertyName(ToLatin1(model.name).c_str());
+  serializer->SetPropertyID(model.id);
+  if (model.size) serializer->SetDataSize(*model.size);
+  const std::u16string data = ToUtf16(model.data);
+  if (Failed(serializer->LoadDirectDataFromPreset(data.c_str(), static_cast<std::uint32_t>(data.size()))))
+    throw ToolError(where + ": \"" + model.data + "\" is not a value of a " + TypeLabel(model.type) +
+                    " property");
+  serializer->SetPropertyFlag(KPropertyFlags_Default);
+  return object;
+}
+
+}  // namespace
+
+Vault ReadVault(CKPropertyVault& vault) {
+  Vault model;
+  const auto version =
+      ReadTwoCall([&](char16_t* b, std::uint32_t* l) { return vault.GetVaultVersion(b, l); });
+  if (version) model.version = ToUtf8(*version);
+  std::uint32_t count = 0;
+  vault.GetPropertyCount(&count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    KComPtr<IKProperty> object;
+    vault.GetPropertyAt(i, object.Put());
+    model.properties.push_back(object ? ReadProperty(object.Get()) : std::nullopt);
+  }
+  return model;
+}
+
+std::unique_ptr<CKPropertyVault> MakeVault(const Vault& model, IKServicesManager* services,
+                                           const std::string& where) {
+  auto vault = std::make_unique<CKPropertyVault>(services);
+  for (std::size_t i = 0; i < model.properties.size(); ++i) {
+    const auto& property = model.properties[i];
+    // An entry the reader could not make has nothing that could be written.
+    if (!property) continue;
+    std::string name = where + ".properties[" + std::to_string(i) + "]";
+    if (!property->name.empty()) name += " (" + property->name + ")";
+    auto object = MakeProperty(*property, services, name);
+    if (Failed(vault->AddProperty(object.Get())))
+      throw ToolError(name + ": the vault does not take the property");
+  }
+  if (model.version) vault->SetVaultVersion(ToUtf16(*model.version).c_str());
+  return vault;
+}
+
+}  // namespace kpreset

@@ -1,0 +1,23 @@
+// Property objects and vaults of the property library, to and from the tool's model.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "CKPropertyVault.h"
+#include "preset_model.h"
+
+namespace kpreset {
+
+/// Reads every property of a vault through the interfaces a host sees (IKPropertySerializer,
+/// IKOptionalProperty).
+Vault ReadVault(Kestrune::CKPropertyVault& vault);
+
+/// A new vault holding new property objects made from `model`, each marked to be saved in every
+/// section. `where` is the vault's JSON path, for messages; throws ToolError when a property cannot be
+/// made.
+std::unique_ptr<Kestrune::CKPropertyVault> MakeVault(const Vault& model,
+                                                     Kestrune::IKServicesManager* services,
+                                                     const std::string& where);
+
+}  // namespace kpreset

@@ -1,0 +1,23 @@
+// schema: the schema file beside presets, so that their xmlns reference resolves.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "commands.h"
+#include "format/KPresetSchema.h"
+#include "output_file.h"
+#include "schema_text.h"
+#include "tool_error.h"
+
+namespace kpreset {
+
+int RunSchema(const std::string& folder) {
+  struct stat info {};
+  if (stat(folder.c_str(), &info) != 0) throw ToolError(folder + ": " + std::strerror(errno));
+  if (!S_ISDIR(info.st_mode)) throw ToolError(folder + ": not a folder");
+  WriteFileAtomically(folder + "/" + Kestrune::kSchemaFileName, SchemaFileBytes());
+  return kExitOk;
+}
+
+}  // namespace kpreset

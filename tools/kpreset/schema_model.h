@@ -1,0 +1,52 @@
+// The XDR schema interpreted: element types with their attributes and content models.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kpreset {
+
+/// An attribute an element type declares, resolved against its AttributeType.
+struct AttributeRule {
+  std::string name;
+  std::string dataType;  ///< the dt:type ("string", "ui4", "int", ...)
+  bool required = false;
+};
+
+/// One child element in a content model.
+struct ChildRule {
+  std::string element;
+  int minOccurs = 1;
+  int maxOccurs = 1;  ///< -1: unbounded ("*")
+};
+
+/// XDR content and order of an element type.
+enum class Content { EltOnly, TextOnly, Mixed, Empty };
+enum class Order { Seq, One, Many };
+
+struct ElementRule {
+  std::string name;
+  Content content = Content::Mixed;
+  Order order = Order::Many;
+  std::vector<AttributeRule> attributes;
+  std::vector<ChildRule> children;
+
+  /// The attribute rule of `name`, or null.
+  const AttributeRule* Attribute(const std::string& attribute) const;
+  /// The child rule of `name`, or null.
+  const ChildRule* Child(const std::string& element) const;
+};
+
+struct Schema {
+  std::string name;
+  std::map<std::string, ElementRule> elements;
+
+  /// The element type `name`, or null when the schema does not declare it.
+  const ElementRule* Element(const std::string& element) const;
+};
+
+/// Parses an XDR schema file's bytes (the encoding its declaration names); throws ToolError.
+Schema ParseSchema(const std::string& bytes);
+
+}  // namespace kpreset

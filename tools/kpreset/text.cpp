@@ -1,0 +1,39 @@
+// UTF-8 comes in through the command line and JSON; the interfaces take UTF-16.
+#include "text.h"
+
+#include <xercesc/util/TransService.hpp>
+#include <xercesc/util/XMLException.hpp>
+
+#include "KStrings.h"
+#include "tool_error.h"
+
+namespace kpreset {
+
+std::u16string ToUtf16(const std::string& text) {
+  if (text.empty()) return {};
+  try {
+    xercesc::TranscodeFromStr wide(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "UTF-8");
+    return std::u16string(wide.str(), wide.length());
+  } catch (const xercesc::XMLException&) {
+    throw ToolError("not valid UTF-8: \"" + text + "\"");
+  }
+}
+
+std::string ToUtf8(const std::u16string& text) {
+  std::string out;
+  if (Kestrune::Failed(ruvo::KUTF16ToUTF8(text.c_str(), out)))
+    throw ToolError("text with a lone UTF-16 surrogate");
+  return out;
+}
+
+std::string ToLatin1(const std::string& utf8) {
+  std::string out;
+  for (char16_t unit : ToUtf16(utf8)) {
+    if (unit > 0xFF)
+      throw ToolError("\"" + utf8 + "\" has characters beyond U+00FF, which a property name cannot hold");
+    out.push_back(static_cast<char>(unit));
+  }
+  return out;
+}
+
+}  // namespace kpreset

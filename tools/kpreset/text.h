@@ -1,0 +1,16 @@
+// Text conversions between the tool's UTF-8 and the interfaces' UTF-16.
+#pragma once
+
+#include <string>
+
+namespace kpreset {
+
+/// UTF-8 to UTF-16; throws ToolError for malformed UTF-8 (the Xerces-C runtime must be up).
+std::u16string ToUtf16(const std::string& text);
+/// UTF-16 to UTF-8; throws ToolError for a lone surrogate.
+std::string ToUtf8(const std::u16string& text);
+/// The 8-bit form the property library takes for names (one byte per unit); throws ToolError when a
+/// character lies beyond U+00FF.
+std::string ToLatin1(const std::string& utf8);
+
+}  // namespace kpreset
