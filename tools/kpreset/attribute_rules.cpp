@@ -61,8 +61,15 @@ void CheckAttributes(const ElementRule& rule, bool isRoot, const std::vector<Att
     }
   }
   for (const auto& declared : rule.attributes)
-    if (declared.required && Find(attributes, declared.name) == nullptr)
-      out.Error(at, rule.name + " lacks its required attribute " + declared.name);
+    if (declared.required && Find(attributes, declared.name) == nullptr) {
+      if (IsLeftOutWhenEmpty(rule.name, declared.name)) {
+        out.Warning(at, rule.name + " without " + declared.name +
+                            ": the library leaves it out for an empty value and "
+                            "reads it back as empty (known deviation)");
+      } else {
+        out.Error(at, rule.name + " lacks its required attribute " + declared.name);
+      }
+    }
 }
 
 }  // namespace kpreset

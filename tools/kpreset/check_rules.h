@@ -60,6 +60,8 @@ bool IsWrittenUndeclared(const std::string& element, const std::string& parent);
 bool IsRepeatedByLibrary(const std::string& element, const std::string& parent);
 /// True for an element whose required children the library leaves to later calls.
 bool IsBuiltWithoutChildren(const std::string& element);
+/// True for a required attribute the library leaves out when its text would be empty.
+bool IsLeftOutWhenEmpty(const std::string& element, const std::string& attribute);
 /// True for the root's namespace attribute, which the library writes and the schema does not declare.
 bool IsRootNamespaceAttribute(const std::string& attribute);
 

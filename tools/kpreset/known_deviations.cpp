@@ -41,6 +41,11 @@ bool IsRepeatedByLibrary(const std::string& element, const std::string& parent) 
 // Streams are added without their vault and codec entry, which later calls append.
 bool IsBuiltWithoutChildren(const std::string& element) { return Is(element, PresetElement::kMedia); }
 
+// A property whose value text is empty is written without Data, and read back as empty text.
+bool IsLeftOutWhenEmpty(const std::string& element, const std::string& attribute) {
+  return Is(element, PresetElement::kProperty) && attribute == "Data";
+}
+
 bool IsRootNamespaceAttribute(const std::string& attribute) { return Is(attribute, kNamespaceAttribute); }
 
 }  // namespace kpreset
