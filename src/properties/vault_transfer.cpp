@@ -6,6 +6,7 @@
 
 #include <xercesc/dom/DOM.hpp>
 
+#include "format/KPresetFormat.h"
 #include "format/KPresetSchema.h"
 #include "parser/CKXercesPresetFileParser.h"
 #include "parser/KDomAccess.h"
@@ -277,7 +278,8 @@ KResult CKXercesPresetFileParser::SetTargetCodecProperties(std::uint32_t index, 
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     DOMElement* target = AsElement(TargetAt(m_muxer, index));
     if (target == nullptr) return ErrorBadIndex;
-    auto* codec = static_cast<DOMElement*>(target->appendChild(m_document->createElement(u"CodecInfo")));
+    auto* codec =
+        static_cast<DOMElement*>(target->appendChild(m_document->createElement(PresetElement::kCodecInfo)));
     codec->setAttribute(u"Name", codecName != nullptr ? codecName : u"");
     codec->setAttribute(u"MediaFormat", MediaFormatText(kind));
     return WriteVault(codec, *vault, kTargetCodec);
@@ -290,7 +292,8 @@ KResult CKXercesPresetFileParser::SetMetaData(CKPropertyVault* standard, CKPrope
     if (const KResult made = EnsureDocument(kSchemaNamespace); Failed(made)) return made;
     if (m_root == nullptr) return ErrorFailure;
     // Earlier MetaData elements stay; the reader reads the newest from now on.
-    m_metaData = static_cast<DOMElement*>(m_root->appendChild(m_document->createElement(u"MetaData")));
+    m_metaData =
+        static_cast<DOMElement*>(m_root->appendChild(m_document->createElement(PresetElement::kMetaData)));
     const bool both = standard != nullptr && custom != nullptr;
     m_metaData->setAttribute(u"Value", both                  ? u"StandardAndCustomMetaData"
                                        : standard != nullptr ? u"StandardMetaData"
