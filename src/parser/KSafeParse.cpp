@@ -1,0 +1,129 @@
+// The safeguards of a preset parse and the parse itself.
+#include "parser/KSafeParse.h"
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include <xercesc/dom/DOMLSException.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#include "KFiles.h"
+#include "parser/KGuardedCall.h"
+
+using namespace xercesc;
+
+namespace Kestrune {
+
+namespace {
+
+// Switches that keep the parser on the file it was given: what each one turns off could otherwise
+// read local files or open network connections named by the document.
+struct KSwitch {
+  const XMLCh* name;
+  bool value;
+};
+constexpr KSwitch kSafeSwitches[] = {
+    {XMLUni::fgDOMDisallowDoctype, true}, {XMLUni::fgXercesDisableDefaultEntityResolution, true},
+    {XMLUni::fgXercesLoadSchema, false},  {XMLUni::fgXercesLoadExternalDTD, false},
+    {XMLUni::fgXercesDoXInclude, false},
+};
+
+// Sets a parameter only where the parser says it can; false otherwise, so that a parser lacking a
+// safeguard is never used. `Value` is bool or const void*, the two forms a DOM configuration takes.
+template <class Value>
+bool SetIfAccepted(DOMConfiguration& config, const XMLCh* name, Value value) {
+  if (!config.canSetParameter(name, value)) return false;
+  config.setParameter(name, value);
+  return true;
+}
+
+// Only a regular file can hold a preset. Xerces-C leaks when asked to read a folder, and a pipe or a
+// device could keep it reading for ever. A path that names nothing is left to the parser to report.
+bool NamesAnythingButAFile(const XMLCh* path) {
+  struct stat info;
+  const std::string native = ruvo::KNativePath(path);
+  return !native.empty() && ::stat(native.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+[[noreturn]] void Interrupt() {
+  throw DOMLSException(DOMLSException::PARSE_ERR, 0, XMLPlatformUtils::fgMemoryManager);
+}
+
+}  // namespace
+
+bool KSafeParse::ErrorHandler::handleError(const DOMError& error) {
+  if (error.getSeverity() == DOMError::DOM_SEVERITY_WARNING) return true;
+  m_failed = true;
+  return false;  // stops the parse
+}
+
+DOMLSInput* KSafeParse::ResourceRefusal::resolveResource(const XMLCh*, const XMLCh*, const XMLCh*,
+                                                         const XMLCh*, const XMLCh*) {
+  m_failed = true;
+  Interrupt();
+}
+
+DOMLSParserFilter::FilterAction KSafeParse::DepthLimit::acceptNode(DOMNode*) {
+  if (m_depth > 0) --m_depth;  // only elements are shown: this is an element's end
+  return FILTER_ACCEPT;
+}
+
+DOMLSParserFilter::FilterAction KSafeParse::DepthLimit::startElement(DOMElement*) {
+  if (++m_depth > kMaxPresetDepth) {
+    m_failed = true;
+    return FILTER_INTERRUPT;
+  }
+  return FILTER_ACCEPT;
+}
+
+DOMNodeFilter::ShowType KSafeParse::DepthLimit::getWhatToShow() const { return DOMNodeFilter::SHOW_ELEMENT; }
+
+KSafeParse::KSafeParse(DOMLSParser& parser) : m_parser(parser) {
+  m_securityManager.setEntityExpansionLimit(kMaxEntityExpansions);
+  m_armed = GuardedCall(ErrorFailure, [this] { return Arm() ? ResultOk : ErrorFailure; }) == ResultOk;
+}
+
+KSafeParse::~KSafeParse() { Disarm(); }
+
+bool KSafeParse::Arm() {
+  DOMConfiguration& config = *m_parser.getDomConfig();
+  for (const KSwitch& entry : kSafeSwitches)
+    if (!SetIfAccepted(config, entry.name, entry.value)) return false;
+  const void* errorHandler = static_cast<DOMErrorHandler*>(&m_errorHandler);
+  const void* resolver = static_cast<DOMLSResourceResolver*>(&m_resourceRefusal);
+  const void* securityManager = &m_securityManager;
+  if (!SetIfAccepted(config, XMLUni::fgDOMErrorHandler, errorHandler) ||
+      !SetIfAccepted(config, XMLUni::fgDOMResourceResolver, resolver) ||
+      !SetIfAccepted(config, XMLUni::fgXercesSecurityManager, securityManager))
+    return false;
+  m_parser.setFilter(&m_depthLimit);
+  return true;
+}
+
+void KSafeParse::Disarm() noexcept {
+  // The parser outlives this object (it owns the document), so it keeps no pointer into it.
+  GuardedCall(ResultOk, [this] {
+    DOMConfiguration& config = *m_parser.getDomConfig();
+    m_parser.setFilter(nullptr);
+    config.setParameter(XMLUni::fgDOMErrorHandler, static_cast<const void*>(nullptr));
+    config.setParameter(XMLUni::fgDOMResourceResolver, static_cast<const void*>(nullptr));
+    config.setParameter(XMLUni::fgXercesSecurityManager, static_cast<const void*>(nullptr));
+    return ResultOk;
+  });
+}
+
+KResult KSafeParse::Parse(const XMLCh* path, DOMDocument** document) {
+  *document = nullptr;
+  if (!m_armed || path == nullptr || NamesAnythingButAFile(path)) return ErrorLoadFailed;
+  DOMDocument* parsed = nullptr;
+  const KResult result = GuardedCall(ErrorLoadFailed, [&] {
+    parsed = m_parser.parseURI(path);
+    return ResultOk;
+  });
+  if (result != ResultOk || m_failed || parsed == nullptr) return ErrorLoadFailed;
+  *document = parsed;
+  return ResultOk;
+}
+
+}  // namespace Kestrune

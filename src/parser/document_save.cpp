@@ -1,0 +1,81 @@
+// Saving the document to a file named by a UTF-16 or an 8-bit path.
+#include <xercesc/dom/DOM.hpp>
+#include <xercesc/framework/XMLFormatter.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#include "KStrings.h"
+#include "parser/CKXercesPresetFileParser.h"
+#include "parser/KFileReplacement.h"
+#include "parser/KGuardedCall.h"
+#include "parser/KXercesOwned.h"
+
+using namespace xercesc;
+
+namespace Kestrune {
+
+namespace {
+
+// The serializer's settings, in the order they are offered; each is set only where the serializer
+// accepts it. Together they give UTF-16LE with a byte-order mark, no XML declaration of the
+// serializer's own and nothing added between elements.
+struct KWriterSetting {
+  const XMLCh* name;
+  bool value;
+};
+const KWriterSetting kWriterSettings[] = {
+    {XMLUni::fgDOMWRTSplitCdataSections, true}, {XMLUni::fgDOMWRTDiscardDefaultContent, true},
+    {XMLUni::fgDOMWRTFormatPrettyPrint, false}, {XMLUni::fgDOMWRTBOM, true},
+    {XMLUni::fgDOMXMLDeclaration, false},       {XMLUni::fgDOMWRTWhitespaceInElementContent, false},
+};
+
+// Hands the serializer's bytes to the replacement file, which remembers any write failure: Xerces-C's
+// own file target reports those late or not at all.
+class KReplacementTarget : public XMLFormatTarget {
+ public:
+  explicit KReplacementTarget(KFileReplacement& file) : m_file(file) {}
+  void writeChars(const XMLByte* bytes, XMLSize_t count, XMLFormatter*) override {
+    m_file.Write(bytes, count);
+  }
+
+ private:
+  KFileReplacement& m_file;
+};
+
+}  // namespace
+
+KResult CKXercesPresetFileParser::SavePresetFile(const char16_t* path) {
+  if (m_implementation == nullptr || m_document == nullptr) return ErrorFailure;
+  return GuardedCall(ErrorFailure, [&]() -> KResult {
+    auto* ls = static_cast<DOMImplementationLS*>(m_implementation);
+    KXercesOwned<DOMLSSerializer> serializer(ls->createLSSerializer(XMLPlatformUtils::fgMemoryManager));
+    KXercesOwned<DOMLSOutput> output(ls->createLSOutput(XMLPlatformUtils::fgMemoryManager));
+    output->setEncoding(u"UTF-16LE");
+    DOMConfiguration* config = serializer->getDomConfig();
+    for (const KWriterSetting& setting : kWriterSettings)
+      if (config->canSetParameter(setting.name, setting.value))
+        config->setParameter(setting.name, setting.value);
+    if (path == nullptr) return ResultOk;
+
+    // The previous file stays as it is until the new one is complete.
+    KFileReplacement file(path);
+    if (file.Failed()) return ErrorFailure;
+    KReplacementTarget target(file);
+    output->setByteStream(&target);
+    const bool written = serializer->write(m_document, output.get());
+    output->setByteStream(nullptr);
+    return written ? file.Commit() : ErrorFailure;
+  });
+}
+
+KResult CKXercesPresetFileParser::SavePresetFileA(const char* path) {
+  if (path == nullptr) return SavePresetFile(nullptr);
+  mirel::KWString widePath;
+  const KResult widened = GuardedCall(ErrorFailure, [&] {
+    widePath = ruvo::KAsciiToUTF16(path);
+    return ResultOk;
+  });
+  return widened == ResultOk ? SavePresetFile(widePath.c_str()) : widened;
+}
+
+}  // namespace Kestrune
