@@ -34,7 +34,8 @@ class IKRatioProperty : public IKProperty {
   virtual KResult GetCustomRatio(std::uint32_t* numerator, std::uint32_t* denominator) = 0;
   /// Sets the free ratio and tells the mediator.
   virtual KResult SetCustomRatio(std::uint32_t numerator, std::uint32_t denominator) = 0;
-  /// The identifier of the choice that stands for the free ratio (0xFFFFFFFF: none). [sic: Euum]
+  /// The identifier of the choice that stands for the free ratio (0xFFFFFFFF: none); the
+  /// misspelt name belongs to the published table.
   virtual KResult GetCustomEuumId(std::uint32_t* id) = 0;
 
  protected:
