@@ -41,7 +41,7 @@ class Flattener {
 
   void VaultAt(const std::string& path, const std::optional<Vault>& vault) {
     if (!vault) return;
-    entries.push_back({path + "/(vault)", vault->version ? "version " + *vault->version : "no version", {}});
+    Text(path + "/(vault version)", vault->version);
     KeyCounter keys;
     for (std::size_t i = 0; i < vault->properties.size(); ++i) {
       const auto& property = vault->properties[i];
@@ -54,7 +54,7 @@ class Flattener {
       const std::string type = DataTypeName(property->type);
       entry.fields.emplace_back("type", type.empty() ? std::to_string(property->type) : type);
       entry.fields.emplace_back("id", std::to_string(property->id));
-      if (property->switchedOn) entry.fields.emplace_back("switch", *property->switchedOn ? "on" : "off");
+      if (property->switchedOn) entry.fields.emplace_back("optional", *property->switchedOn ? "on" : "off");
       if (property->size) entry.fields.emplace_back("size", std::to_string(*property->size));
       entries.push_back(std::move(entry));
     }

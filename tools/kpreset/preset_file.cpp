@@ -1,6 +1,8 @@
 // A build that the reader would not read back as it was meant is refused rather than written.
 #include "preset_file.h"
 
+#include <iostream>
+
 #include "output_file.h"
 #include "preset_compare.h"
 #include "preset_reader.h"
@@ -13,12 +15,20 @@ namespace {
 
 constexpr std::size_t kDifferencesShown = 10;
 
-// A source may leave a property's byte size to the property library; what it then reports is no loss.
-bool IsLoss(const Difference& d) {
-  const std::string suffix = ".size";
-  const bool sizeField = d.path.size() > suffix.size() &&
-                         d.path.compare(d.path.size() - suffix.size(), suffix.size(), suffix) == 0;
-  return !(sizeField && !d.before);
+bool EndsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// What a build may change without losing anything: a byte size the source left to the property
+// library, and a legacy writer format name, which is stored as given and handed out under its
+// current name.
+enum class Change { Loss, Silent, Noted };
+
+Change Classify(const Difference& d) {
+  if (EndsWith(d.path, ".size") && !d.before) return Change::Silent;
+  if (d.path == "Header/WriterFormatName" && d.before && d.after) return Change::Noted;
+  return Change::Loss;
 }
 
 }  // namespace
@@ -40,8 +50,12 @@ void WritePresetFile(const PluginHost& host, const Preset& preset, const std::st
   if (Kestrune::Failed(saved)) throw ToolError("cannot write " + path + ": " + ResultText(saved));
 
   std::vector<Difference> losses;
-  for (auto& difference : Compare(preset, LoadPreset(host, file.path())))
-    if (IsLoss(difference)) losses.push_back(std::move(difference));
+  for (auto& difference : Compare(preset, LoadPreset(host, file.path()))) {
+    const Change change = Classify(difference);
+    if (change == Change::Noted)
+      std::cerr << "kpreset: note: " << FormatDifference(difference) << " (as the reader hands it out)\n";
+    if (change == Change::Loss) losses.push_back(std::move(difference));
+  }
   if (!losses.empty()) {
     std::string message = path + " not written: the preset would not read back as given:";
     for (std::size_t i = 0; i < losses.size() && i < kDifferencesShown; ++i)

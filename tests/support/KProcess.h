@@ -1,0 +1,39 @@
+// Runs a program as a child process for tests that drive a command-line tool.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ktest {
+
+/// What a finished child process left behind.
+struct ProcessResult {
+  int exitCode = -1;  ///< the exit status, or 128 + the signal that ended it
+  std::string out;    ///< standard output
+  std::string err;    ///< standard error (empty when it went to a terminal)
+};
+
+/// Runs `program` with `args` and waits for it; standard input is /dev/null. With `errorTerminal` set,
+/// standard error goes to that terminal device instead of being captured.
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& errorTerminal = "");
+
+/// A pseudo-terminal whose other side a child can take as its standard error.
+class PseudoTerminal {
+ public:
+  PseudoTerminal();
+  ~PseudoTerminal();
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+  /// The device a child opens (/dev/pts/N).
+  const std::string& device() const { return m_device; }
+  /// Everything written to the device so far.
+  std::string Drain();
+
+ private:
+  int m_master = -1;
+  std::string m_device;
+};
+
+}  // namespace ktest

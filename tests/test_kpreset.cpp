@@ -1,0 +1,451 @@
+// kpreset driven as a process: the bundled examples, the conversions between the forms of a preset,
+// comparison, the schema file, and bad input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/KProcess.h"
+#include "support/KTestPaths.h"
+#include "support/KTestReader.h"
+
+#ifndef KPRESET_PATH
+
+TEST(Kpreset, NotBuilt) { GTEST_SKIP() << "kpreset is not part of this build (KXML_BUILD_TOOLS=OFF)"; }
+
+#else
+
+namespace {
+
+namespace fs = std::filesystem;
+using ktest::ProcessResult;
+using ktest::TempDir;
+using Json = nlohmann::ordered_json;
+
+ProcessResult Kpreset(const std::vector<std::string>& args) { return ktest::RunProcess(KPRESET_PATH, args); }
+
+std::string ExampleFile(const std::string& name, const std::string& extension) {
+  return std::string(KPRESET_EXAMPLES_DIR) + "/" + name + extension;
+}
+
+// Every example is a pair: the JSON source and the preset file built from it.
+std::vector<std::string> ExampleNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(KPRESET_EXAMPLES_DIR))
+    if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// `show` names the file on its first line; the rest is the preset's content.
+std::string Content(const std::string& shown) { return shown.substr(shown.find('\n') + 1); }
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// ---- the examples --------------------------------------------------------------------------------
+
+class KpresetExample : public ::testing::TestWithParam<std::string> {
+ protected:
+  std::string Source() const { return ExampleFile(GetParam(), ".json"); }
+  std::string Preset() const { return ExampleFile(GetParam(), ".kpreset"); }
+  TempDir dir;
+};
+
+TEST_P(KpresetExample, CheckedInFilesAreInStep) {
+  // The preset file is what building the JSON source gives, byte for byte, and the JSON source is what
+  // the preset file reads as.
+  const std::string built = dir.File("built.kpreset");
+  const ProcessResult build = Kpreset({"build", Source(), "-o", built});
+  ASSERT_EQ(build.exitCode, 0) << build.err;
+  EXPECT_EQ(ktest::ReadFile(built), ktest::ReadFile(Preset()))
+      << "rebuild the examples: cmake --build <build> --target kpreset-update-examples";
+
+  const ProcessResult json = Kpreset({"json", Preset()});
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  EXPECT_EQ(json.out, ktest::ReadFile(Source()));
+}
+
+TEST_P(KpresetExample, JsonBuildJsonIsIdentical) {
+  const std::string built = dir.File("round.kpreset");
+  ASSERT_EQ(Kpreset({"build", Source(), "-o", built}).exitCode, 0);
+  const ProcessResult again = Kpreset({"json", built, "-o", dir.File("round.json")});
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(again.out, "");
+  EXPECT_EQ(ktest::ReadFile(dir.File("round.json")), ktest::ReadFile(Source()));
+}
+
+TEST_P(KpresetExample, BuiltFileShowsAsTheExample) {
+  const std::string built = dir.File("shown.kpreset");
+  ASSERT_EQ(Kpreset({"build", Source(), "-o", built}).exitCode, 0);
+  const ProcessResult original = Kpreset({"show", Preset()});
+  const ProcessResult rebuilt = Kpreset({"show", built});
+  ASSERT_EQ(original.exitCode, 0) << original.err;
+  ASSERT_EQ(rebuilt.exitCode, 0) << rebuilt.err;
+  EXPECT_EQ(original.out.substr(0, original.out.find('\n')), Preset());
+  EXPECT_EQ(Content(rebuilt.out), Content(original.out));
+}
+
+TEST_P(KpresetExample, CopyLoadsWithTheSameContent) {
+  const std::string copy = dir.File("copy.kpreset");
+  const ProcessResult copied = Kpreset({"copy", Preset(), copy});
+  ASSERT_EQ(copied.exitCode, 0) << copied.err;
+  const ProcessResult diff = Kpreset({"diff", Preset(), copy});
+  EXPECT_EQ(diff.exitCode, 0) << diff.out;
+  EXPECT_EQ(diff.out, "");
+  EXPECT_EQ(Kpreset({"json", copy}).out, ktest::ReadFile(Source()));
+}
+
+TEST_P(KpresetExample, PassesCheck) {
+  const ProcessResult check = Kpreset({"check", Preset()});
+  EXPECT_EQ(check.exitCode, 0) << check.out;
+  EXPECT_FALSE(Contains(check.out, ": error: ")) << check.out;
+  EXPECT_TRUE(Contains(check.out, "1 file checked: 1 valid, 0 invalid, 0 unreadable")) << check.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, KpresetExample, ::testing::ValuesIn(ExampleNames()), [](const auto& info) {
+  std::string name = info.param;
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+});
+
+// Each example shows what it is there for.
+TEST(KpresetExamples, ShowWhatEachIsFor) {
+  const struct {
+    const char* example;
+    std::vector<const char*> lines;
+  } cases[] = {
+      {"web-video",
+       {"  Stream 0: Video, codec \"H.264 / AVC\"", "  Stream 1: Audio, codec \"AAC-LC\"",
+        "      Bitrate                  ID 200     LONG           2500", "  Target 0: \"MP4 file\", ID 1",
+        "    Video codec \"H.264 / AVC\"", "  Custom:             \"Author\" = \"Kestrune presets\""}},
+      {"podcast-audio", {"  Stream 0: Audio, codec \"MP3 (LAME)\"", "    Audio codec \"MP3 (LAME)\""}},
+      {"broadcast-archive",
+       {"Metadata", "  Standard (vault version 1)", "  Custom (vault version 1)", "Filter settings",
+        "  Deinterlace:   on", "  Crop:          on, left 8, top 0, right 8, bottom 0, zoom off",
+        "  Emulate video: off", "Pre-filters (state 1)", "  Pre-filter 0, ID 12, state 1",
+        "Post-encode commands (state 1)", "  Command 1, ID 7",
+        "    Fingerprint              ID 602     CUSTOMDATA     4B45535452554E45"}},
+      {"optional-settings",
+       {"  OutputFolder             ID 2       FOLDER     on  \"/home/user/Captures\"",
+        "  OpenWhenDone             ID 5       BOOL       off 1",
+        "      FrameRate                ID 102     FLOAT      on  30",
+        "      PixelAspectRatio         ID 103     RATIO      off 0;1:1",
+        "      MaxBitrate               ID 251     DWORD      on  6000",
+        "      Speed                    ID 253     ENUMLONG   off 4",
+        "      TileColumns              ID 254     EXENUM     on  1;0200",
+        "      RateControl              ID 255     GROUP      on  1",
+        "    Title                    ID 330     WSTRING    off \"\""}},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult shown = Kpreset({"show", ExampleFile(c.example, ".kpreset")});
+    ASSERT_EQ(shown.exitCode, 0) << c.example << ": " << shown.err;
+    for (const char* line : c.lines)
+      EXPECT_TRUE(Contains(shown.out, std::string("\n") + line + "\n")) << c.example << ": " << line;
+  }
+  // The audio-only example has no video stream anywhere.
+  EXPECT_FALSE(Contains(Kpreset({"show", ExampleFile("podcast-audio", ".kpreset")}).out, "Video"));
+}
+
+// ---- show ---------------------------------------------------------------------------------------
+
+TEST(KpresetShow, ReportsAnUnreadableFileAndShowsTheOthers) {
+  TempDir dir;
+  ktest::WriteFile(dir.File("junk.kpreset"), "this is not XML");
+  const ProcessResult shown =
+      Kpreset({"show", ExampleFile("web-video", ".kpreset"), dir.File("missing.kpreset"),
+               dir.File("junk.kpreset"), ExampleFile("podcast-audio", ".kpreset")});
+  EXPECT_EQ(shown.exitCode, 1);
+  EXPECT_TRUE(Contains(shown.out, "Web video 720p")) << shown.out;
+  EXPECT_TRUE(Contains(shown.out, "Podcast (MP3, 128 kbit/s)")) << shown.out;
+  EXPECT_TRUE(Contains(shown.err, "kpreset: " + dir.File("missing.kpreset") + ": No such file or directory"))
+      << shown.err;
+  EXPECT_TRUE(Contains(shown.err, "kpreset: " + dir.File("junk.kpreset") + ": ")) << shown.err;
+}
+
+TEST(KpresetShow, HandsOutTheWriterFormatNameAsTheLibraryDoes) {
+  // A legacy writer name is stored as given and handed out under its current name, which json and show
+  // carry; build says so.
+  TempDir dir;
+  Json source = Json::parse(ktest::ReadFile(ExampleFile("podcast-audio", ".json")));
+  source["header"]["writerFormatName"] = "Norvane Glint Video 2";
+  ktest::WriteFile(dir.File("legacy.json"), source.dump());
+  const ProcessResult build = Kpreset({"build", dir.File("legacy.json"), "-o", dir.File("legacy.kpreset")});
+  ASSERT_EQ(build.exitCode, 0) << build.err;
+  EXPECT_TRUE(Contains(build.err, "note: Header/WriterFormatName: Norvane Glint Video 2 -> GLT | G4T"))
+      << build.err;
+  EXPECT_TRUE(Contains(ktest::ReadFile(dir.File("legacy.kpreset")),
+                       ktest::Utf16LeWithBom("Norvane Glint Video 2").substr(2)));
+  EXPECT_TRUE(
+      Contains(Kpreset({"show", dir.File("legacy.kpreset")}).out, "Writer format name: \"GLT | G4T\""));
+  EXPECT_EQ(Json::parse(Kpreset({"json", dir.File("legacy.kpreset")}).out)["header"]["writerFormatName"],
+            "GLT | G4T");
+}
+
+// ---- diff ---------------------------------------------------------------------------------------
+
+TEST(KpresetDiff, NamesEachDifferenceBySectionAndProperty) {
+  const struct {
+    const char* what;
+    void (*change)(Json&);
+    std::vector<const char*> lines;
+  } cases[] = {
+      {"codec value",
+       [](Json& j) { j["media"][0]["codec"]["vault"]["properties"][0]["data"] = "3000"; },
+       {"Media[Video]/Codec/Bitrate: 2500 -> 3000"}},
+      {"added property",
+       [](Json& j) {
+         j["writerPreferences"]["properties"].push_back(
+             {{"name", "Threads"}, {"id", 9}, {"type", "LONG"}, {"data", "4"}});
+       },
+       {"WriterPreferences/Threads: (none) -> 4"}},
+      {"type",
+       [](Json& j) { j["media"][1]["vault"]["properties"][0]["type"] = "LONG"; },
+       {"Media[Audio]/SampleRate.type: DWORD -> LONG"}},
+      {"switched",
+       [](Json& j) { j["writerPreferences"]["properties"][0]["optional"] = "off"; },
+       {"WriterPreferences/FastStart.optional: (none) -> off"}},
+      {"target codec",
+       [](Json& j) { j["muxer"]["targets"][0]["codecs"].erase(1); },
+       {"Muxer/Target[MP4 file]/Codec[Video]: H.264 / AVC -> (none)",
+        "Muxer/Target[MP4 file]/Codec[Video]/TrackID: 1 -> (none)"}},
+      {"header", [](Json& j) { j["header"]["fourCC"] = "avc1"; }, {"Header/FourCC: mp42 -> avc1"}},
+      {"vault version",
+       [](Json& j) { j["muxer"]["vault"]["version"] = "7"; },
+       {"Muxer/(vault version): 1 -> 7"}},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    Json changed = Json::parse(ktest::ReadFile(ExampleFile("web-video", ".json")));
+    c.change(changed);
+    ktest::WriteFile(dir.File("changed.json"), changed.dump());
+    const ProcessResult build =
+        Kpreset({"build", dir.File("changed.json"), "-o", dir.File("changed.kpreset")});
+    ASSERT_EQ(build.exitCode, 0) << c.what << ": " << build.err;
+    const ProcessResult diff =
+        Kpreset({"diff", ExampleFile("web-video", ".kpreset"), dir.File("changed.kpreset")});
+    EXPECT_EQ(diff.exitCode, 1) << c.what;
+    std::string expected;
+    for (const char* line : c.lines) expected += std::string(line) + "\n";
+    EXPECT_EQ(diff.out, expected) << c.what;
+  }
+}
+
+TEST(KpresetDiff, JsonOutputForMachines) {
+  TempDir dir;
+  Json changed = Json::parse(ktest::ReadFile(ExampleFile("web-video", ".json")));
+  changed["media"][0]["codec"]["vault"]["properties"][0]["data"] = "3000";
+  ktest::WriteFile(dir.File("changed.json"), changed.dump());
+  ASSERT_EQ(Kpreset({"build", dir.File("changed.json"), "-o", dir.File("changed.kpreset")}).exitCode, 0);
+
+  const ProcessResult differ =
+      Kpreset({"diff", "--json", ExampleFile("web-video", ".kpreset"), dir.File("changed.kpreset")});
+  EXPECT_EQ(differ.exitCode, 1);
+  const Json report = Json::parse(differ.out);
+  EXPECT_EQ(report["equal"], false);
+  ASSERT_EQ(report["differences"].size(), 1u);
+  EXPECT_EQ(report["differences"][0],
+            (Json{{"path", "Media[Video]/Codec/Bitrate"}, {"before", "2500"}, {"after", "3000"}}));
+
+  const ProcessResult same =
+      Kpreset({"diff", "--json", ExampleFile("web-video", ".kpreset"), ExampleFile("web-video", ".kpreset")});
+  EXPECT_EQ(same.exitCode, 0);
+  EXPECT_EQ(Json::parse(same.out), (Json{{"equal", true}, {"differences", Json::array()}}));
+}
+
+TEST(KpresetDiff, FormattingIsIgnored) {
+  // The same preset in UTF-8 with an XML declaration, attributes in another order and on lines of their
+  // own, other quotes and an end tag for an empty element. (Text between elements is not formatting to
+  // the reader, which finds sections by child position.)
+  TempDir dir;
+  const std::string plain =
+      "<KestrunePresetFile xmlns=\"x-schema:KestrunePresetSchema.xml\">"
+      "<Header Name=\"N\" Version=\"1\" WriterFormatName=\"W\"/><WriterPreferences><PropertyVault>"
+      "<Property Data=\"5\" ID=\"1\" Name=\"A\" Size=\"4\" "
+      "Type=\"KDataType_LONG\"/></PropertyVault></WriterPreferences>"
+      "<MediaList/><Muxer/></KestrunePresetFile>";
+  const std::string formatted =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<KestrunePresetFile xmlns='x-schema:KestrunePresetSchema.xml'>"
+      "<Header\n  WriterFormatName='W'\n  Version='1'\n  Name='N'></Header><WriterPreferences><PropertyVault>"
+      "<Property Type='KDataType_LONG'\n Size='4' Name='A' ID='1' "
+      "Data='5'></Property></PropertyVault></WriterPreferences>"
+      "<MediaList></MediaList><Muxer></Muxer></KestrunePresetFile>\n";
+  ktest::WriteFile(dir.File("a.kpreset"), ktest::Utf16LeWithBom(plain));
+  ktest::WriteFile(dir.File("b.kpreset"), formatted);
+  ASSERT_TRUE(Contains(Kpreset({"show", dir.File("b.kpreset")}).out, "ID 1       LONG           5"));
+  const ProcessResult diff = Kpreset({"diff", dir.File("a.kpreset"), dir.File("b.kpreset")});
+  EXPECT_EQ(diff.exitCode, 0) << diff.out << diff.err;
+  EXPECT_EQ(diff.out, "");
+}
+
+// ---- schema, version, help ----------------------------------------------------------------------
+
+TEST(KpresetSchema, WritesTheLibrarysSchemaFile) {
+  TempDir dir;
+  const ProcessResult written = Kpreset({"schema", dir.path()});
+  ASSERT_EQ(written.exitCode, 0) << written.err;
+  const std::string bytes = ktest::ReadFile(dir.File("KestrunePresetSchema.xml"));
+  EXPECT_EQ(bytes.size(), 11406u);
+  EXPECT_EQ(bytes, ktest::ReadFile(ktest::DataPath("KestrunePresetSchema.xml")));
+  EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"KestrunePresetSchema.xml"});
+}
+
+TEST(KpresetCommandLine, VersionAndHelpForEveryCommand) {
+  const ProcessResult version = Kpreset({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out.rfind("kpreset ", 0), 0u) << version.out;
+  for (const char* command : {"show", "json", "build", "copy", "diff", "check", "schema"}) {
+    const ProcessResult help = Kpreset({command, "--help"});
+    EXPECT_EQ(help.exitCode, 0) << command;
+    EXPECT_TRUE(Contains(help.out, "Usage: kpreset " + std::string(command))) << command << ": " << help.out;
+  }
+  EXPECT_TRUE(Contains(Kpreset({"--help"}).out, "Exit codes:"));
+}
+
+// ---- bad input ----------------------------------------------------------------------------------
+
+// Broken JSON sources: each gets a message naming the place, a failure, and no output file.
+TEST(KpresetBuild, RefusesBadJsonNamingThePlace) {
+  const std::string property = R"({"name": "Bitrate", "id": 1, "type": "LONG", "data": "5"})";
+  auto preset = [](const std::string& body) {
+    return R"({"kpreset": 1, "header": {"version": "1"})" + body + "}";
+  };
+  const struct {
+    const char* what;
+    std::string json;
+    const char* message;
+  } cases[] = {
+      {"not JSON", "{\"kpreset\": 1,", "not valid JSON"},
+      {"not an object", "[1, 2]", "(top level): expected an object"},
+      {"no format marker", R"({"header": {}})", "kpreset: required"},
+      {"other format version", R"({"kpreset": 2, "header": {}})", "kpreset: expected 1"},
+      {"misspelt key", R"({"kpreset": 1, "header": {"nmae": "x"}})", "header.nmae: unknown key"},
+      {"wrong type", R"({"kpreset": 1, "header": {"name": 5}})", "header.name: expected a string"},
+      {"bad kind", preset(R"(, "media": [{"kind": "Sideways"}])"),
+       "media[0].kind: expected \"Audio\", \"Video\" or \"Unknown\""},
+      {"id out of range",
+       preset(
+           R"(, "writerPreferences": {"properties": [{"name": "A", "id": -1, "type": "LONG", "data": "1"}]})"),
+       "writerPreferences.properties[0].id: expected an integer from 0 to 4294967295"},
+      {"unknown type",
+       preset(
+           R"(, "writerPreferences": {"properties": [{"name": "A", "id": 1, "type": "LONGER", "data": "1"}]})"),
+       "writerPreferences.properties[0].type: unknown data type \"LONGER\""},
+      {"value the class refuses",
+       preset(
+           R"(, "media": [{"kind": "Video", "codec": {"name": "c", "vault": {"properties": [{"name": "Bitrate", "id": 1, "type": "LONG", "data": "fast"}]}}}])"),
+       "media[0].codec.vault.properties[0] (Bitrate): \"fast\" is not a value of a LONG property"},
+      {"type a file cannot carry",
+       preset(
+           R"(, "writerPreferences": {"properties": [{"name": "A", "id": 1, "type": "DOUBLE", "data": "1"}]})"),
+       "a property of type DOUBLE cannot be stored in a preset"},
+      {"custom data switchable",
+       preset(
+           R"(, "writerPreferences": {"properties": [{"name": "A", "id": 1, "type": "CUSTOMDATA", "optional": "on", "data": "00"}]})"),
+       "a property of type CUSTOMDATA cannot be switchable"},
+      {"second stream of a kind with a vault",
+       preset(R"(, "media": [{"kind": "Audio"}, {"kind": "Audio", "vault": {"properties": [)" + property +
+              "]}}]"),
+       "media[1]: only the first Audio stream can carry a vault or a codec"},
+      {"two target codecs of a kind",
+       preset(
+           R"(, "muxer": {"targets": [{"name": "t", "codecs": [{"kind": "Video", "vault": {"properties": []}}, {"kind": "Video", "vault": {"properties": []}}]}]})"),
+       "muxer.targets[0].codecs[1]: a second Video codec"},
+      {"flag beyond 8 bits", preset(R"(, "filterSettings": {"deinterlace": 256})"),
+       "filterSettings.deinterlace: expected an integer from 0 to 255"},
+      {"zero character", R"({"kpreset": 1, "header": {"name": "a\u0000b"}})",
+       "header.name: a zero character cannot be stored"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    ktest::WriteFile(dir.File("bad.json"), c.json);
+    const ProcessResult build = Kpreset({"build", dir.File("bad.json"), "-o", dir.File("out.kpreset")});
+    EXPECT_EQ(build.exitCode, 1) << c.what;
+    EXPECT_TRUE(Contains(build.err, "kpreset: " + dir.File("bad.json") + ": "))
+        << c.what << ": " << build.err;
+    EXPECT_TRUE(Contains(build.err, c.message)) << c.what << ": " << build.err;
+    EXPECT_EQ(build.out, "") << c.what;
+    EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"bad.json"}) << c.what;
+  }
+}
+
+TEST(KpresetBuild, AFailedBuildLeavesTheOldFileAndNoTemporaryFile) {
+  TempDir dir;
+  const std::string out = dir.File("out.kpreset");
+  ktest::WriteFile(out, "old content");
+  ktest::WriteFile(dir.File("bad.json"), R"({"kpreset": 1, "header": {"name": 7}})");
+  EXPECT_EQ(Kpreset({"build", dir.File("bad.json"), "-o", out}).exitCode, 1);
+  ktest::WriteFile(
+      dir.File("refused.json"),
+      R"({"kpreset": 1, "header": {"version": "1"}, "writerPreferences": {"properties": [{"name": "A", "id": 1, "type": "BOOL", "data": "2"}]}})");
+  EXPECT_EQ(Kpreset({"build", dir.File("refused.json"), "-o", out}).exitCode, 1);
+  EXPECT_EQ(ktest::ReadFile(out), "old content");
+  EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"bad.json", "out.kpreset", "refused.json"}));
+
+  // A good build replaces it.
+  ASSERT_EQ(Kpreset({"build", ExampleFile("web-video", ".json"), "-o", out}).exitCode, 0);
+  EXPECT_EQ(ktest::ReadFile(out), ktest::ReadFile(ExampleFile("web-video", ".kpreset")));
+}
+
+// Bad files, paths and command lines for every command: a message on standard error, the documented
+// exit code, and nothing written.
+TEST(KpresetCommands, BadInputFailsCleanly) {
+  TempDir dir;
+  ktest::WriteFile(dir.File("junk.kpreset"), "<<<not xml");
+  ktest::WriteFile(dir.File("junk.json"), "{}");
+  fs::create_directory(dir.File("folder"));
+  const std::string example = ExampleFile("web-video", ".kpreset");
+  const std::string hostile = ktest::DataPath("hostile_entity_expansion.xml");
+  const std::string missingFolder = dir.File("no/such/folder/out.kpreset");
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string message;
+  } cases[] = {
+      {{"json", dir.File("missing.kpreset")}, 1, dir.File("missing.kpreset") + ": No such file or directory"},
+      {{"json", dir.File("folder")}, 1, "it is a folder"},
+      {{"json", dir.File("junk.kpreset")}, 1, dir.File("junk.kpreset") + ": "},
+      {{"json", hostile}, 1, hostile + ": "},
+      {{"json", example, "-o", missingFolder}, 1, "cannot write " + missingFolder},
+      {{"json", example, "-o", dir.File("folder")}, 1, "it is a folder"},
+      {{"build", dir.File("missing.json"), "-o", dir.File("x.kpreset")},
+       1,
+       "cannot read " + dir.File("missing.json")},
+      {{"build", ExampleFile("web-video", ".json"), "-o", missingFolder}, 1, "cannot write " + missingFolder},
+      {{"copy", hostile, dir.File("copy.kpreset")}, 1, hostile + ": "},
+      {{"copy", example, missingFolder}, 1, "cannot write " + missingFolder},
+      {{"diff", example, dir.File("missing.kpreset")}, 2, "No such file or directory"},
+      {{"diff", dir.File("junk.kpreset"), example}, 2, dir.File("junk.kpreset")},
+      {{"schema", dir.File("missing")}, 1, "No such file or directory"},
+      {{"schema", example}, 1, "not a folder"},
+      {{"frobnicate"}, 64, ""},
+      {{"build", ExampleFile("web-video", ".json")}, 64, "--output is required"},
+      {{"show"}, 64, "FILE is required"},
+      {{}, 64, "A subcommand is required"},
+  };
+  for (const auto& c : cases) {
+    std::string line = "kpreset";
+    for (const auto& arg : c.args) line += " " + arg;
+    const ProcessResult run = Kpreset(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << line << "\n" << run.err;
+    EXPECT_TRUE(Contains(run.err, c.message)) << line << "\n" << run.err;
+    EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"folder", "junk.json", "junk.kpreset"})) << line;
+    EXPECT_TRUE(fs::is_empty(dir.File("folder"))) << line;
+  }
+}
+
+}  // namespace
+
+#endif  // KPRESET_PATH
