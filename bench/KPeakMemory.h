@@ -1,0 +1,22 @@
+// Peak memory of one read, measured in a child process of its own so that nothing else counts.
+#pragma once
+
+#include <string>
+
+namespace kbench {
+
+/// What a child process does before it ends: start the XML library only, parse with Xerces-C alone, or
+/// load with the reader and call every getter, keeping the vaults.
+enum class KChildWork { Idle, BareParse, FullRead };
+
+/// The command-line switch that makes this program run one child's work.
+constexpr const char* kChildSwitch = "--kxml-child=";
+
+/// Runs this program (`self`) as a child doing `work` on `path`; its peak resident size in KiB, or -1
+/// when the child could not run or failed.
+long ChildPeakKiB(const std::string& self, KChildWork work, const std::string& path);
+
+/// The child's side: `argument` is what follows kChildSwitch. Returns the process exit status.
+int RunChildWork(const std::string& argument, const std::string& path);
+
+}  // namespace kbench

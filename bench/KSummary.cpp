@@ -1,0 +1,124 @@
+// Composing the summary table.
+#include "KSummary.h"
+
+#include <cstdio>
+
+namespace kbench {
+
+namespace {
+
+constexpr double kReadTarget = 1.5;
+constexpr std::size_t kReadTargetFrom = 1000;
+constexpr double kBuildTarget = 1.5;
+constexpr double kBufferTarget = 1.3;
+constexpr double kScalingTarget = 1.5;
+
+std::string Format(const char* pattern, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, pattern, value);
+  return text;
+}
+
+std::string Time(double ns) {
+  if (ns < 0) return "n/a";
+  if (ns < 1e3) return Format("%.0f ns", ns);
+  if (ns < 1e6) return Format("%.1f µs", ns / 1e3);
+  if (ns < 1e9) return Format("%.2f ms", ns / 1e6);
+  return Format("%.3f s", ns / 1e9);
+}
+
+std::string Count(std::size_t value) {
+  std::string digits = std::to_string(value);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
+  return digits;
+}
+
+std::string Input(const KInput& in) {
+  return "n = " + Count(in.properties) + " (" + Format("%.0f", in.bytes / 1024.0) + " KiB)";
+}
+
+std::string Mebibytes(long kib) { return kib < 0 ? "n/a" : Format("%.1f MiB", kib / 1024.0); }
+
+class KTable {
+ public:
+  KTable() {
+    std::printf("| Measurement | Input | Measured | Baseline | Ratio | Target | Met |\n");
+    std::printf("|---|---|---:|---:|---:|---|---|\n");
+  }
+  // A row whose ratio is measured / baseline; `target` <= 0 means the row carries no target.
+  void Row(const std::string& what, const std::string& input, const std::string& measured,
+           const std::string& baseline, double ratio, double target) {
+    const bool known = ratio > 0;
+    const std::string ratioText = known ? Format("%.2f", ratio) : "n/a";
+    const std::string targetText = target > 0 ? Format("≤ %.1f", target) : "—";
+    const std::string met = target <= 0 ? "" : !known ? "no data" : ratio <= target ? "yes" : "**no**";
+    std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", what.c_str(), input.c_str(), measured.c_str(),
+                baseline.c_str(), ratioText.c_str(), targetText.c_str(), met.c_str());
+  }
+};
+
+double Ratio(double measured, double baseline) {
+  return measured > 0 && baseline > 0 ? measured / baseline : -1;
+}
+
+}  // namespace
+
+std::string RunName(const std::string& kind, std::size_t properties) {
+  return kind + "/" + std::to_string(properties);
+}
+
+void PrintSummary(const KCollector& times, const std::vector<KInput>& inputs, const KInput& buffered,
+                  const KPeakMemory& memory) {
+  const auto ns = [&](const std::string& kind, std::size_t n) { return times.Nanoseconds(RunName(kind, n)); };
+  KTable table;
+  for (const KInput& in : inputs) {
+    const double library = ns("read/library", in.properties), bare = ns("read/xerces", in.properties);
+    table.Row("Full read vs Xerces-C parse", Input(in), Time(library), Time(bare), Ratio(library, bare),
+              in.properties >= kReadTargetFrom ? kReadTarget : 0);
+  }
+  for (const KInput& in : inputs) {
+    const double library = ns("build/library", in.properties), bare = ns("build/xerces", in.properties);
+    table.Row("Build and save vs Xerces-C build and serialize", Input(in), Time(library), Time(bare),
+              Ratio(library, bare), kBuildTarget);
+  }
+  for (const KInput& in : inputs) {
+    const double library = ns("build/library", in.properties), bare = ns("serialize/xerces", in.properties);
+    table.Row("Build and save vs Xerces-C serialize only", Input(in), Time(library), Time(bare),
+              Ratio(library, bare), 0);
+  }
+  const double buffer = times.Nanoseconds("load/buffer"), file = times.Nanoseconds("load/file");
+  table.Row("LoadPresetFromBuffer vs LoadPresetFile", Input(buffered), Time(buffer), Time(file),
+            Ratio(buffer, file), kBufferTarget);
+
+  const KInput& small = inputs[1];
+  const KInput& large = inputs.back();
+  const std::string span = "n = " + Count(small.properties) + " → " + Count(large.properties);
+  const struct {
+    const char* what;
+    const char* kind;
+    double target;
+  } scalings[] = {{"Full read, time per property", "read/library", kScalingTarget},
+                  {"Build and save, time per property", "build/library", kScalingTarget},
+                  {"Xerces-C parse, time per property", "read/xerces", 0},
+                  {"Xerces-C build and serialize, time per property", "build/xerces", 0}};
+  for (const auto& scaling : scalings) {
+    const double perLarge = ns(scaling.kind, large.properties) / static_cast<double>(large.properties);
+    const double perSmall = ns(scaling.kind, small.properties) / static_cast<double>(small.properties);
+    table.Row(scaling.what, span, Time(perLarge), Time(perSmall), Ratio(perLarge, perSmall), scaling.target);
+  }
+
+  const std::string input = Input(large);
+  table.Row("Peak RSS, full read vs Xerces-C parse", input, Mebibytes(memory.library), Mebibytes(memory.bare),
+            Ratio(memory.library, memory.bare), 0);
+  const long idle = memory.idle;
+  const bool net = idle > 0 && memory.library > idle && memory.bare > idle;
+  table.Row("Peak RSS above an idle process (" + Mebibytes(idle) + ")", input,
+            net ? Mebibytes(memory.library - idle) : "n/a", net ? Mebibytes(memory.bare - idle) : "n/a",
+            net ? Ratio(memory.library - idle, memory.bare - idle) : -1, 0);
+
+  bool same = true;
+  for (const KInput& in : inputs) same = same && in.bareWritesSameBytes;
+  std::printf("\nXerces-C's rebuild writes byte-identical files to the reader's: %s\n", same ? "yes" : "NO");
+}
+
+}  // namespace kbench

@@ -1,0 +1,27 @@
+// The one table of results: times, ratios against Xerces-C alone, scaling and peak memory, with targets.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "KBenchInputs.h"
+#include "KCollector.h"
+
+namespace kbench {
+
+/// Peak resident sizes in KiB of the three child runs (-1: the run failed).
+struct KPeakMemory {
+  long idle = -1;     ///< the XML library started, nothing read
+  long bare = -1;     ///< Xerces-C's parse, document kept
+  long library = -1;  ///< the reader's full read, vaults kept
+};
+
+/// The name a benchmark is registered under: `kind` followed by the number of properties.
+std::string RunName(const std::string& kind, std::size_t properties);
+
+/// Prints the summary as a Markdown table on standard output.
+void PrintSummary(const KCollector& times, const std::vector<KInput>& inputs, const KInput& buffered,
+                  const KPeakMemory& memory);
+
+}  // namespace kbench

@@ -1,0 +1,203 @@
+// The benchmark program: generates the inputs, times the reader against Xerces-C alone, measures peak
+// memory in child processes and prints one table.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <xercesc/util/PlatformUtils.hpp>
+
+#include "KBareXerces.h"
+#include "KBenchInputs.h"
+#include "KCollector.h"
+#include "KFullRead.h"
+#include "KPeakMemory.h"
+#include "KSummary.h"
+#include "ruvoproperties.h"
+
+using namespace Kestrune;
+using namespace kbench;
+
+namespace {
+
+constexpr std::size_t kSizes[] = {10, 100, 1000, 10000, 100000};
+constexpr std::size_t kBufferTargetBytes = 100 * 1024;
+
+int EnvInt(const char* name, int fallback) {
+  const char* text = std::getenv(name);
+  return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : fallback;
+}
+
+benchmark::internal::Benchmark* Configure(benchmark::internal::Benchmark* b) {
+  return b->UseRealTime()
+      ->Unit(benchmark::kMicrosecond)
+      ->Repetitions(EnvInt("KXML_BENCH_REPETITIONS", 5))
+      ->ReportAggregatesOnly(true)
+      ->MinTime(EnvInt("KXML_BENCH_MIN_MS", 200) / 1000.0);
+}
+
+// The reader's full read: a new reader, the load, every getter; the vaults go with the iteration.
+void RegisterFullRead(const KInput& in, IKServicesManager* services) {
+  Configure(benchmark::RegisterBenchmark(
+      RunName("read/library", in.properties).c_str(), [&in, services](benchmark::State& state) {
+        for (auto _ : state) {
+          auto reader = NewReader(services);
+          if (!reader || reader->LoadPresetFile(in.widePath.c_str()) != ResultOk) {
+            state.SkipWithError("load failed");
+            break;
+          }
+          const KReadPreset read = ReadWholePreset(*reader.Get());
+          benchmark::DoNotOptimize(read.properties);
+        }
+      }));
+  Configure(benchmark::RegisterBenchmark(RunName("read/xerces", in.properties).c_str(),
+                                         [&in](benchmark::State& state) {
+                                           for (auto _ : state) {
+                                             const KBareParse parse(in.widePath.c_str());
+                                             if (parse.document() == nullptr) {
+                                               state.SkipWithError("parse failed");
+                                               break;
+                                             }
+                                           }
+                                         }));
+}
+
+// Every setter and the save, against building the same tree with DOM calls and serializing it, and
+// against serializing the finished tree alone.
+void RegisterBuildAndSave(const KInput& in, const KScratchFolder& folder, IKServicesManager* services) {
+  const std::u16string libraryOut =
+      Widen(folder.File("library-out-" + std::to_string(in.properties) + ".xml"));
+  const std::u16string bareOut = Widen(folder.File("bare-out-" + std::to_string(in.properties) + ".xml"));
+  Configure(benchmark::RegisterBenchmark(
+      RunName("build/library", in.properties).c_str(), [&in, services, libraryOut](benchmark::State& state) {
+        for (auto _ : state) {
+          auto reader = NewReader(services);
+          if (!reader || BuildPreset(*reader.Get(), in.vaults) != ResultOk ||
+              reader->SavePresetFile(libraryOut.c_str()) != ResultOk) {
+            state.SkipWithError("build or save failed");
+            break;
+          }
+        }
+      }));
+  Configure(benchmark::RegisterBenchmark(RunName("build/xerces", in.properties).c_str(),
+                                         [&in, bareOut](benchmark::State& state) {
+                                           for (auto _ : state) {
+                                             xercesc::DOMDocument* document = in.recipe.Build();
+                                             const bool written = BareSerialize(*document, bareOut.c_str());
+                                             document->release();
+                                             if (!written) {
+                                               state.SkipWithError("serialization failed");
+                                               break;
+                                             }
+                                           }
+                                         }));
+  Configure(benchmark::RegisterBenchmark(RunName("serialize/xerces", in.properties).c_str(),
+                                         [&in, bareOut](benchmark::State& state) {
+                                           xercesc::DOMDocument* document = in.recipe.Build();
+                                           for (auto _ : state) {
+                                             if (!BareSerialize(*document, bareOut.c_str())) {
+                                               state.SkipWithError("serialization failed");
+                                               break;
+                                             }
+                                           }
+                                           document->release();
+                                         }));
+}
+
+// The same preset loaded from memory (through the temporary files) and from its file.
+void RegisterBufferLoad(const KInput& in, const std::u16string& text, IKServicesManager* services) {
+  Configure(benchmark::RegisterBenchmark("load/buffer", [&text, services](benchmark::State& state) {
+    for (auto _ : state) {
+      auto reader = NewReader(services);
+      if (!reader ||
+          reader->LoadPresetFromBuffer(text.data(), static_cast<std::uint32_t>(text.size())) != ResultOk) {
+        state.SkipWithError("buffer load failed");
+        break;
+      }
+    }
+  }));
+  Configure(benchmark::RegisterBenchmark("load/file", [&in, services](benchmark::State& state) {
+    for (auto _ : state) {
+      auto reader = NewReader(services);
+      if (!reader || reader->LoadPresetFile(in.widePath.c_str()) != ResultOk) {
+        state.SkipWithError("file load failed");
+        break;
+      }
+    }
+  }));
+}
+
+// The number of properties whose preset is closest to `bytes`, from the sizes of two generated ones.
+std::size_t PropertiesForBytes(const KInput& small, const KInput& large, std::size_t bytes) {
+  const double perProperty = static_cast<double>(large.bytes - small.bytes) /
+                             static_cast<double>(large.properties - small.properties);
+  const double fixed = static_cast<double>(small.bytes) - perProperty * static_cast<double>(small.properties);
+  return static_cast<std::size_t>(std::max(1.0, (static_cast<double>(bytes) - fixed) / perProperty + 0.5));
+}
+
+// The median of three child runs, which differ by a few pages.
+long PeakKiB(const std::string& self, KChildWork work, const std::string& path) {
+  long runs[3];
+  for (long& run : runs) run = ChildPeakKiB(self, work, path);
+  std::sort(std::begin(runs), std::end(runs));
+  return runs[0] < 0 ? -1 : runs[1];
+}
+
+int RunBenchmarks(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+  // Held for the whole run, as by a host that keeps a reader: the readers' own start-ups only count.
+  xercesc::XMLPlatformUtils::Initialize();
+  auto* services = new CKServicesRegistry();
+  int status = 0;
+  try {
+    const KScratchFolder folder;
+    std::vector<KInput> inputs;
+    for (std::size_t n : kSizes) {
+      std::fprintf(stderr, "generating the preset with %zu properties\n", n);
+      inputs.push_back(MakeInput(n, folder, services));
+    }
+    const KInput buffered =
+        MakeInput(PropertiesForBytes(inputs[1], inputs[2], kBufferTargetBytes), folder, services);
+    const std::string bytes = ReadBytes(buffered.path);
+    std::u16string text(bytes.size() / 2, u'\0');
+    std::memcpy(text.data(), bytes.data(), text.size() * 2);
+
+    for (const KInput& in : inputs) {
+      RegisterFullRead(in, services);
+      RegisterBuildAndSave(in, folder, services);
+    }
+    RegisterBufferLoad(buffered, text, services);
+    KCollector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+
+    std::fprintf(stderr, "measuring peak memory in child processes\n");
+    const std::string self = "/proc/self/exe";
+    KPeakMemory memory;
+    memory.idle = PeakKiB(self, KChildWork::Idle, inputs.back().path);
+    memory.bare = PeakKiB(self, KChildWork::BareParse, inputs.back().path);
+    memory.library = PeakKiB(self, KChildWork::FullRead, inputs.back().path);
+
+    PrintSummary(collector, inputs, buffered, memory);
+    for (const std::string& error : collector.errors()) std::fprintf(stderr, "error: %s\n", error.c_str());
+    status = collector.errors().empty() ? 0 : 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "benchmark inputs: %s\n", e.what());
+    status = 1;
+  }
+  services->Release();
+  xercesc::XMLPlatformUtils::Terminate();
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strncmp(argv[1], kChildSwitch, std::strlen(kChildSwitch)) == 0)
+    return RunChildWork(argv[1] + std::strlen(kChildSwitch), argv[2]);
+  return RunBenchmarks(argc, argv);
+}
