@@ -12,6 +12,8 @@
 #include "properties/KPropertyCodec.h"
 #include "ruvoproperties.h"
 #include "support/KPresetXml.h"
+#include "support/KPropertyTesting.h"
+#include "support/KPropertyText.h"
 #include "support/KScriptedProperty.h"
 #include "support/KTestReader.h"
 
@@ -37,35 +39,11 @@ std::string Attr(const DOMElement* element, const char16_t* name) {
   return U8(element->getAttribute(name));
 }
 
-std::u16string NameOf(IKProperty* property) {
-  std::uint32_t length = 0;
-  property->GetPropertyName(nullptr, &length);
-  std::u16string name(length + 1, u'\0');
-  property->GetPropertyName(name.data(), &length);
-  name.resize(length);
-  return name;
-}
-
-std::vector<std::uint8_t> ValueOf(IKProperty* property) {
-  std::uint32_t size = 0;
-  property->GetPropertyData(nullptr, &size);
-  std::vector<std::uint8_t> value(size);
-  if (size != 0) {
-    EXPECT_EQ(property->GetPropertyData(value.data(), &size), ResultOk);
-  }
-  return value;
-}
-
-KComPtr<IKPropertySerializer> SerializerOf(IKProperty* property) {
-  auto serializer = KComPtr<IKPropertySerializer>::QueryFrom(property);
-  EXPECT_TRUE(serializer);
-  return serializer;
-}
-
 // A reader whose preset has a version, and a document of the test's own to make elements in.
-class PropertyCodec : public ::testing::Test {
+class PropertyCodec : public ktest::LiveObjectTest {
  protected:
   void SetUp() override {
+    ktest::LiveObjectTest::SetUp();
     m_live = KLivePropertyObjects();
     m_reader = ktest::NewReader();
     ASSERT_EQ(ktest::LoadXml(m_reader.Get(), m_dir, PresetWithHeader(kVersionedHeader)), ResultOk);
@@ -75,7 +53,7 @@ class PropertyCodec : public ::testing::Test {
   void TearDown() override {
     m_document->release();
     m_reader.Reset();
-    EXPECT_EQ(KLivePropertyObjects(), m_live) << "every property object made was released";
+    ktest::LiveObjectTest::TearDown();
   }
 
   DOMElement* Element(const Attributes& attributes) {
@@ -153,7 +131,7 @@ TEST_P(TypeTable, MakesTheRowsClassWithItsNumberAndState) {
     const std::type_info& made = typeid(*property.Get());
     EXPECT_EQ(made, switchable ? *row.optional : *row.plain) << made.name();
 
-    auto serializer = SerializerOf(property.Get());
+    auto serializer = ktest::SerializerOf(property.Get());
     KDataType type = KDataType_UNKNOWN;
     serializer->GetPropertyDataType(&type);
     auto optional = KComPtr<IKOptionalProperty>::QueryFrom(property.Get());
@@ -166,7 +144,7 @@ TEST_P(TypeTable, MakesTheRowsClassWithItsNumberAndState) {
       EXPECT_EQ(state != 0, flags == u"1");
     }
     EXPECT_EQ(type, row.number);
-    EXPECT_EQ(NameOf(property.Get()), u"Bitrate");
+    EXPECT_EQ(ktest::PropertyName(property.Get()), u"Bitrate");
     std::uint32_t id = 0;
     property->GetPropertyID(&id);
     EXPECT_EQ(id, 12u);
@@ -202,7 +180,7 @@ TEST_F(PropertyCodec, TextsThatAreNoTypeNameGiveAPlainGenericPropertyOfTheUnknow
       KDataType type = KDataType_BOOL;
       property->GetPropertyDataType(&type);
       EXPECT_EQ(type, KDataType_UNKNOWN);
-      EXPECT_EQ(ValueOf(property.Get()), (std::vector<std::uint8_t>{0xAB, 0xCD}));
+      EXPECT_EQ(ktest::DataBytes(property.Get()), (std::vector<std::uint8_t>{0xAB, 0xCD}));
     }
   }
 }
@@ -396,7 +374,7 @@ TEST_F(PropertyCodec, APresetWithoutVersionReadsNoProperty) {
 TEST_F(PropertyCodec, WritesEveryAttributeOfAPlainPropertyWithoutFlags) {
   KComPtr<IKProperty> property =
       KComPtr<IKProperty>::Adopt(MakeLibraryProperty(KDataType_LONG, false, nullptr));
-  auto serializer = SerializerOf(property.Get());
+  auto serializer = ktest::SerializerOf(property.Get());
   serializer->SetPropertyName("Bitrate");
   serializer->SetPropertyID(4294967295u);
   serializer->SetPropertyDataType(KDataType_LONG);
@@ -565,7 +543,7 @@ TEST_F(PropertyCodec, TheDoubleTypeAndUnknownTypesReadBackAsTheirTextSays) {
   EXPECT_EQ(typeid(*twice.Get()), typeid(CKProperty));
   twice->GetPropertyDataType(&type);
   EXPECT_EQ(type, KDataType_UNKNOWN);
-  EXPECT_EQ(ValueOf(twice.Get()), (std::vector<std::uint8_t>{0x7F}));
+  EXPECT_EQ(ktest::DataBytes(twice.Get()), (std::vector<std::uint8_t>{0x7F}));
 }
 
 // ---- Round trip -------------------------------------------------------------------------------------
@@ -581,7 +559,7 @@ TEST_P(RoundTrip, KeepsValueNameIdTypeStateAndSize) {
     const std::uint8_t state = variant == 1 ? 1 : 0;
     SCOPED_TRACE(optional ? (state != 0 ? "on" : "off") : "plain");
     auto original = KComPtr<IKProperty>::Adopt(MakeLibraryProperty(row.number, optional, nullptr));
-    auto serializer = SerializerOf(original.Get());
+    auto serializer = ktest::SerializerOf(original.Get());
     serializer->SetPropertyDataType(row.number);
     auto switchable = KComPtr<IKOptionalProperty>::QueryFrom(original.Get());
     if (switchable) switchable->SetOptionalState(state);
@@ -597,8 +575,8 @@ TEST_P(RoundTrip, KeepsValueNameIdTypeStateAndSize) {
     ASSERT_EQ(m_reader->CreatePropertyFromElement(element, copy.Put()), ResultOk);
 
     EXPECT_EQ(typeid(*copy.Get()), typeid(*original.Get()));
-    EXPECT_EQ(ValueOf(copy.Get()), ValueOf(original.Get()));
-    EXPECT_EQ(NameOf(copy.Get()), u"Video Quality");
+    EXPECT_EQ(ktest::DataBytes(copy.Get()), ktest::DataBytes(original.Get()));
+    EXPECT_EQ(ktest::PropertyName(copy.Get()), u"Video Quality");
     std::uint32_t copyId = 0;
     copy->GetPropertyID(&copyId);
     EXPECT_EQ(copyId, id);
@@ -608,7 +586,7 @@ TEST_P(RoundTrip, KeepsValueNameIdTypeStateAndSize) {
     EXPECT_EQ(copyType, originalType);
     std::uint32_t originalSize = 1, copySize = 2;
     serializer->GetDataSize(&originalSize);
-    SerializerOf(copy.Get())->GetDataSize(&copySize);
+    ktest::SerializerOf(copy.Get())->GetDataSize(&copySize);
     EXPECT_EQ(copySize, originalSize);
     auto copySwitchable = KComPtr<IKOptionalProperty>::QueryFrom(copy.Get());
     ASSERT_EQ(bool(copySwitchable), bool(switchable));

@@ -13,6 +13,7 @@
 #include "ruvoproperties.h"
 #include "support/KPresetXml.h"
 #include "support/KPropertyTesting.h"
+#include "support/KPropertyText.h"
 #include "support/KScriptedProperty.h"
 #include "support/KTestReader.h"
 
@@ -68,14 +69,7 @@ VaultPtr Named(const std::vector<std::string>& names) {
   return Vault(properties);
 }
 
-std::string NameOf(IKProperty* property) {
-  std::uint32_t length = 0;
-  property->GetPropertyName(nullptr, &length);
-  std::u16string name(length + 1, u'\0');
-  property->GetPropertyName(name.data(), &length);
-  name.resize(length);
-  return U8(name);
-}
+std::string NameOf(IKProperty* property) { return U8(ktest::PropertyName(property)); }
 
 std::vector<std::string> Names(CKPropertyVault* vault) {
   std::vector<std::string> names;
@@ -118,14 +112,7 @@ std::vector<std::string> Describe(CKPropertyVault* vault) {
   return lines;
 }
 
-std::string VersionOf(CKPropertyVault* vault) {
-  std::uint32_t length = 0;
-  vault->GetVaultVersion(nullptr, &length);
-  std::u16string version(length + 1, u'\0');
-  vault->GetVaultVersion(version.data(), &length);
-  version.resize(length);
-  return U8(version);
-}
+std::string VersionOf(CKPropertyVault* vault) { return U8(ktest::VaultVersion(vault)); }
 
 // A vault whose count query fails, so that a setter's result for an empty walk shows.
 class CountFailingVault final : public CKPropertyVault {

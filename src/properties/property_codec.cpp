@@ -24,7 +24,7 @@ namespace Kestrune {
 
 namespace {
 
-// ---- Data-type table -------------------------------------------------------------------------------
+// ---- Data-type table --------------------------------------------------------------------------------
 
 using KPropertyFactory = IKProperty* (*)(IKServicesManager*);
 
@@ -84,7 +84,7 @@ const KTypeRow& ReadableRow(KDataType type) {
   return kUnknownRow;
 }
 
-// ---- Reading ---------------------------------------------------------------------------------------
+// ---- Reading ----------------------------------------------------------------------------------------
 
 // An 8-bit copy of an attribute text in the local code page, as the property library takes names.
 class KLocalText {
@@ -128,7 +128,7 @@ bool ReadFields(const DOMNode* node, KPropertyFields& fields) {
   return true;
 }
 
-// ---- Writing ---------------------------------------------------------------------------------------
+// ---- Writing ----------------------------------------------------------------------------------------
 
 // A string read from a property by the two-call convention, zero-terminated (empty when there is none).
 template <class Getter>

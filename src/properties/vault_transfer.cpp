@@ -21,7 +21,7 @@ namespace Kestrune {
 
 namespace {
 
-// ---- Setter rules ----------------------------------------------------------------------------------
+// ---- Setter rules -----------------------------------------------------------------------------------
 
 constexpr std::uint32_t kSavedInPresets = KPropertyFlag_SaveInPreset;
 constexpr std::uint32_t kSavedInMetaData = KPropertyFlag_SaveInPreset | KPropertyFlag_SaveInMetadata;
@@ -42,7 +42,7 @@ constexpr KVaultRule kPostEncodeCmd    { true,     kSavedInPresets,             
 constexpr std::int32_t kAudio = 0;
 constexpr std::int32_t kVideo = 1;
 
-// ---- Finding elements ------------------------------------------------------------------------------
+// ---- Finding elements -------------------------------------------------------------------------------
 
 DOMElement* AsElement(DOMNode* node) {
   return node != nullptr && node->getNodeType() == DOMNode::ELEMENT_NODE ? static_cast<DOMElement*>(node)
@@ -78,11 +78,11 @@ const XMLCh* MediaFormatText(std::int32_t kind) {
   return u"";
 }
 
-// ---- Getters ---------------------------------------------------------------------------------------
+// ---- Getters ----------------------------------------------------------------------------------------
 
 // Where a getter's vault element is: `node`, or when it is null, the code the getter ends with.
 struct KVaultSource {
-  KVaultSource(DOMNode* vaultElement) : node(vaultElement) {}  // NOLINT: a node is the usual answer
+  KVaultSource(DOMNode* vaultElement) : node(vaultElement) {}  // implicit: most getters answer a node
   KVaultSource(std::nullptr_t, KResult why) : failure(why) {}
   DOMNode* node = nullptr;
   KResult failure = ErrorFailure;
@@ -102,7 +102,23 @@ KResult HandOutVault(CKXercesPresetFileParser& reader, IKServicesManager* servic
   });
 }
 
+// ---- Setters ----------------------------------------------------------------------------------------
+
+// A setter whose owner is the entry at `position` among the children of a cached section element
+// (targets, pre-filters, post-encode commands). A position that names no element writes nothing.
+KResult WriteIntoEntry(DOMElement* section, std::uint64_t position, CKPropertyVault* vault,
+                       const KVaultRule& rule) {
+  if (vault == nullptr || section == nullptr) return ErrorFailure;
+  return GuardedCall(ErrorFailure, [&]() -> KResult {
+    DOMElement* entry = AsElement(ChildAt(section, position));
+    if (entry == nullptr) return ErrorBadIndex;
+    return WriteVault(entry, *vault, rule);
+  });
+}
+
 }  // namespace
+
+// ---- Getter operations ------------------------------------------------------------------------------
 
 KResult CKXercesPresetFileParser::GetWriterPreferences(CKPropertyVault** vault) {
   if (vault == nullptr) return ErrorNullArgument;
@@ -203,7 +219,7 @@ KResult CKXercesPresetFileParser::GetMetaData(CKPropertyVault** standard, CKProp
   });
 }
 
-// ---- Setters ---------------------------------------------------------------------------------------
+// ---- Setter operations ------------------------------------------------------------------------------
 
 KResult CKXercesPresetFileParser::SetWriterPreferences(CKPropertyVault* vault) {
   if (vault == nullptr) return ErrorFailure;
@@ -245,30 +261,15 @@ KResult CKXercesPresetFileParser::SetMuxerProperties(CKPropertyVault* vault) {
 }
 
 KResult CKXercesPresetFileParser::SetTargetProperties(std::uint32_t index, CKPropertyVault* vault) {
-  if (vault == nullptr || m_muxer == nullptr) return ErrorFailure;
-  return GuardedCall(ErrorFailure, [&]() -> KResult {
-    DOMElement* target = AsElement(TargetAt(m_muxer, index));
-    if (target == nullptr) return ErrorBadIndex;
-    return WriteVault(target, *vault, kTargetProperties);
-  });
+  return WriteIntoEntry(m_muxer, std::uint64_t{index} + 1, vault, kTargetProperties);
 }
 
 KResult CKXercesPresetFileParser::SetPreFilterProperties(std::uint32_t index, CKPropertyVault* vault) {
-  if (vault == nullptr || m_preFilters == nullptr) return ErrorFailure;
-  return GuardedCall(ErrorFailure, [&]() -> KResult {
-    DOMElement* preFilter = AsElement(ChildAt(m_preFilters, index));
-    if (preFilter == nullptr) return ErrorBadIndex;
-    return WriteVault(preFilter, *vault, kPreFilter);
-  });
+  return WriteIntoEntry(m_preFilters, index, vault, kPreFilter);
 }
 
 KResult CKXercesPresetFileParser::SetPostEncodeCmdProperties(std::uint32_t index, CKPropertyVault* vault) {
-  if (vault == nullptr || m_postEncodeCmds == nullptr) return ErrorFailure;
-  return GuardedCall(ErrorFailure, [&]() -> KResult {
-    DOMElement* command = AsElement(ChildAt(m_postEncodeCmds, index));
-    if (command == nullptr) return ErrorBadIndex;
-    return WriteVault(command, *vault, kPostEncodeCmd);
-  });
+  return WriteIntoEntry(m_postEncodeCmds, index, vault, kPostEncodeCmd);
 }
 
 KResult CKXercesPresetFileParser::SetTargetCodecProperties(std::uint32_t index, std::int32_t kind,
