@@ -1,0 +1,64 @@
+// Fuzzed bytes as a preset held in memory: loaded with LoadPresetFromBuffer, read through every getter,
+// built on and saved to a sink. The bytes go to the parser as they are, so the input may be UTF-8 (the
+// dictionary's form) or UTF-16 with its byte-order mark (the saved form); an odd last byte is dropped.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "KFuzzHost.h"
+#include "support/KPresetWalk.h"
+
+using namespace Kestrune;
+
+namespace {
+
+// Takes the saved bytes and throws them away; a save that stops early still ends with Finish.
+class NullSink final : public IKPresetSink {
+ public:
+  KResult QueryInterface(const _KGUID&, void** out) override {
+    if (out != nullptr) *out = nullptr;
+    return InfoNoInterface;
+  }
+  std::uint32_t AddRef() override { return 1; }
+  std::uint32_t Release() override { return 1; }
+  KResult WriteChunk(std::uint32_t size, const void* bytes) override {
+    if (size > 100 || (size > 0 && bytes == nullptr)) __builtin_trap();  // chunks are at most 100 bytes
+    return ResultOk;
+  }
+  KResult Finish(bool) override { return ResultOk; }
+};
+
+// Building calls on a loaded document, which has no root to build under.
+void BuildOn(IKPresetFileParser4& reader) {
+  reader.SetPresetName(u"fuzz");
+  reader.AddMediaEntries(1);
+  reader.SetMediaFormat(0, 1);
+  reader.SetCodecName(1, u"codec");
+  reader.AddTarget(7, u"target");
+  reader.AddPreFilter(3, 1);
+  reader.AddPostEncodeCmd(4);
+  reader.SetDeinterlace(1);
+  KCropRect rect{1, 2, 3, 4};
+  reader.SetCrop(1, &rect, 0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kfuzz::KFuzzHost& host = kfuzz::KFuzzHost::Get();
+  std::vector<char16_t> text(size / 2);
+  if (!text.empty()) std::memcpy(text.data(), data, text.size() * sizeof(char16_t));
+  {
+    auto reader = host.NewReader();
+    if (Succeeded(reader->LoadPresetFromBuffer(text.data(), static_cast<std::uint32_t>(text.size())))) {
+      ktest::WalkPreset(*reader.Get());
+      NullSink sink;
+      reader->SavePresetToStream(&sink);
+      BuildOn(*reader.Get());
+      ktest::WalkPreset(*reader.Get());
+    }
+  }
+  host.CheckNoneLive();
+  return 0;
+}

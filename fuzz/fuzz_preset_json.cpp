@@ -1,0 +1,75 @@
+// Fuzzed JSON through `kpreset build`'s reader and writer: a text the reader accepts must build in a
+// reader, save, and come out of the JSON writer as a text that reads back to the same JSON.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "KFuzzHost.h"
+#include "json_codec.h"
+#include "preset_writer.h"
+#include "tool_error.h"
+
+using namespace Kestrune;
+
+namespace {
+
+// Counts the saved bytes; a build that is reported done must save something.
+class CountingSink final : public IKPresetSink {
+ public:
+  KResult QueryInterface(const _KGUID&, void** out) override {
+    if (out != nullptr) *out = nullptr;
+    return InfoNoInterface;
+  }
+  std::uint32_t AddRef() override { return 1; }
+  std::uint32_t Release() override { return 1; }
+  KResult WriteChunk(std::uint32_t size, const void*) override {
+    bytes += size;
+    return ResultOk;
+  }
+  KResult Finish(bool) override { return ResultOk; }
+
+  std::uint64_t bytes = 0;
+};
+
+[[noreturn]] void Fail(const char* what, const std::string& detail) {
+  std::fprintf(stderr, "%s\n%s\n", what, detail.c_str());
+  __builtin_trap();
+}
+
+void Build(const kpreset::Preset& preset) {
+  kfuzz::KFuzzHost& host = kfuzz::KFuzzHost::Get();
+  auto reader = host.NewReader();
+  try {
+    kpreset::WritePreset(preset, *reader.Get(), host.Services());
+  } catch (const kpreset::ToolError&) {
+    return;  // a model the setters refuse is reported, which is all that is asked
+  }
+  CountingSink sink;
+  const KResult saved = reader->SavePresetToStream(&sink);
+  if (Failed(saved) || sink.bytes == 0) Fail("a built preset does not save", std::to_string(saved));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  {
+    kpreset::Preset preset;
+    try {
+      preset = kpreset::PresetFromJson(text);
+    } catch (const kpreset::ToolError&) {
+      return 0;
+    }
+    const std::string json = kpreset::PresetToJson(preset);
+    try {
+      if (kpreset::PresetToJson(kpreset::PresetFromJson(json)) != json)
+        Fail("JSON changes on a second pass", json);
+    } catch (const kpreset::ToolError& error) {
+      Fail(error.what(), json);
+    }
+    Build(preset);
+  }
+  kfuzz::KFuzzHost::Get().CheckNoneLive();
+  return 0;
+}

@@ -1,0 +1,184 @@
+#include "support/KPresetWalk.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "CKPropertyVault.h"
+#include "KCropRect.h"
+#include "KCustomData.h"
+
+namespace ktest {
+
+using namespace Kestrune;
+
+namespace {
+
+class Walker {
+ public:
+  Walker(IKPresetFileParser4& reader, std::uint32_t limit) : m_reader(reader), m_limit(limit) {}
+
+  KWalkTally Run() {
+    Header();
+    Take(m_reader.GetWriterPreferences(VaultSlot()));
+    Media();
+    Muxer();
+    MetaData();
+    Lists();
+    Filters();
+    return m_tally;
+  }
+
+ private:
+  void Count(KResult result) {
+    ++m_tally.operations;
+    if (Failed(result)) ++m_tally.failures;
+  }
+
+  // A vault getter's out slot; Take() reads and destroys what lands there.
+  CKPropertyVault** VaultSlot() {
+    m_vault = nullptr;
+    return &m_vault;
+  }
+  void Take(KResult result) {
+    Count(result);
+    Drain(std::exchange(m_vault, nullptr));
+  }
+  void Drain(CKPropertyVault* handedOut) {
+    std::unique_ptr<CKPropertyVault> vault(handedOut);
+    if (vault == nullptr) return;
+    std::uint32_t count = 0;
+    Count(vault->GetPropertyCount(&count));
+    for (std::uint32_t i = 0; i < count; ++i) {
+      IKProperty* property = nullptr;
+      Count(vault->GetPropertyAt(i, &property));
+      if (property != nullptr) {
+        ++m_tally.properties;
+        property->Release();
+      }
+    }
+    ReadText([&](char16_t* buffer, std::uint32_t* length) { return vault->GetVaultVersion(buffer, length); });
+  }
+
+  // The two-call convention: the length first, then room for it and the terminator.
+  template <class Getter>
+  void ReadText(Getter get) {
+    std::uint32_t length = 0;
+    const KResult first = get(nullptr, &length);
+    Count(first);
+    if (Failed(first) || length == 0 || length > (1u << 20)) return;
+    std::vector<char16_t> buffer(length + 1, u'\xFFFF');
+    Count(get(buffer.data(), &length));
+    m_tally.text.append(buffer.begin(), std::find(buffer.begin(), buffer.end(), u'\0'));
+    m_tally.text.push_back(u'|');
+  }
+
+  std::uint32_t Cut(std::uint32_t count) const { return std::min(count, m_limit); }
+
+  void Header() {
+    using Getter = KResult (IKPresetFileParser4::*)(char16_t*, std::uint32_t*);
+    for (Getter getter : {&IKPresetFileParser4::GetPresetName, &IKPresetFileParser4::GetPresetComments,
+                          &IKPresetFileParser4::GetWriterFormatName, &IKPresetFileParser4::GetFourCC,
+                          &IKPresetFileParser4::GetPresetVersion})
+      ReadText([&](char16_t* buffer, std::uint32_t* length) { return (m_reader.*getter)(buffer, length); });
+
+    KCustomData* none = nullptr;
+    std::uint32_t count = 0;
+    const KResult counted = m_reader.GetCustomData(&none, &count);
+    Count(counted);
+    if (Failed(counted) || count == 0 || count > m_limit) return;
+    std::unique_ptr<KCustomData[]> records(new KCustomData[count]);
+    KCustomData* array = records.get();
+    Count(m_reader.GetCustomData(&array, &count));
+  }
+
+  void Media() {
+    std::uint32_t count = 0;
+    Count(m_reader.GetMediaCount(&count));
+    for (std::uint32_t i = 0; i <= Cut(count); ++i) {
+      std::int32_t kind = -1;
+      Count(m_reader.GetMediaFormat(i, &kind));
+    }
+    for (std::int32_t kind : {0, 1, 2}) {
+      Take(m_reader.GetMediaProperties(kind, VaultSlot()));
+      ReadText([&](char16_t* buffer, std::uint32_t* length) {
+        return m_reader.GetCodecName(kind, buffer, length);
+      });
+      Take(m_reader.GetCodecProperties(kind, VaultSlot()));
+    }
+  }
+
+  void Muxer() {
+    Take(m_reader.GetMuxerProperties(VaultSlot()));
+    std::int32_t count = 0;
+    Count(m_reader.GetTargetCount(&count));
+    const std::uint32_t targets = Cut(static_cast<std::uint32_t>(std::max(count, 0)));
+    for (std::uint32_t i = 0; i <= targets; ++i) {
+      std::int32_t id = 0;
+      ReadText([&](char16_t* buffer, std::uint32_t* length) {
+        return m_reader.GetTargetNameAndID(i, &id, buffer, length);
+      });
+      Take(m_reader.GetTargetProperties(i, VaultSlot()));
+      for (std::int32_t kind : {0, 1}) {
+        // The name is copied without a capacity, so its length is learnt by a call without a buffer.
+        std::uint32_t length = 0;
+        Take(m_reader.GetTargetCodecProperties(i, kind, nullptr, &length, VaultSlot()));
+        if (length == 0 || length > (1u << 20)) continue;
+        std::vector<char16_t> name(length + 1);
+        Take(m_reader.GetTargetCodecProperties(i, kind, name.data(), &length, VaultSlot()));
+      }
+    }
+  }
+
+  void MetaData() {
+    CKPropertyVault* standard = nullptr;
+    CKPropertyVault* custom = nullptr;
+    Count(m_reader.GetMetaData(&standard, &custom));
+    Drain(standard);
+    Drain(custom);
+  }
+
+  void Lists() {
+    std::int32_t state = 0;
+    std::uint32_t count = 0;
+    Count(m_reader.GetPreFiltersState(&state));
+    Count(m_reader.GetPreFilterCount(&count));
+    for (std::uint32_t i = 0; i <= Cut(count); ++i) {
+      std::int32_t value = 0;
+      Count(m_reader.GetPreFilterID(i, &value));
+      Count(m_reader.GetPreFilterState(i, &value));
+      Take(m_reader.GetPreFilterProperties(i, VaultSlot()));
+    }
+    count = 0;
+    Count(m_reader.GetPostEncodeCmdsState(&state));
+    Count(m_reader.GetPostEncodeCmdCount(&count));
+    for (std::uint32_t i = 0; i <= Cut(count); ++i) {
+      std::int32_t id = 0;
+      Count(m_reader.GetPostEncodeCmdID(i, &id));
+      Take(m_reader.GetPostEncodeCmdProperties(i, VaultSlot()));
+    }
+  }
+
+  void Filters() {
+    std::uint8_t apply = 0;
+    std::uint8_t zoom = 0;
+    KCropRect rect{};
+    Count(m_reader.GetDeinterlace(&apply));
+    Count(m_reader.GetCrop(&apply, &rect, &zoom));
+    Count(m_reader.GetEmulateVideo(&apply));
+  }
+
+  IKPresetFileParser4& m_reader;
+  const std::uint32_t m_limit;
+  CKPropertyVault* m_vault = nullptr;
+  KWalkTally m_tally;
+};
+
+}  // namespace
+
+KWalkTally WalkPreset(IKPresetFileParser4& reader, std::uint32_t limit) {
+  return Walker(reader, limit).Run();
+}
+
+}  // namespace ktest
