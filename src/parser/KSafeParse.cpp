@@ -9,6 +9,7 @@
 #include <xercesc/util/XMLUni.hpp>
 
 #include "KFiles.h"
+#include "parser/KDomParameters.h"
 #include "parser/KGuardedCall.h"
 
 using namespace xercesc;
@@ -18,25 +19,13 @@ namespace Kestrune {
 namespace {
 
 // Switches that keep the parser on the file it was given: what each one turns off could otherwise
-// read local files or open network connections named by the document.
-struct KSwitch {
-  const XMLCh* name;
-  bool value;
-};
-constexpr KSwitch kSafeSwitches[] = {
+// read local files or open network connections named by the document. A parser that does not accept
+// one of them is not used.
+constexpr KDomSwitch kSafeSwitches[] = {
     {XMLUni::fgDOMDisallowDoctype, true}, {XMLUni::fgXercesDisableDefaultEntityResolution, true},
     {XMLUni::fgXercesLoadSchema, false},  {XMLUni::fgXercesLoadExternalDTD, false},
     {XMLUni::fgXercesDoXInclude, false},
 };
-
-// Sets a parameter only where the parser says it can; false otherwise, so that a parser lacking a
-// safeguard is never used. `Value` is bool or const void*, the two forms a DOM configuration takes.
-template <class Value>
-bool SetIfAccepted(DOMConfiguration& config, const XMLCh* name, Value value) {
-  if (!config.canSetParameter(name, value)) return false;
-  config.setParameter(name, value);
-  return true;
-}
 
 // Only a regular file can hold a preset. Xerces-C leaks when asked to read a folder, and a pipe or a
 // device could keep it reading for ever. A path that names nothing is left to the parser to report.
@@ -88,7 +77,7 @@ KSafeParse::~KSafeParse() { Disarm(); }
 
 bool KSafeParse::Arm() {
   DOMConfiguration& config = *m_parser.getDomConfig();
-  for (const KSwitch& entry : kSafeSwitches)
+  for (const KDomSwitch& entry : kSafeSwitches)
     if (!SetIfAccepted(config, entry.name, entry.value)) return false;
   const void* errorHandler = static_cast<DOMErrorHandler*>(&m_errorHandler);
   const void* resolver = static_cast<DOMLSResourceResolver*>(&m_resourceRefusal);

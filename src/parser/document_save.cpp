@@ -6,6 +6,7 @@
 
 #include "KStrings.h"
 #include "parser/CKXercesPresetFileParser.h"
+#include "parser/KDomParameters.h"
 #include "parser/KFileReplacement.h"
 #include "parser/KGuardedCall.h"
 #include "parser/KXercesOwned.h"
@@ -19,11 +20,7 @@ namespace {
 // The serializer's settings, in the order they are offered; each is set only where the serializer
 // accepts it. Together they give UTF-16LE with a byte-order mark, no XML declaration of the
 // serializer's own and nothing added between elements.
-struct KWriterSetting {
-  const XMLCh* name;
-  bool value;
-};
-const KWriterSetting kWriterSettings[] = {
+const KDomSwitch kWriterSettings[] = {
     {XMLUni::fgDOMWRTSplitCdataSections, true}, {XMLUni::fgDOMWRTDiscardDefaultContent, true},
     {XMLUni::fgDOMWRTFormatPrettyPrint, false}, {XMLUni::fgDOMWRTBOM, true},
     {XMLUni::fgDOMXMLDeclaration, false},       {XMLUni::fgDOMWRTWhitespaceInElementContent, false},
@@ -52,9 +49,7 @@ KResult CKXercesPresetFileParser::SavePresetFile(const char16_t* path) {
     KXercesOwned<DOMLSOutput> output(ls->createLSOutput(XMLPlatformUtils::fgMemoryManager));
     output->setEncoding(u"UTF-16LE");
     DOMConfiguration* config = serializer->getDomConfig();
-    for (const KWriterSetting& setting : kWriterSettings)
-      if (config->canSetParameter(setting.name, setting.value))
-        config->setParameter(setting.name, setting.value);
+    for (const KDomSwitch& setting : kWriterSettings) SetIfAccepted(*config, setting.name, setting.value);
     if (path == nullptr) return ResultOk;
 
     // The previous file stays as it is until the new one is complete.

@@ -1,0 +1,125 @@
+// Saving to a file: 8-bit and UTF-16 paths, and replacing a file only once the new content is complete.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "format/KPresetSchema.h"
+#include "support/KFileTesting.h"
+#include "support/KTestPaths.h"
+#include "support/KTestReader.h"
+
+using namespace Kestrune;
+using ktest::FolderEntries;
+using ktest::NewReader;
+using ktest::U16;
+
+namespace {
+
+class DocumentSave : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(reader->LoadPresetFile(U16(fixture).c_str()), ResultOk); }
+  KResult Save(const std::string& path) { return reader->SavePresetFile(U16(path).c_str()); }
+
+  const std::string fixture = ktest::DataPath("preset_full.xml");
+  const std::string fixtureBytes = ktest::ReadFile(fixture);
+  ktest::TempDir dir;
+  KComPtr<CKXercesPresetFileParser> reader = NewReader();
+};
+
+TEST_F(DocumentSave, EightBitAndUtf16PathsWriteTheSameFile) {
+  ASSERT_EQ(reader->SavePresetFileA(dir.File("narrow.xml").c_str()), ResultOk);
+  ASSERT_EQ(Save(dir.File("wide.xml")), ResultOk);
+  EXPECT_EQ(ktest::ReadFile(dir.File("narrow.xml")), fixtureBytes);
+  EXPECT_EQ(ktest::ReadFile(dir.File("wide.xml")), fixtureBytes);
+  EXPECT_EQ(FolderEntries(dir.path()), (std::vector<std::string>{"narrow.xml", "wide.xml"}));
+}
+
+TEST_F(DocumentSave, ANullPathWritesNothingAndSucceeds) {
+  EXPECT_EQ(reader->SavePresetFile(nullptr), ResultOk);
+  EXPECT_EQ(reader->SavePresetFileA(nullptr), ResultOk);
+  EXPECT_TRUE(FolderEntries(dir.path()).empty());
+}
+
+TEST_F(DocumentSave, WithoutADocumentNothingIsWritten) {
+  ASSERT_EQ(reader->Initialize(), ResultOk);
+  EXPECT_EQ(Save(dir.File("none.xml")), ErrorFailure);
+  EXPECT_EQ(reader->SavePresetFileA(dir.File("none.xml").c_str()), ErrorFailure);
+  EXPECT_EQ(reader->SavePresetFile(nullptr), ErrorFailure);
+  EXPECT_TRUE(FolderEntries(dir.path()).empty());
+}
+
+TEST_F(DocumentSave, ReplacesAnExistingFileAndKeepsItsPermissions) {
+  const std::string target = dir.File("preset.xml");
+  ktest::WriteFile(target, "old content");
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  ASSERT_EQ(Save(target), ResultOk);
+  EXPECT_EQ(ktest::ReadFile(target), fixtureBytes);
+  EXPECT_EQ(ktest::PermissionBits(target), 0640);
+  EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"preset.xml"});
+
+  // A new file gets the permissions any created file gets: 0666 narrowed by the umask.
+  const mode_t previous = ::umask(027);
+  const KResult created = Save(dir.File("new.xml"));
+  ::umask(previous);
+  ASSERT_EQ(created, ResultOk);
+  EXPECT_EQ(ktest::PermissionBits(dir.File("new.xml")), 0640);
+}
+
+TEST_F(DocumentSave, SavingThroughASymlinkUpdatesTheLinkedFile) {
+  ASSERT_EQ(::mkdir(dir.File("real").c_str(), 0700), 0);
+  const std::string real = dir.File("real/preset.xml");
+  ktest::WriteFile(real, "old content");
+  ASSERT_EQ(::symlink(real.c_str(), dir.File("link.xml").c_str()), 0);
+  ASSERT_EQ(Save(dir.File("link.xml")), ResultOk);
+  EXPECT_EQ(ktest::ReadFile(real), fixtureBytes);
+  struct stat info;
+  ASSERT_EQ(::lstat(dir.File("link.xml").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  EXPECT_EQ(FolderEntries(dir.path()), (std::vector<std::string>{"link.xml", "real", "real/preset.xml"}));
+}
+
+// A save that fails leaves the previous file byte for byte as it was, and no new file beside it.
+TEST_F(DocumentSave, AFailedSaveLeavesThePreviousFileUntouched) {
+  const std::string target = dir.File("preset.xml");
+  const std::string previous = "previous preset, kept";
+  ktest::WriteFile(target, previous);
+  {
+    // The disk fills up part-way: the new content is larger than what may still be written.
+    ktest::FileSizeLimit diskFull(previous.size());
+    EXPECT_EQ(Save(target), ErrorFailure);
+  }
+  EXPECT_EQ(ktest::ReadFile(target), previous);
+  EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"preset.xml"});
+
+  // Targets that cannot be written at all.
+  ASSERT_EQ(::mkdir(dir.File("folder.xml").c_str(), 0700), 0);
+  EXPECT_EQ(Save(dir.File("folder.xml")), ErrorFailure);
+  EXPECT_EQ(Save(dir.File("missing/preset.xml")), ErrorFailure);
+  EXPECT_EQ(Save(dir.File("preset.xml/child.xml")), ErrorFailure);
+  EXPECT_EQ(Save(""), ErrorFailure);
+  EXPECT_EQ(reader->SavePresetFileA(""), ErrorFailure);
+  EXPECT_EQ(ktest::ReadFile(target), previous);
+  EXPECT_EQ(FolderEntries(dir.path()), (std::vector<std::string>{"folder.xml", "preset.xml"}));
+}
+
+TEST_F(DocumentSave, AProtectedFileOrFolderIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  const std::string target = dir.File("preset.xml");
+  ktest::WriteFile(target, "read-only preset");
+  ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+  EXPECT_EQ(Save(target), ErrorFailure);
+  EXPECT_EQ(ktest::ReadFile(target), "read-only preset");
+
+  ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+  EXPECT_EQ(Save(target), ErrorFailure);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  EXPECT_EQ(ktest::ReadFile(target), "read-only preset");
+  EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"preset.xml"});
+}
+
+}  // namespace
