@@ -95,6 +95,13 @@ TEST_F(DocumentSave, AFailedSaveLeavesThePreviousFileUntouched) {
   EXPECT_EQ(ktest::ReadFile(target), previous);
   EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"preset.xml"});
 
+  // The serializer refuses a character XML cannot carry, half-way through the document.
+  KComPtr<CKXercesPresetFileParser> unwritable = NewReader();
+  ASSERT_EQ(unwritable->SetPresetName(u"bell \x07"), ResultOk);
+  EXPECT_EQ(unwritable->SavePresetFile(U16(target).c_str()), ErrorFailure);
+  EXPECT_EQ(ktest::ReadFile(target), previous);
+  EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"preset.xml"});
+
   // Targets that cannot be written at all.
   ASSERT_EQ(::mkdir(dir.File("folder.xml").c_str(), 0700), 0);
   EXPECT_EQ(Save(dir.File("folder.xml")), ErrorFailure);
