@@ -180,7 +180,7 @@ TEST_F(PropertyCodec, TextsThatAreNoTypeNameGiveAPlainGenericPropertyOfTheUnknow
       KDataType type = KDataType_BOOL;
       property->GetPropertyDataType(&type);
       EXPECT_EQ(type, KDataType_UNKNOWN);
-      EXPECT_EQ(ktest::DataBytes(property.Get()), (std::vector<std::uint8_t>{0xAB, 0xCD}));
+      EXPECT_EQ(ktest::SavedText(property.Get()), u"ABCD");
     }
   }
 }
@@ -543,7 +543,7 @@ TEST_F(PropertyCodec, TheDoubleTypeAndUnknownTypesReadBackAsTheirTextSays) {
   EXPECT_EQ(typeid(*twice.Get()), typeid(CKProperty));
   twice->GetPropertyDataType(&type);
   EXPECT_EQ(type, KDataType_UNKNOWN);
-  EXPECT_EQ(ktest::DataBytes(twice.Get()), (std::vector<std::uint8_t>{0x7F}));
+  EXPECT_EQ(ktest::SavedText(twice.Get()), u"7F");
 }
 
 // ---- Round trip -------------------------------------------------------------------------------------

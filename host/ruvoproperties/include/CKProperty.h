@@ -16,10 +16,12 @@
 namespace Kestrune {
 
 /// A property whose value is a block of bytes (KDataType_CUSTOMDATA, and every type a preset names that
-/// the library does not know). Text form: the bytes in hexadecimal, two upper-case digits per byte
-/// ("00FF7A"; lower-case digits are read too); an empty block has the empty text and byte size 0, so it
-/// is not saved. Every typed property class keeps its name, identifier, flags and value bytes in an inner
-/// CKProperty. A new object carries one reference; the last Release deletes it.
+/// the library does not know). Text form of custom data: the bytes in hexadecimal, two upper-case digits
+/// per byte ("00FF7A"; lower-case digits are read too); an empty block has the empty text and byte size
+/// 0, so it is not saved. Any other data type keeps its text exactly as read (its bytes are the UTF-16
+/// units), so a value of a type this library does not know survives a read and a write. Every typed property
+/// class keeps its name, identifier, flags and value bytes in an inner CKProperty. A new object carries one
+/// reference; the last Release deletes it.
 class RUVOPROPERTIES_API CKProperty : public IKProperty, public IKPropertySerializer {
  public:
   /// An empty property of data type KDataType_CUSTOMDATA and flags KPropertyFlags_Default. The services
@@ -53,7 +55,7 @@ class RUVOPROPERTIES_API CKProperty : public IKProperty, public IKPropertySerial
   // IKPropertySerializer.
   /// The byte size of the value (what GetPropertyData gives for a null buffer).
   KResult GetDataSize(std::uint32_t* size) override;
-  /// The value in hexadecimal.
+  /// Custom data in hexadecimal; any other type's text as it was read.
   KResult GetPropertyDataToSave(char16_t* buffer, std::uint32_t* length) override;
   /// Takes 8-bit text, each byte one UTF-16 unit.
   KResult SetPropertyName(const char* name) override;
@@ -63,7 +65,8 @@ class RUVOPROPERTIES_API CKProperty : public IKProperty, public IKPropertySerial
   KResult SetDataSize(std::uint32_t size) override;
   /// Replaces the whole flags word.
   KResult SetPropertyFlag(std::uint32_t flags) override;
-  /// Reads hexadecimal text silently; the empty text gives the empty block.
+  /// Custom data: reads hexadecimal text (the empty text gives the empty block); any other type: keeps
+  /// the text as it stands.
   KResult LoadDirectDataFromPreset(const char16_t* text, std::uint32_t length) override;
 
   virtual ~CKProperty();
@@ -84,6 +87,9 @@ class RUVOPROPERTIES_API CKProperty : public IKProperty, public IKPropertySerial
   KDataType DataType() const { return m_dataType; }
 
  private:
+  // True unless the data type is custom data: such a value's text is kept as it was read.
+  bool HoldsVerbatimText() const;
+
   std::atomic<std::uint32_t> m_references{1};
   std::uint32_t m_objectId;
   IKPropertyMediator* m_mediator;

@@ -1,6 +1,8 @@
 // The generic property: custom data bytes, and the common part inside every typed property.
 #include "CKProperty.h"
 
+#include <cstring>
+
 #include "KGuarded.h"
 #include "KLiveCount.h"
 #include "KPropertyForms.h"
@@ -157,16 +159,32 @@ KResult CKProperty::GetDataSize(std::uint32_t* size) {
   return StoreOut(size, static_cast<std::uint32_t>(m_data.size()));
 }
 
+// Custom data is saved as hexadecimal bytes. A property of any other type that ends up in this class
+// (one read from a `Type` text the library does not know) keeps its text exactly as it was read, so a
+// preset written by a newer host loses nothing when it passes through this one.
+bool CKProperty::HoldsVerbatimText() const { return m_dataType != KDataType_CUSTOMDATA; }
+
 KResult CKProperty::GetPropertyDataToSave(char16_t* buffer, std::uint32_t* length) {
-  return GuardedCall(ErrorOutOfMemory,
-                     [&] { return CopyTextOut(HexText(m_data.data(), m_data.size()), buffer, length); });
+  return GuardedCall(ErrorOutOfMemory, [&] {
+    if (HoldsVerbatimText()) {
+      std::u16string text(m_data.size() / sizeof(char16_t), u'\0');
+      std::memcpy(text.data(), m_data.data(), text.size() * sizeof(char16_t));
+      return CopyTextOut(text, buffer, length);
+    }
+    return CopyTextOut(HexText(m_data.data(), m_data.size()), buffer, length);
+  });
 }
 
 KResult CKProperty::LoadDirectDataFromPreset(const char16_t* text, std::uint32_t length) {
   if (text == nullptr && length != 0) return ErrorInvalidPointer;
   return GuardedCall(ErrorOutOfMemory, [&] {
     std::vector<std::uint8_t> bytes;
-    if (!ParseHex(std::u16string(text == nullptr ? u"" : text, length), bytes)) return ErrorFailure;
+    if (HoldsVerbatimText()) {
+      bytes.resize(std::size_t{length} * sizeof(char16_t));
+      if (length != 0) std::memcpy(bytes.data(), text, bytes.size());
+    } else if (!ParseHex(std::u16string(text == nullptr ? u"" : text, length), bytes)) {
+      return ErrorFailure;
+    }
     m_data = std::move(bytes);
     return ResultOk;
   });
