@@ -13,6 +13,12 @@ std::string Occurrences(const ChildRule& rule) {
                                           : std::to_string(rule.minOccurs) + " to " + most;
 }
 
+bool ComesLater(const std::string& element, const std::vector<ChildSeen>& children, const ChildSeen* from) {
+  for (auto it = children.begin() + (from - children.data()); it != children.end(); ++it)
+    if (it->name == element) return true;
+  return false;
+}
+
 class ContentCheck {
  public:
   ContentCheck(const std::string& parent, Position at, FindingList& out)
@@ -57,7 +63,10 @@ class ContentCheck {
       if (index > current) {
         for (std::size_t skipped = current; skipped < index; ++skipped) {
           const int seen = skipped == current ? count : 0;
-          if (seen < rule.children[skipped].minOccurs) Missing(rule.children[skipped], child.at);
+          // One that comes later is out of order, which is reported where it comes.
+          if (seen < rule.children[skipped].minOccurs &&
+              !ComesLater(rule.children[skipped].element, children, &child))
+            Missing(rule.children[skipped], child.at);
         }
         current = index;
         count = 0;

@@ -48,11 +48,16 @@ class CheckHandler : public DefaultHandler {
     const std::string name = Utf8(qname);
     const bool isRoot = m_open.empty();
     const ElementRule* rule = m_schema.Element(name);
-    if (isRoot) {
-      const std::string root = Utf8(Kestrune::PresetElement::kRoot);
-      if (name != root) m_out.Error(at, "the root element is " + name + ", not " + root);
-    } else {
-      m_open.back().children.push_back({name, at});
+    if (!isRoot) m_open.back().children.push_back({name, at});
+    // Inside an element that is not the format's, nothing more is reported: one finding says it all.
+    if (!isRoot && m_open.back().rule == nullptr) {
+      m_open.push_back({name, nullptr, at, {}});
+      return;
+    }
+    if (isRoot && name != Utf8(Kestrune::PresetElement::kRoot)) {
+      m_out.Error(at, "the root element is " + name + ", not " + Utf8(Kestrune::PresetElement::kRoot));
+      m_open.push_back({name, nullptr, at, {}});
+      return;
     }
 
     std::vector<AttributeSeen> attributes;
