@@ -4,6 +4,8 @@
 
 namespace ktest {
 
+using namespace Kestrune;
+
 namespace {
 
 int g_live = 0;
