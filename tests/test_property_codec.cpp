@@ -114,6 +114,8 @@ const TypeRow kTypeRows[] = {
      &typeid(CKOptionalProperty<CKExEnumProperty>)},
 };
 
+void PrintTo(const TypeRow& row, std::ostream* out) { *out << U8(row.text); }
+
 class TypeTable : public PropertyCodec, public ::testing::WithParamInterface<TypeRow> {};
 
 TEST_P(TypeTable, MakesTheRowsClassWithItsNumberAndState) {
