@@ -184,13 +184,28 @@ TEST_F(DocumentLoad, APresetCutShortFailsInsteadOfLoadingThePartBeforeTheCut) {
   EXPECT_EQ(PresetName(reader.Get()), "");
 }
 
+TEST_F(DocumentLoad, PathsAreFileNamesNotUrls) {
+  // Characters that mean something in a URL, or lie beyond ASCII, are part of the file name.
+  const std::string bytes = ktest::ReadFile(ktest::DataPath("preset_full.xml"));
+  for (const char* name : {"with space.xml", "hash#1.xml", "percent%41.xml", "query?x.xml", "file:name.xml",
+                           "Gr\u00f6\u00dfe.xml", "\u65e5\u672c.xml"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir.File(name);
+    ktest::WriteFile(path, bytes);
+    ASSERT_EQ(LoadFile(reader.Get(), path), ResultOk);
+    ASSERT_EQ(reader->SavePresetFile(U16(path + ".saved").c_str()), ResultOk);
+    EXPECT_EQ(ktest::ReadFile(path + ".saved"), bytes);
+  }
+}
+
 TEST_F(DocumentLoad, PathsThatNameNoReadableFileFail) {
   // A pipe nobody writes to would keep the parser waiting for ever.
   ASSERT_EQ(::mkdir(dir.File("folder.xml").c_str(), 0700), 0);
   ASSERT_EQ(::mkfifo(dir.File("pipe.xml").c_str(), 0600), 0);
   ktest::WriteFile(dir.File("plain"), "x");
-  const std::string paths[] = {dir.File("missing.xml"), dir.File("folder.xml"), dir.File("plain/child.xml"),
-                               dir.path(), dir.File("pipe.xml"), ""};
+  const std::string paths[] = {dir.File("missing.xml"),     dir.File("folder.xml"),
+                               dir.File("plain/child.xml"), dir.path(),
+                               dir.File("pipe.xml"),        ""};
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
     EXPECT_EQ(LoadFile(reader.Get(), path), ErrorLoadFailed);
