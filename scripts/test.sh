@@ -2,17 +2,28 @@
 # Installs what is missing, builds and runs the whole test suite.
 #   scripts/test.sh             plain build in build/
 #   scripts/test.sh --sanitize  AddressSanitizer and UndefinedBehaviorSanitizer build in build-asan/
+#   scripts/test.sh --tsan      ThreadSanitizer build in build-tsan/, running the tests that use threads
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 
+filter=()
 if [[ "${1:-}" == "--sanitize" ]]; then
   dir=$root/build-asan
   "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=Debug -DKXML_SANITIZE=address,undefined
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+elif [[ "${1:-}" == "--tsan" ]]; then
+  dir=$root/build-tsan
+  # Only the programs whose tests run many threads are built: the stage stays short.
+  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKXML_SANITIZE=thread \
+    -DKXML_BUILD_TOOLS=OFF -DKXML_BUILD_EXAMPLES=OFF >/dev/null
+  cmake --build "$dir" -j "$(nproc)" --target test_stress_threads test_reader_object
+  # Any report fails the test that caused it.
+  export TSAN_OPTIONS="halt_on_error=1 abort_on_error=1 second_deadlock_stack=1"
+  filter=(-R "^(StressThreads|Reader|Factory)\\.")
 else
   dir=$root/build
   "$root/scripts/build.sh" "$dir"
 fi
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "${filter[@]}"

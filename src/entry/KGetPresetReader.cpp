@@ -1,6 +1,7 @@
 // The plug-in's exported factory.
 #include "KGetPresetReader.h"
 
+#include <mutex>
 #include <new>
 
 #include "IKServicesManager.h"
@@ -12,6 +13,9 @@ namespace {
 // The host's memory service, looked up by the first call that brings a services manager. Nothing in
 // the plug-in uses it; it is held for the life of the module as the host expects.
 void* g_memoryService = nullptr;
+// Hosts create readers from several threads; the check and the lookup are one step, so the service is
+// looked up once and the pointer is never written while another call reads it.
+std::mutex g_memoryServiceLock;
 
 }  // namespace
 
@@ -20,9 +24,11 @@ extern "C" KXML_EXPORT Kestrune::KResult KGetPresetReader(Kestrune::IKPresetFile
   using namespace Kestrune;
   if (out == nullptr) return ErrorInvalidPointer;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    if (servicesManager != nullptr && g_memoryService == nullptr) {
+    if (servicesManager != nullptr) {
+      const std::lock_guard<std::mutex> hold(g_memoryServiceLock);
       // The result is not examined: a lookup that leaves the pointer null is retried next time.
-      servicesManager->AcquireService("Kest Memory Service", 0, &g_memoryService);
+      if (g_memoryService == nullptr)
+        servicesManager->AcquireService("Kest Memory Service", 0, &g_memoryService);
     }
     auto* reader = new CKXercesPresetFileParser(servicesManager);
     void* answered = nullptr;

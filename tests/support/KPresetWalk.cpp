@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "CKPropertyVault.h"
+#include "IKProperty.h"
+#include "IKPropertySerializer.h"
 #include "KCropRect.h"
 #include "KCustomData.h"
 
@@ -55,10 +57,33 @@ class Walker {
       Count(vault->GetPropertyAt(i, &property));
       if (property != nullptr) {
         ++m_tally.properties;
+        Describe(*property);
         property->Release();
       }
     }
     ReadText([&](char16_t* buffer, std::uint32_t* length) { return vault->GetVaultVersion(buffer, length); });
+  }
+
+  // What a property would be saved as: name, identifier, type, size and data text.
+  void Describe(IKProperty& property) {
+    void* out = nullptr;
+    if (property.QueryInterface(iidOf<IKPropertySerializer>(), &out) != ResultOk || out == nullptr) return;
+    auto* serializer = static_cast<IKPropertySerializer*>(out);
+    ReadText(
+        [&](char16_t* buffer, std::uint32_t* length) { return serializer->GetPropertyName(buffer, length); });
+    std::uint32_t id = 0, size = 0;
+    KDataType type = KDataType_UNKNOWN;
+    Count(serializer->GetPropertyID(&id));
+    Count(serializer->GetPropertyDataType(&type));
+    Count(serializer->GetDataSize(&size));
+    for (std::uint32_t number : {id, static_cast<std::uint32_t>(type), size}) {
+      for (char c : std::to_string(number)) m_tally.text.push_back(static_cast<char16_t>(c));
+      m_tally.text.push_back(u'|');
+    }
+    ReadText([&](char16_t* buffer, std::uint32_t* length) {
+      return serializer->GetPropertyDataToSave(buffer, length);
+    });
+    serializer->Release();
   }
 
   // The two-call convention: the length first, then room for it and the terminator.
