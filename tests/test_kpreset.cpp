@@ -25,7 +25,13 @@ using ktest::ProcessResult;
 using ktest::TempDir;
 using Json = nlohmann::ordered_json;
 
-ProcessResult Kpreset(const std::vector<std::string>& args) { return ktest::RunProcess(KPRESET_PATH, args); }
+// A sanitizer's report fails the test even where the command is expected to fail anyway.
+ProcessResult Kpreset(const std::vector<std::string>& args) {
+  ProcessResult run = ktest::RunProcess(KPRESET_PATH, args);
+  EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("runtime error:"), std::string::npos) << run.err;
+  return run;
+}
 
 std::string ExampleFile(const std::string& name, const std::string& extension) {
   return std::string(KPRESET_EXAMPLES_DIR) + "/" + name + extension;

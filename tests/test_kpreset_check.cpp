@@ -24,7 +24,13 @@ namespace fs = std::filesystem;
 using ktest::ProcessResult;
 using ktest::TempDir;
 
-ProcessResult Kpreset(const std::vector<std::string>& args) { return ktest::RunProcess(KPRESET_PATH, args); }
+// A sanitizer's report fails the test even where the command is expected to fail anyway.
+ProcessResult Kpreset(const std::vector<std::string>& args) {
+  ProcessResult run = ktest::RunProcess(KPRESET_PATH, args);
+  EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("runtime error:"), std::string::npos) << run.err;
+  return run;
+}
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;

@@ -3,6 +3,9 @@
 // `content`, `order`, `minOccurs` and `maxOccurs`.
 #include "schema_model.h"
 
+#include <initializer_list>
+#include <utility>
+
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
@@ -64,33 +67,28 @@ void ReadGlobalTypes(const DOMElement& schema, std::map<std::string, AttributeTy
     }
 }
 
+template <class Value>
+Value Keyword(const std::string& text, std::initializer_list<std::pair<const char*, Value>> words,
+              const std::string& where) {
+  for (const auto& [word, value] : words)
+    if (text == word) return value;
+  throw ToolError("schema: " + where + " \"" + text + "\" is not an XDR keyword");
+}
+
 ElementRule ReadElementType(const DOMElement& declaration,
                             const std::map<std::string, AttributeType>& globals) {
   ElementRule rule;
   rule.name = Attr(declaration, u"name");
   const std::string where = "ElementType " + rule.name;
-  const std::string content = Attr(declaration, u"content", "mixed");
-  if (content == "eltOnly") {
-    rule.content = Content::EltOnly;
-  } else if (content == "textOnly") {
-    rule.content = Content::TextOnly;
-  } else if (content == "empty") {
-    rule.content = Content::Empty;
-  } else if (content == "mixed") {
-    rule.content = Content::Mixed;
-  } else {
-    throw ToolError("schema: " + where + ": unknown content \"" + content + "\"");
-  }
-  const std::string order = Attr(declaration, u"order", rule.content == Content::Mixed ? "many" : "seq");
-  if (order == "seq") {
-    rule.order = Order::Seq;
-  } else if (order == "one") {
-    rule.order = Order::One;
-  } else if (order == "many") {
-    rule.order = Order::Many;
-  } else {
-    throw ToolError("schema: " + where + ": unknown order \"" + order + "\"");
-  }
+  rule.content = Keyword<Content>(Attr(declaration, u"content", "mixed"),
+                                  {{"eltOnly", Content::EltOnly},
+                                   {"textOnly", Content::TextOnly},
+                                   {"empty", Content::Empty},
+                                   {"mixed", Content::Mixed}},
+                                  where + ": content");
+  rule.order =
+      Keyword<Order>(Attr(declaration, u"order", rule.content == Content::Mixed ? "many" : "seq"),
+                     {{"seq", Order::Seq}, {"one", Order::One}, {"many", Order::Many}}, where + ": order");
 
   std::map<std::string, AttributeType> locals;
   for (DOMNode* node = declaration.getFirstChild(); node != nullptr; node = node->getNextSibling())
