@@ -16,15 +16,21 @@ namespace {
 constexpr std::int32_t kAudio = 0;
 constexpr std::int32_t kVideo = 1;
 
-// The kind a `MediaFormat` text names; only the exact texts count.
+}  // namespace
+
 std::optional<std::int32_t> KindOfFormat(const XMLCh* text) {
+  if (text == nullptr) return std::nullopt;
   const std::u16string_view format(text);
   if (format == u"Video") return kVideo;
   if (format == u"Audio") return kAudio;
   return std::nullopt;
 }
 
-}  // namespace
+const XMLCh* FormatOfKind(std::int32_t kind, const XMLCh* otherwise) {
+  if (kind == kAudio) return u"Audio";
+  if (kind == kVideo) return u"Video";
+  return otherwise;
+}
 
 KMediaMatch FindLiveMedia(DOMElement* root, std::int32_t kind) {
   if (root == nullptr) return {nullptr, ErrorFailure};
@@ -50,6 +56,19 @@ KMediaMatch FindCachedMedia(const std::vector<DOMElement*>& mediaList, std::int3
     if (running == kind) return named ? KMediaMatch{element, ResultOk} : KMediaMatch{nullptr, ErrorFailure};
   }
   return {nullptr, ErrorFailure};
+}
+
+DOMNode* FindTargetCodec(const DOMNode* target, std::int32_t kind) {
+  std::int32_t running = kind;
+  const DOMNode* vault = target->getFirstChild();
+  for (DOMNode* node = vault != nullptr ? vault->getNextSibling() : nullptr; node != nullptr;
+       node = node->getNextSibling()) {
+    const XMLCh* format = AttributeText(node, u"MediaFormat");
+    if (format == nullptr) continue;
+    running = KindOfFormat(format).value_or(running);
+    if (running == kind) return node;
+  }
+  return nullptr;
 }
 
 }  // namespace Kestrune

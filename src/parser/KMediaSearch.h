@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <xercesc/dom/DOM.hpp>
@@ -9,6 +10,13 @@
 #include "KResult.h"
 
 namespace Kestrune {
+
+/// The media kind a `MediaFormat` text names: 1 for exactly "Video", 0 for exactly "Audio", none for any
+/// other text.
+std::optional<std::int32_t> KindOfFormat(const XMLCh* text);
+
+/// The `MediaFormat` text of a kind: "Audio" for 0, "Video" for 1, `otherwise` for any other kind.
+const XMLCh* FormatOfKind(std::int32_t kind, const XMLCh* otherwise);
 
 /// A media search's outcome: `result` is ResultOk with the matched element, or the code that ends the
 /// operation with `media` null.
@@ -27,5 +35,10 @@ KMediaMatch FindLiveMedia(xercesc::DOMElement* root, std::int32_t kind);
 /// reaching the requested kind on an entry of any other text fails. Empty list, that failure or no
 /// match: ErrorFailure.
 KMediaMatch FindCachedMedia(const std::vector<xercesc::DOMElement*>& mediaList, std::int32_t kind);
+
+/// The codec entry of a media kind among a `Target`'s children after its vault (child 0). The running
+/// kind starts as `kind` and follows each "Video" or "Audio"; entries without `MediaFormat` are passed
+/// over, and an entry of another text can match. Null when none does.
+xercesc::DOMNode* FindTargetCodec(const xercesc::DOMNode* target, std::int32_t kind);
 
 }  // namespace Kestrune

@@ -17,21 +17,6 @@ namespace Kestrune {
 // Two views of the media: the readers answer from the Media list cached at load, the builders look
 // the live elements up below the root, which only a document built in this reader provides.
 
-namespace {
-
-const XMLCh* FormatText(std::int32_t kind) {
-  switch (kind) {
-    case 0:
-      return u"Audio";
-    case 1:
-      return u"Video";
-    default:
-      return u"Unknown";
-  }
-}
-
-}  // namespace
-
 KResult CKXercesPresetFileParser::GetMediaCount(std::uint32_t* count) {
   if (count == nullptr) return ErrorInvalidPointer;
   *count = static_cast<std::uint32_t>(m_mediaList.size());
@@ -59,10 +44,7 @@ KResult CKXercesPresetFileParser::GetMediaFormat(std::uint32_t index, std::int32
   if (index >= m_mediaList.size()) return ErrorBadIndex;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     // Any other text, or none, is no error: the caller's value stays.
-    const XMLCh* text = AttributeText(m_mediaList[index], u"MediaFormat");
-    const std::u16string_view format(text != nullptr ? text : u"");
-    if (format == u"Video") *kind = 1;
-    if (format == u"Audio") *kind = 0;
+    if (const auto named = KindOfFormat(AttributeText(m_mediaList[index], u"MediaFormat"))) *kind = *named;
     return ResultOk;
   });
 }
@@ -74,7 +56,8 @@ KResult CKXercesPresetFileParser::SetMediaFormat(std::uint32_t index, std::int32
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     DOMNodeList* media = m_root->getElementsByTagName(u"Media");
     if (index >= media->getLength()) return ErrorBadIndex;
-    static_cast<DOMElement*>(media->item(index))->setAttribute(u"MediaFormat", FormatText(kind));
+    static_cast<DOMElement*>(media->item(index))
+        ->setAttribute(u"MediaFormat", FormatOfKind(kind, u"Unknown"));
     return ResultOk;
   });
 }

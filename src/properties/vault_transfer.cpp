@@ -39,9 +39,6 @@ constexpr KVaultRule kTargetCodec      { false,    kSavedInPresets,             
 constexpr KVaultRule kPostEncodeCmd    { true,     kSavedInPresets,                    KAttach::OnSuccess,  KVaultResult::Raw};
 // clang-format on
 
-constexpr std::int32_t kAudio = 0;
-constexpr std::int32_t kVideo = 1;
-
 // ---- Finding elements -------------------------------------------------------------------------------
 
 DOMElement* AsElement(DOMNode* node) {
@@ -54,28 +51,6 @@ DOMNode* FirstChild(const DOMNode* owner) { return owner != nullptr ? owner->get
 // Targets follow the Muxer's own vault, so target `index` is child `index` + 1.
 DOMNode* TargetAt(const DOMElement* muxer, std::uint32_t index) {
   return ChildAt(muxer, std::uint64_t{index} + 1);
-}
-
-// The `CodecInfo` entry of a target for a media kind: the running kind starts as `kind` and follows each
-// "Video" or "Audio"; entries with another text keep it and can match. Child 0 is the target's vault.
-DOMNode* FindTargetCodec(const DOMNode* target, std::int32_t kind) {
-  std::int32_t running = kind;
-  for (DOMNode* node = target->getFirstChild()->getNextSibling(); node != nullptr;
-       node = node->getNextSibling()) {
-    const XMLCh* format = AttributeText(node, u"MediaFormat");
-    if (format == nullptr) continue;
-    const std::u16string_view text(format);
-    if (text == u"Video") running = kVideo;
-    if (text == u"Audio") running = kAudio;
-    if (running == kind) return node;
-  }
-  return nullptr;
-}
-
-const XMLCh* MediaFormatText(std::int32_t kind) {
-  if (kind == kAudio) return u"Audio";
-  if (kind == kVideo) return u"Video";
-  return u"";
 }
 
 // ---- Getters ----------------------------------------------------------------------------------------
@@ -282,7 +257,7 @@ KResult CKXercesPresetFileParser::SetTargetCodecProperties(std::uint32_t index, 
     auto* codec =
         static_cast<DOMElement*>(target->appendChild(m_document->createElement(PresetElement::kCodecInfo)));
     codec->setAttribute(u"Name", codecName != nullptr ? codecName : u"");
-    codec->setAttribute(u"MediaFormat", MediaFormatText(kind));
+    codec->setAttribute(u"MediaFormat", FormatOfKind(kind, u""));
     return WriteVault(codec, *vault, kTargetCodec);
   });
 }
