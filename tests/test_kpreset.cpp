@@ -405,6 +405,17 @@ TEST(KpresetBuild, AFailedBuildLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(ktest::ReadFile(out), ktest::ReadFile(ExampleFile("web-video", ".kpreset")));
 }
 
+TEST(KpresetCommands, OutputThatCannotBeWrittenIsAFailure) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"json", ExampleFile("web-video", ".kpreset")},
+        {"show", ExampleFile("web-video", ".kpreset")},
+        {"check", ExampleFile("web-video", ".kpreset")}}) {
+    const ProcessResult run = ktest::RunProcess(KPRESET_PATH, args, {"/dev/full", ""});
+    EXPECT_EQ(run.exitCode, 1) << args[0];
+    EXPECT_TRUE(Contains(run.err, "kpreset: cannot write standard output")) << args[0] << ": " << run.err;
+  }
+}
+
 // Bad files, paths and command lines for every command: a message on standard error, the documented
 // exit code, and nothing written.
 TEST(KpresetCommands, BadInputFailsCleanly) {

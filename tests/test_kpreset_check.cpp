@@ -303,13 +303,14 @@ TEST(KpresetCheck, ProgressLineOnlyOnATerminal) {
     ktest::WriteFile(dir.File("p" + std::to_string(i) + ".kpreset"), ktest::Utf16LeWithBom(kValid));
 
   ktest::PseudoTerminal terminal;
-  const ProcessResult shown = ktest::RunProcess(KPRESET_PATH, {"check", "-q", dir.path()}, terminal.device());
+  const ProcessResult shown =
+      ktest::RunProcess(KPRESET_PATH, {"check", "-q", dir.path()}, {"", terminal.device()});
   EXPECT_EQ(shown.exitCode, 0);
   EXPECT_TRUE(Contains(terminal.Drain(), "checking 25/25: ")) << "no progress line on the terminal";
   EXPECT_EQ(Lines(shown.out).back(),
             "25 files checked: 25 valid, 0 invalid, 0 unreadable (0 errors, 25 warnings)");
 
-  ktest::RunProcess(KPRESET_PATH, {"check", "-q", "--no-progress", dir.path()}, terminal.device());
+  ktest::RunProcess(KPRESET_PATH, {"check", "-q", "--no-progress", dir.path()}, {"", terminal.device()});
   EXPECT_EQ(terminal.Drain(), "");
   // Not a terminal: the captured standard error stays clean.
   EXPECT_EQ(Kpreset({"check", "-q", dir.path()}).err, "");

@@ -19,9 +19,10 @@ extern char** environ;
 namespace ktest {
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& errorTerminal) {
+                         const ProcessStreams& streams) {
   TempDir capture;
-  const std::string outPath = capture.File("stdout");
+  const std::string& errorTerminal = streams.errorTerminal;
+  const std::string outPath = streams.output.empty() ? capture.File("stdout") : streams.output;
   const std::string errPath = errorTerminal.empty() ? capture.File("stderr") : errorTerminal;
 
   posix_spawn_file_actions_t actions;
@@ -50,7 +51,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   }
   ProcessResult result;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.out = ReadFile(outPath);
+  if (streams.output.empty()) result.out = ReadFile(outPath);
   if (errorTerminal.empty()) result.err = ReadFile(errPath);
   return result;
 }

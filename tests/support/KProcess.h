@@ -13,10 +13,16 @@ struct ProcessResult {
   std::string err;    ///< standard error (empty when it went to a terminal)
 };
 
-/// Runs `program` with `args` and waits for it; standard input is /dev/null. With `errorTerminal` set,
-/// standard error goes to that terminal device instead of being captured.
+/// Where a child's output goes instead of being captured.
+struct ProcessStreams {
+  std::string output;         ///< a device or file for standard output (e.g. /dev/full)
+  std::string errorTerminal;  ///< a terminal device for standard error
+};
+
+/// Runs `program` with `args` and waits for it; standard input is /dev/null. Standard output and error
+/// are captured unless `streams` sends them elsewhere.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& errorTerminal = "");
+                         const ProcessStreams& streams = {});
 
 /// A pseudo-terminal whose other side a child can take as its standard error.
 class PseudoTerminal {

@@ -112,6 +112,7 @@ int RunCheck(const std::vector<std::string>& paths, const CheckOptions& options)
             << " valid, " << invalid << " invalid, " << unreadable << " unreadable (" << errors
             << (errors == 1 ? " error, " : " errors, ") << warnings
             << (warnings == 1 ? " warning)" : " warnings)") << std::endl;
+  if (!std::cout) throw ToolError("cannot write standard output");
   if (unreadable > 0) return kExitUnreadable;
   return invalid > 0 ? kExitFailure : kExitOk;
 }

@@ -31,5 +31,7 @@ int RunSchema(const std::string& folder);
 
 /// Prints "kpreset: <message>" on standard error.
 void ReportError(const std::string& message);
+/// Writes to standard output; throws ToolError when it cannot (a full disk, a closed pipe).
+void WriteOut(const std::string& text);
 
 }  // namespace kpreset

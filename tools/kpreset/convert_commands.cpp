@@ -1,6 +1,4 @@
 // show, json, build and copy: a preset goes through the model on its way from one form to another.
-#include <iostream>
-
 #include "commands.h"
 #include "json_codec.h"
 #include "output_file.h"
@@ -10,15 +8,13 @@
 
 namespace kpreset {
 
-void ReportError(const std::string& message) { std::cerr << "kpreset: " << message << '\n'; }
-
 int RunShow(const PluginHost& host, const std::vector<std::string>& files) {
   int exitCode = kExitOk;
   bool first = true;
   for (const auto& file : files) {
     try {
       const std::string text = ShowText(LoadPreset(host, file));
-      std::cout << (first ? "" : "\n") << file << '\n' << text << std::flush;
+      WriteOut((first ? "" : "\n") + file + "\n" + text);
       first = false;
     } catch (const ToolError& error) {
       ReportError(error.what());
@@ -31,7 +27,7 @@ int RunShow(const PluginHost& host, const std::vector<std::string>& files) {
 int RunJson(const PluginHost& host, const std::string& file, const std::string& out) {
   const std::string json = PresetToJson(LoadPreset(host, file));
   if (out.empty()) {
-    std::cout << json << std::flush;
+    WriteOut(json);
   } else {
     WriteFileAtomically(out, json);
   }

@@ -1,5 +1,4 @@
 // diff: two presets as the interfaces read them, so formatting and element order never count.
-#include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "commands.h"
@@ -32,11 +31,12 @@ int RunDiff(const PluginHost& host, const std::string& a, const std::string& b, 
     out["differences"] = nlohmann::ordered_json::array();
     for (const auto& d : differences)
       out["differences"].push_back({{"path", d.path}, {"before", Side(d.before)}, {"after", Side(d.after)}});
-    std::cout << out.dump(2) << '\n';
+    WriteOut(out.dump(2) + "\n");
   } else {
-    for (const auto& d : differences) std::cout << FormatDifference(d) << '\n';
+    std::string lines;
+    for (const auto& d : differences) lines += FormatDifference(d) + "\n";
+    WriteOut(lines);
   }
-  std::cout << std::flush;
   return differences.empty() ? kExitOk : kExitFailure;
 }
 

@@ -1,0 +1,16 @@
+// The tool's two streams: results on standard output, problems on standard error.
+#include <iostream>
+
+#include "commands.h"
+#include "tool_error.h"
+
+namespace kpreset {
+
+void ReportError(const std::string& message) { std::cerr << "kpreset: " << message << '\n'; }
+
+void WriteOut(const std::string& text) {
+  std::cout << text << std::flush;
+  if (!std::cout) throw ToolError("cannot write standard output");
+}
+
+}  // namespace kpreset
