@@ -290,6 +290,20 @@ TEST(KpresetCheck, FoldersSummaryAndExitCodes) {
   EXPECT_EQ(valid.exitCode, 0);
 }
 
+TEST(KpresetCheck, ShowsTheFirstHundredFindingsOfAFileAndCountsAll) {
+  TempDir dir;
+  std::string attributes;
+  for (int i = 0; i < 150; ++i) attributes += " A" + std::to_string(i) + "=\"x\"";
+  const std::string file = dir.File("many.kpreset");
+  ktest::WriteFile(file, ktest::Utf16LeWithBom(Replace(kValid, "<Header ", "<Header" + attributes + " ")));
+  const ProcessResult run = Kpreset({"check", "--quiet", file});
+  EXPECT_EQ(run.exitCode, 1);
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 102u);
+  EXPECT_EQ(lines[100], file + ": 50 more findings not shown");
+  EXPECT_EQ(lines[101], "1 file checked: 0 valid, 1 invalid, 0 unreadable (150 errors, 1 warning)");
+}
+
 TEST(KpresetCheck, HostileFileIsUnreadableNotACrash) {
   const std::string hostile = ktest::DataPath("hostile_entity_expansion.xml");
   const ProcessResult run = Kpreset({"check", hostile});

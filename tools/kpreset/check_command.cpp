@@ -20,6 +20,8 @@ namespace fs = std::filesystem;
 constexpr const char* kPresetExtension = ".kpreset";
 // Fewer files than this finish before a progress line would help.
 constexpr std::size_t kProgressFrom = 20;
+// A file that is wrong throughout says so in its first findings; the summary counts them all.
+constexpr std::size_t kFindingsShown = 100;
 
 struct Target {
   std::string path;
@@ -89,16 +91,21 @@ int RunCheck(const std::vector<std::string>& paths, const CheckOptions& options)
       continue;
     }
     const FileCheck check = CheckPreset(schema, bytes, target.path);
-    bool printed = false;
+    std::size_t printed = 0;
+    std::size_t held = 0;
     for (const auto& f : check.findings) {
       const bool isError = f.severity == Severity::Error;
       (isError ? errors : warnings)++;
       if (options.quiet && !isError) continue;
-      if (!printed) progress.Clear();
-      printed = true;
+      if (printed == kFindingsShown) {
+        ++held;
+        continue;
+      }
+      if (printed++ == 0) progress.Clear();
       std::cout << target.path << ':' << f.line << ':' << f.column << ": " << (isError ? "error" : "warning")
                 << ": " << f.message << '\n';
     }
+    if (held > 0) std::cout << target.path << ": " << held << " more findings not shown\n";
     if (!check.wellFormed) {
       ++unreadable;
     } else if (check.HasErrors()) {
