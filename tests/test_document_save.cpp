@@ -130,3 +130,23 @@ TEST_F(DocumentSave, AProtectedFileOrFolderIsNotReplaced) {
 }
 
 }  // namespace
+
+// The loaded elements live in the namespace the root declares; what a setter adds has no namespace of
+// its own and must be saved as a plain child, not re-declared out of it with xmlns="".
+TEST_F(DocumentSave, ElementsAddedToALoadedPresetAreSavedWithoutNamespaceDeclarations) {
+  ASSERT_EQ(reader->AddTarget(9, u"Added"), ResultOk);
+  const std::string xml = ktest::SaveToXml(reader.Get(), dir);
+  EXPECT_NE(xml.find("Name=\"Added\""), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("xmlns=\"\""), std::string::npos) << xml;
+
+  auto again = NewReader();
+  ASSERT_EQ(again->LoadPresetFile(U16(dir.File("saved.xml")).c_str()), ResultOk);
+  std::int32_t count = 0;
+  ASSERT_EQ(again->GetTargetCount(&count), ResultOk);
+  std::int32_t id = 0;
+  std::uint32_t length = 0;
+  EXPECT_EQ(again->GetTargetNameAndID(static_cast<std::uint32_t>(count - 1), &id, nullptr, &length),
+            ResultOk);
+  EXPECT_EQ(id, 9);
+  EXPECT_EQ(length, 5u);
+}

@@ -1,6 +1,7 @@
 // Optional sections created on first write; a new one is attached only once it is filled, so a failure
 // on the way leaves the document as it was.
 #include "parser/KCachedSection.h"
+#include "parser/KDomAccess.h"
 
 using namespace xercesc;
 
@@ -9,7 +10,7 @@ namespace Kestrune {
 DOMElement* KCachedSection::Open() const {
   if (cached != nullptr) return cached;
   if (root == nullptr) return nullptr;
-  return document->createElement(name);
+  return CreatePresetElement(document, name);
 }
 
 void KCachedSection::Commit(DOMElement* section) const {

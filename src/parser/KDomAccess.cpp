@@ -23,6 +23,12 @@ DOMNode* ChildAt(const DOMNode* parent, std::uint64_t position) {
   return child;
 }
 
+DOMElement* CreatePresetElement(DOMDocument* document, const XMLCh* name) {
+  const DOMElement* root = document->getDocumentElement();
+  const XMLCh* ns = root != nullptr ? root->getNamespaceURI() : nullptr;
+  return ns != nullptr ? document->createElementNS(ns, name) : document->createElement(name);
+}
+
 void SetDecimalAttribute(DOMElement* element, const XMLCh* name, std::int32_t value) {
   element->setAttribute(name, KDecimalText(value).get());
 }

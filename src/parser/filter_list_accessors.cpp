@@ -66,7 +66,7 @@ KResult AddEntry(const KCachedSection& list, const XMLCh* entryName, std::int32_
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     DOMElement* element = list.Open();
     if (element == nullptr) return ErrorFailure;
-    DOMElement* entry = list.document->createElement(entryName);
+    DOMElement* entry = CreatePresetElement(list.document, entryName);
     SetDecimalAttribute(entry, u"ID", id);
     if (state != nullptr) SetDecimalAttribute(entry, u"State", *state);
     element->appendChild(entry);

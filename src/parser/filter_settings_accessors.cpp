@@ -33,7 +33,7 @@ KResult AppendSetting(const KCachedSection& settings, const XMLCh* name, Fill fi
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     DOMElement* parent = settings.Open();
     if (parent == nullptr) return ErrorFailure;
-    DOMElement* child = settings.document->createElement(name);
+    DOMElement* child = CreatePresetElement(settings.document, name);
     fill(child);
     parent->appendChild(child);
     settings.Commit(parent);

@@ -95,7 +95,7 @@ void AppendCustomEntries(DOMElement& header, const KCustomData* records, std::ui
   DOMDocumentFragment* entries = document->createDocumentFragment();
   for (const KCustomData* record = records; record != records + count; ++record) {
     DOMElement* entry =
-        static_cast<DOMElement*>(entries->appendChild(document->createElement(kCustomElement)));
+        static_cast<DOMElement*>(entries->appendChild(CreatePresetElement(document, kCustomElement)));
     if (ruvo::KWLen(record->m_name) != 0) entry->setAttribute(kCustomName, record->m_name);
     if (ruvo::KWLen(record->m_data) != 0) entry->setAttribute(kCustomValue, record->m_data);
   }

@@ -31,7 +31,7 @@ KResult CKXercesPresetFileParser::AddMediaEntries(std::uint32_t number) {
     DOMNode* mediaList = m_root->getElementsByTagName(u"MediaList")->item(0);
     if (mediaList == nullptr) return ErrorFailure;
     for (std::uint32_t i = 0; i < number; ++i) {
-      DOMElement* media = m_document->createElement(u"Media");
+      DOMElement* media = CreatePresetElement(m_document, u"Media");
       media->setAttribute(u"MediaFormat", u"Unknown");
       mediaList->appendChild(media);
     }
@@ -79,7 +79,7 @@ KResult CKXercesPresetFileParser::SetCodecName(std::int32_t kind, const char16_t
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     const KMediaMatch match = FindLiveMedia(m_root, kind);
     if (match.media == nullptr) return match.result;
-    DOMElement* codec = m_document->createElement(u"CodecInfo");
+    DOMElement* codec = CreatePresetElement(m_document, u"CodecInfo");
     codec->setAttribute(u"Name", name);
     match.media->appendChild(codec);
     return ResultOk;

@@ -12,7 +12,7 @@ namespace {
 
 // QueryInterface tests the identifiers in this order.
 constexpr const _KGUID* kAnsweredInterfaces[] = {
-    &iidOf<IKPresetFileParser>(), &iidOf<IKPresetFileParser2>(), &iidOf<IKPresetFileParser3>(),
+    &iidOf<IKPresetFileParser>(),  &iidOf<IKPresetFileParser2>(), &iidOf<IKPresetFileParser3>(),
     &iidOf<IKPresetFileParser4>(), &iidOf<IKUnknown>(),
 };
 

@@ -46,7 +46,7 @@ KResult CKXercesPresetFileParser::GetTargetNameAndID(std::uint32_t index, std::i
 KResult CKXercesPresetFileParser::AddTarget(std::int32_t id, const char16_t* name) {
   if (name == nullptr || m_muxer == nullptr) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    DOMElement* target = m_document->createElement(u"Target");
+    DOMElement* target = CreatePresetElement(m_document, u"Target");
     target->setAttribute(u"Name", name);
     SetDecimalAttribute(target, u"ID", id);
     m_muxer->appendChild(target);

@@ -254,8 +254,8 @@ KResult CKXercesPresetFileParser::SetTargetCodecProperties(std::uint32_t index, 
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     DOMElement* target = AsElement(TargetAt(m_muxer, index));
     if (target == nullptr) return ErrorBadIndex;
-    auto* codec =
-        static_cast<DOMElement*>(target->appendChild(m_document->createElement(PresetElement::kCodecInfo)));
+    auto* codec = static_cast<DOMElement*>(
+        target->appendChild(CreatePresetElement(m_document, PresetElement::kCodecInfo)));
     codec->setAttribute(u"Name", codecName != nullptr ? codecName : u"");
     codec->setAttribute(u"MediaFormat", FormatOfKind(kind, u""));
     return WriteVault(codec, *vault, kTargetCodec);
@@ -268,8 +268,8 @@ KResult CKXercesPresetFileParser::SetMetaData(CKPropertyVault* standard, CKPrope
     if (const KResult made = EnsureDocument(kSchemaNamespace); Failed(made)) return made;
     if (m_root == nullptr) return ErrorFailure;
     // Earlier MetaData elements stay; the reader reads the newest from now on.
-    m_metaData =
-        static_cast<DOMElement*>(m_root->appendChild(m_document->createElement(PresetElement::kMetaData)));
+    m_metaData = static_cast<DOMElement*>(
+        m_root->appendChild(CreatePresetElement(m_document, PresetElement::kMetaData)));
     const bool both = standard != nullptr && custom != nullptr;
     m_metaData->setAttribute(u"Value", both                  ? u"StandardAndCustomMetaData"
                                        : standard != nullptr ? u"StandardMetaData"

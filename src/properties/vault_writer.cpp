@@ -7,6 +7,7 @@
 #include "IKPropertyPresetInfo.h"
 #include "KComPtr.h"
 #include "format/KPresetFormat.h"
+#include "parser/KDomAccess.h"
 #include "properties/KPropertyCodec.h"
 #include "properties/KVaultTransfer.h"
 
@@ -38,8 +39,8 @@ void CopyVersion(CKPropertyVault& vault, DOMElement* vaultElement) {
 
 KResult WriteVault(DOMElement* owner, CKPropertyVault& vault, const KVaultRule& rule) {
   DOMDocument* document = owner->getOwnerDocument();
-  auto* vaultElement =
-      static_cast<DOMElement*>(owner->appendChild(document->createElement(PresetElement::kPropertyVault)));
+  auto* vaultElement = static_cast<DOMElement*>(
+      owner->appendChild(CreatePresetElement(document, PresetElement::kPropertyVault)));
 
   std::uint32_t count = 0;
   KResult status = vault.GetPropertyCount(&count);
@@ -54,7 +55,7 @@ KResult WriteVault(DOMElement* owner, CKPropertyVault& vault, const KVaultRule& 
     status = property->GetPropertyData(nullptr, &size);
     if (size == 0 || (flags & rule.requiredFlags) != rule.requiredFlags) continue;
 
-    DOMElement* element = document->createElement(PresetElement::kProperty);
+    DOMElement* element = CreatePresetElement(document, PresetElement::kProperty);
     const bool attach = rule.attach == KAttach::Always || status == ResultOk;
     if (attach) vaultElement->appendChild(element);
     status = WritePropertyElement(property.Get(), element);
