@@ -4,6 +4,7 @@
 
 #include "IKServicesManager.h"
 #include "parser/CKXercesPresetFileParser.h"
+#include "parser/KGuardedCall.h"
 #include "parser/KXercesRuntime.h"
 
 namespace Kestrune {
@@ -76,13 +77,12 @@ KResult CKXercesPresetFileParser::Initialize() {
 bool CKXercesPresetFileParser::EnsureImplementation() {
   if (m_implementation != nullptr) return true;
   if (m_xmlStartCount == 0) return false;  // the XML library is not started by this reader
-  try {
+  GuardedCall(ErrorFailure, [&] {
     XMLCh* feature = xercesc::XMLString::transcode("LS");
     m_implementation = xercesc::DOMImplementationRegistry::getDOMImplementation(feature);
     xercesc::XMLString::release(&feature);
-  } catch (...) {
-    m_implementation = nullptr;
-  }
+    return ResultOk;
+  });
   return m_implementation != nullptr;
 }
 
