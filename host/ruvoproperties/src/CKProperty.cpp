@@ -168,7 +168,7 @@ KResult CKProperty::GetPropertyDataToSave(char16_t* buffer, std::uint32_t* lengt
   return GuardedCall(ErrorOutOfMemory, [&] {
     if (HoldsVerbatimText()) {
       std::u16string text(m_data.size() / sizeof(char16_t), u'\0');
-      std::memcpy(text.data(), m_data.data(), text.size() * sizeof(char16_t));
+      if (!text.empty()) std::memcpy(text.data(), m_data.data(), text.size() * sizeof(char16_t));
       return CopyTextOut(text, buffer, length);
     }
     return CopyTextOut(HexText(m_data.data(), m_data.size()), buffer, length);
