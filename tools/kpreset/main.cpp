@@ -77,7 +77,9 @@ int main(int argc, char** argv) {
   check->add_option("PATH", checkPaths, "Preset files and folders")->required();
   check->add_flag("-q,--quiet", checkOptions.quiet, "Print only errors and the summary");
   check->add_flag("--no-progress", noProgress, "No progress line, even on a terminal");
-  check->footer("Exit codes: 0 every file valid (warnings allowed); 1 a file invalid; 2 a file unreadable.");
+  check->footer(
+      "Exit codes: 0 every file valid (warnings allowed); 1 a file invalid; 2 a file that cannot be read or "
+      "is not well-formed XML.");
 
   std::string schemaFolder;
   CLI::App* schema = app.add_subcommand("schema", "Write KestrunePresetSchema.xml into a folder");
