@@ -89,6 +89,33 @@ TEST(Strings, UTF16ToUTF8JoinsPairsAndRejectsLoneSurrogates) {
   }
 }
 
+TEST(Strings, Utf8ToUtf16AcceptsOnlyStrictUtf8) {
+  struct Case {
+    const char* name;
+    const char* text;
+    KResult result;
+    std::u16string utf16;
+  };
+  const Case cases[] = {
+      {"null", nullptr, ResultOk, u""},
+      {"ASCII", "Preset 1", ResultOk, u"Preset 1"},
+      {"two- and three-byte", "\xC3\xA9\xE2\x82\xAC", ResultOk, u"\u00E9\u20AC"},
+      {"four-byte becomes a pair", "x\xF0\x9F\x98\x80", ResultOk, u"x\U0001F600"},
+      {"Latin-1 byte",
+       "Gr\xFC\xDF"
+       "e",
+       ErrorFailure, u""},
+      {"overlong slash", "\xC0\xAF", ErrorFailure, u""},
+      {"encoded surrogate", "\xED\xA0\x80", ErrorFailure, u""},
+      {"truncated sequence", "\xE2\x82", ErrorFailure, u""},
+  };
+  for (const Case& c : cases) {
+    mirel::KWString out = u"stale";
+    EXPECT_EQ(ruvo::KUTF8ToUTF16(c.text, out), c.result) << c.name;
+    EXPECT_EQ(out, c.utf16) << c.name;
+  }
+}
+
 TEST(Strings, LengthCountsUnitsBeforeTheTerminator) {
   EXPECT_EQ(ruvo::KWLen(nullptr), 0u);
   EXPECT_EQ(ruvo::KWLen(u""), 0u);

@@ -565,7 +565,8 @@ TEST_P(RoundTrip, KeepsValueNameIdTypeStateAndSize) {
     serializer->SetPropertyDataType(row.number);
     auto switchable = KComPtr<IKOptionalProperty>::QueryFrom(original.Get());
     if (switchable) switchable->SetOptionalState(state);
-    serializer->SetPropertyName("Video Quality");
+    serializer->SetPropertyName(
+        "Qualit\xC3\xA9 vid\xC3\xA9o \xE6\x98\xA0\xE5\x83\x8F");  // UTF-8, as names arrive
     serializer->SetPropertyID(id);
     const std::u16string data(row.data);
     ASSERT_EQ(serializer->LoadDirectDataFromPreset(data.c_str(), static_cast<std::uint32_t>(data.size())),
@@ -578,7 +579,7 @@ TEST_P(RoundTrip, KeepsValueNameIdTypeStateAndSize) {
 
     EXPECT_EQ(typeid(*copy.Get()), typeid(*original.Get()));
     EXPECT_EQ(ktest::DataBytes(copy.Get()), ktest::DataBytes(original.Get()));
-    EXPECT_EQ(ktest::PropertyName(copy.Get()), u"Video Quality");
+    EXPECT_EQ(ktest::PropertyName(copy.Get()), u"Qualit\u00E9 vid\u00E9o \u6620\u50CF");
     std::uint32_t copyId = 0;
     copy->GetPropertyID(&copyId);
     EXPECT_EQ(copyId, id);

@@ -17,6 +17,10 @@ RUVOFOUNDATION_API mirel::KWString KAsciiToUTF16(const char* text);
 /// leaves `out` empty. Null text gives "".
 RUVOFOUNDATION_API Kestrune::KResult KUTF16ToUTF8(const char16_t* text, std::string& out);
 
+/// Converts strict UTF-8 (no overlong forms, surrogates or values past U+10FFFF) to UTF-16; invalid text
+/// fails with ErrorFailure and leaves `out` empty. Null text gives "".
+RUVOFOUNDATION_API Kestrune::KResult KUTF8ToUTF16(const char* text, mirel::KWString& out);
+
 /// Units before the terminator; 0 for null.
 RUVOFOUNDATION_API std::uint32_t KWLen(const char16_t* text);
 

@@ -1,6 +1,8 @@
 // UTF-16 string helpers and the UTF-16 to UTF-8 conversion.
 #include "KStrings.h"
 
+#include "KNativeText.h"
+
 namespace ruvo {
 
 namespace {
@@ -68,6 +70,17 @@ char16_t* KWCopy(char16_t* dest, const char16_t* source, std::uint32_t count) {
   }
   dest[i] = u'\0';
   return dest;
+}
+
+Kestrune::KResult KUTF8ToUTF16(const char* text, mirel::KWString& out) {
+  out.clear();
+  if (text == nullptr) return Kestrune::ResultOk;
+  try {
+    if (NativeToUTF16(text, out)) return Kestrune::ResultOk;
+  } catch (...) {
+  }
+  out.clear();
+  return Kestrune::ErrorFailure;
 }
 
 }  // namespace ruvo

@@ -57,7 +57,7 @@ class RUVOPROPERTIES_API CKProperty : public IKProperty, public IKPropertySerial
   KResult GetDataSize(std::uint32_t* size) override;
   /// Custom data in hexadecimal; any other type's text as it was read.
   KResult GetPropertyDataToSave(char16_t* buffer, std::uint32_t* length) override;
-  /// Takes 8-bit text, each byte one UTF-16 unit.
+  /// Takes 8-bit text in the local code page (UTF-8 here); bytes that are not UTF-8 become one unit each.
   KResult SetPropertyName(const char* name) override;
   KResult SetPropertyID(std::uint32_t id) override;
   KResult SetPropertyDataType(KDataType type) override;

@@ -81,7 +81,9 @@ KResult CKProperty::GetObjectId(std::uint32_t* id) { return StoreOut(id, m_objec
 
 KResult CKProperty::SetPropertyName(const char* name) {
   return GuardedCall(ErrorOutOfMemory, [&] {
-    m_name = ruvo::KAsciiToUTF16(name);
+    // Names arrive in the local code page, which is UTF-8 here; bytes that are not UTF-8 are taken one
+    // unit each, so no name is ever refused.
+    if (Failed(ruvo::KUTF8ToUTF16(name, m_name))) m_name = ruvo::KAsciiToUTF16(name);
     return ResultOk;
   });
 }
