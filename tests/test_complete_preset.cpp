@@ -24,7 +24,7 @@ constexpr std::int32_t kAudio = 0;
 constexpr std::int32_t kVideo = 1;
 
 // One property of a test vault: a number when `text` is null, else a text.
-struct PropertySpec {
+struct PropertySeed {
   const char* name;
   std::uint32_t id;
   std::int32_t number;
@@ -33,23 +33,23 @@ struct PropertySpec {
 
 using VaultPtr = std::unique_ptr<CKPropertyVault>;
 
-VaultPtr MakeVault(const std::vector<PropertySpec>& specs, const char16_t* version = nullptr) {
+VaultPtr MakeVault(const std::vector<PropertySeed>& seeds, const char16_t* version = nullptr) {
   VaultPtr vault = std::make_unique<CKPropertyVault>(nullptr);
-  for (const PropertySpec& spec : specs) {
+  for (const PropertySeed& seed : seeds) {
     IKProperty* property = nullptr;
-    if (spec.text == nullptr) {
+    if (seed.text == nullptr) {
       auto* number = new CKLongProperty(nullptr, nullptr);
-      EXPECT_EQ(number->SetCurValue(spec.number), ResultOk);
+      EXPECT_EQ(number->SetCurValue(seed.number), ResultOk);
       property = number;
     } else {
       auto* text = new CKWStringProperty(nullptr, nullptr);
-      EXPECT_EQ(text->SetCurString(spec.text), ResultOk);
+      EXPECT_EQ(text->SetCurString(seed.text), ResultOk);
       property = text;
     }
     auto serializer = KComPtr<IKPropertySerializer>::QueryFrom(property);
     EXPECT_TRUE(serializer);
-    serializer->SetPropertyName(spec.name);
-    serializer->SetPropertyID(spec.id);
+    serializer->SetPropertyName(seed.name);
+    serializer->SetPropertyID(seed.id);
     EXPECT_EQ(vault->AddProperty(property), ResultOk);
     property->Release();  // the vault holds its own reference
   }
