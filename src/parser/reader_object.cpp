@@ -39,16 +39,19 @@ CKXercesPresetFileParser::~CKXercesPresetFileParser() {
 
 KResult CKXercesPresetFileParser::QueryInterface(const _KGUID& iid, void** out) {
   if (out == nullptr) return ErrorInvalidPointer;
-  ruvo::KLockGuard guard(m_lock);
-  for (const _KGUID* answered : kAnsweredInterfaces) {
-    if (iid == *answered) {
-      *out = static_cast<IKPresetFileParser4*>(this);
-      AddRef();
-      return ResultOk;
+  // Taking the lock is the one step here that can throw.
+  return GuardedCall(ErrorFailure, [&] {
+    ruvo::KLockGuard guard(m_lock);
+    for (const _KGUID* answered : kAnsweredInterfaces) {
+      if (iid == *answered) {
+        *out = static_cast<IKPresetFileParser4*>(this);
+        AddRef();
+        return ResultOk;
+      }
     }
-  }
-  *out = nullptr;
-  return InfoNoInterface;
+    *out = nullptr;
+    return InfoNoInterface;
+  });
 }
 
 std::uint32_t CKXercesPresetFileParser::AddRef() { return ++m_refCount; }
