@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and shows a bundled example preset with kpreset.
+# Installs what is missing, builds kpreset, and shows a bundled example preset with it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" "$root/build" -DKXML_BUILD_TESTS=OFF
-if [[ -x "$root/build/tools/kpreset/kpreset" ]]; then
-  exec "$root/build/tools/kpreset/kpreset" show "$root/examples/web-video.kpreset"
-fi
-exec "$root/build/examples/example_host"
+cmake -S "$root" -B "$root/build" >/dev/null
+cmake --build "$root/build" -j "$(nproc)" --target kpreset
+exec "$root/build/tools/kpreset/kpreset" show "$root/examples/web-video.kpreset"
