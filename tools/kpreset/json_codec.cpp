@@ -445,7 +445,7 @@ Preset PresetFromJson(const std::string& text) {
   Json json;
   try {
     json = Json::parse(text);
-  } catch (const Json::parse_error& error) {
+  } catch (const Json::exception& error) {  // a syntax error, or a number too large for any type
     throw ToolError(std::string("not valid JSON: ") + error.what());
   }
   const Node root{json, ""};

@@ -1,0 +1,31 @@
+// Inputs the fuzzer of kpreset's JSON reader found, each kept as the case it showed to be wrong.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/KProcess.h"
+#include "support/KTestReader.h"
+
+#ifndef KPRESET_PATH
+TEST(KpresetFuzzFindings, NotBuilt) {
+  GTEST_SKIP() << "kpreset is not part of this build (KXML_BUILD_TOOLS=OFF)";
+}
+#else
+namespace {
+
+// A number no JSON number type holds was an "unexpected failure" (the parser's range error escaped the
+// reader), not a message about the input.
+TEST(KpresetFuzzFindings, ANumberTooLargeForAnyTypeIsBadJson) {
+  ktest::TempDir dir;
+  const std::string source = dir.File("huge.json");
+  ktest::WriteFile(source, R"({"kpreset": 1, "header": {"version": "1"}, "media": [{"kind": 4101e308}]})");
+  const ktest::ProcessResult run =
+      ktest::RunProcess(KPRESET_PATH, {"build", source, "-o", dir.File("out.kpreset")});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("not valid JSON"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("unexpected failure"), std::string::npos) << run.err;
+  EXPECT_EQ(ktest::ReadFile(dir.File("out.kpreset")), "");
+}
+
+}  // namespace
+#endif
