@@ -14,6 +14,7 @@
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include "KBareXerces.h"
+#include "KBenchInputs.h"
 #include "KBenchPreset.h"
 #include "KFullRead.h"
 #include "ruvoproperties.h"
@@ -36,8 +37,6 @@ const char* WorkName(KChildWork work) {
   return "";
 }
 
-std::u16string Widen(const std::string& text) { return std::u16string(text.begin(), text.end()); }
-
 // The high-water mark of this process's resident size. Unlike the resource usage a parent sees, it
 // starts afresh at exec, so the memory of the spawning process does not count.
 long OwnPeakKiB() {
@@ -51,26 +50,52 @@ long OwnPeakKiB() {
   return peak;
 }
 
+bool FullRead(const std::u16string& path) {
+  auto* services = new Kestrune::CKServicesRegistry();
+  bool ok = false;
+  {
+    auto reader = NewReader(services);
+    if (reader && reader->LoadPresetFile(path.c_str()) == Kestrune::ResultOk) {
+      const KReadPreset read = ReadWholePreset(*reader.Get());
+      ok = read.firstFailure == Kestrune::ResultOk && read.properties > 0;
+    }
+  }
+  services->Release();
+  return ok;
+}
+
+// For profiling the build side on its own: the vaults of `properties` properties, built and saved.
+bool BuildAndSave(std::size_t properties, const std::u16string& path) {
+  auto* services = new Kestrune::CKServicesRegistry();
+  bool ok = false;
+  {
+    const KPresetVaults vaults = MakePresetVaults(properties, services);
+    auto reader = NewReader(services);
+    ok = reader && BuildPreset(*reader.Get(), vaults) == Kestrune::ResultOk &&
+         reader->SavePresetFile(path.c_str()) == Kestrune::ResultOk;
+  }
+  services->Release();
+  return ok;
+}
+
+// The Xerces-C counterpart: the saved file's tree rebuilt with DOM calls and serialized beside it.
+bool BareBuildAndSerialize(const std::u16string& path) {
+  const KDocumentRecipe recipe = KDocumentRecipe::FromFile(path.c_str());
+  if (recipe.empty()) return false;
+  xercesc::DOMDocument* document = recipe.Build();
+  const bool written = BareSerialize(*document, (path + u".bare").c_str());
+  document->release();
+  return written;
+}
+
 bool DoWork(const std::string& work, const std::string& path) {
   const std::u16string widePath = Widen(path);
   if (work == "idle") return true;
-  if (work == "bare") {
-    const KBareParse parse(widePath.c_str());
-    return parse.document() != nullptr;
-  }
-  if (work == "library") {
-    auto* services = new Kestrune::CKServicesRegistry();
-    bool ok = false;
-    {
-      auto reader = NewReader(services);
-      if (reader && reader->LoadPresetFile(widePath.c_str()) == Kestrune::ResultOk) {
-        const KReadPreset read = ReadWholePreset(*reader.Get());
-        ok = read.firstFailure == Kestrune::ResultOk && read.properties > 0;
-      }
-    }
-    services->Release();
-    return ok;
-  }
+  if (work == "bare") return KBareParse(widePath.c_str()).document() != nullptr;
+  if (work == "library") return FullRead(widePath);
+  if (work.rfind("build:", 0) == 0)
+    return BuildAndSave(std::strtoul(work.c_str() + 6, nullptr, 10), widePath);
+  if (work == "bare-build") return BareBuildAndSerialize(widePath);
   return false;
 }
 

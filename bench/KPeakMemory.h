@@ -16,7 +16,10 @@ constexpr const char* kChildSwitch = "--kxml-child=";
 /// when the child could not run or failed.
 long ChildPeakKiB(const std::string& self, KChildWork work, const std::string& path);
 
-/// The child's side: `argument` is what follows kChildSwitch. Returns the process exit status.
+/// The child's side: `argument` is what follows kChildSwitch, one of the works above ("idle", "bare",
+/// "library") or, for profiling one side on its own, "build:<n>" (build and save a preset of n properties
+/// to `path`) and "bare-build" (rebuild the file at `path` with DOM calls and serialize it beside it).
+/// Prints the peak resident size in KiB and returns the process exit status.
 int RunChildWork(const std::string& argument, const std::string& path);
 
 }  // namespace kbench

@@ -148,8 +148,13 @@ long PeakKiB(const std::string& self, KChildWork work, const std::string& path) 
 }
 
 int RunBenchmarks(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+  // Repetitions of different benchmarks interleaved at random, so that a change in the machine's load
+  // during the run spreads over the reader and its baseline alike; later arguments can override it.
+  std::vector<char*> args = {argv[0], const_cast<char*>("--benchmark_enable_random_interleaving=true")};
+  args.insert(args.end(), argv + 1, argv + argc);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
   // Held for the whole run, as by a host that keeps a reader: the readers' own start-ups only count.
   xercesc::XMLPlatformUtils::Initialize();
   auto* services = new CKServicesRegistry();
@@ -157,7 +162,10 @@ int RunBenchmarks(int argc, char** argv) {
   try {
     const KScratchFolder folder;
     std::vector<KInput> inputs;
+    // A smaller largest size keeps profiler runs short.
+    const auto largest = static_cast<std::size_t>(EnvInt("KXML_BENCH_LARGEST", 100000));
     for (std::size_t n : kSizes) {
+      if (n > largest && inputs.size() >= 3) break;
       std::fprintf(stderr, "generating the preset with %zu properties\n", n);
       inputs.push_back(MakeInput(n, folder, services));
     }

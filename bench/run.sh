@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release into build-bench/ and prints the table of results.
 # Extra arguments go to the benchmark program (for instance --benchmark_filter=read/).
-# KXML_BENCH_REPETITIONS (default 5) and KXML_BENCH_MIN_MS (default 200) tune the runs.
+# KXML_BENCH_REPETITIONS (default 5) and KXML_BENCH_MIN_MS (default 200) tune the runs;
+# KXML_BENCH_LARGEST (default 100000) caps the preset sizes, for profiler runs.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
