@@ -62,12 +62,15 @@ KFileReplacement::KFileReplacement(const char16_t* path) {
   }
   int fd = -1;
   for (int attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
-    const std::string name = NameBeside(m_target);
-    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
-    if (fd >= 0)
-      m_temporary = name;
-    else if (errno != EEXIST)
-      return;
+    // The name is held before the file exists: nothing that can throw comes between making the file and
+    // being able to remove it.
+    m_temporary = NameBeside(m_target);
+    fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
+    if (fd < 0) {
+      const int error = errno;
+      m_temporary.clear();
+      if (error != EEXIST) return;
+    }
   }
   if (fd < 0) return;
   m_file = ::fdopen(fd, "wb");

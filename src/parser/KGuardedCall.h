@@ -1,6 +1,10 @@
 // The one place where exceptions become result codes at the interface boundary.
 #pragma once
 
+#include <new>
+
+#include <xercesc/util/OutOfMemoryException.hpp>
+
 #include "KResult.h"
 
 namespace Kestrune {
@@ -12,6 +16,21 @@ template <class Body>
 KResult GuardedCall(KResult onThrow, Body&& body) noexcept {
   try {
     return body();
+  } catch (...) {
+    return onThrow;
+  }
+}
+
+/// As above, but running out of memory (std::bad_alloc, Xerces-C's OutOfMemoryException) becomes
+/// `onNoMemory`, for callers that must tell a shortage from bad input.
+template <class Body>
+KResult GuardedCall(KResult onThrow, KResult onNoMemory, Body&& body) noexcept {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    return onNoMemory;
+  } catch (const xercesc::OutOfMemoryException&) {
+    return onNoMemory;
   } catch (...) {
     return onThrow;
   }

@@ -40,7 +40,8 @@ KDecimalText::KDecimalText(std::int32_t value) noexcept {
 
 KResult ParseDecimal(const XMLCh* text, std::int32_t& value) noexcept {
   if (text == nullptr) return ErrorFailure;
-  return GuardedCall(ErrorFailure, [&]() -> KResult {
+  // parseInt copies the text first, so a shortage of memory is told apart from a text that is no number.
+  return GuardedCall(ErrorFailure, ErrorOutOfMemory, [&]() -> KResult {
     const int parsed = XMLString::parseInt(text);
     if (!FitsIn32Bits(text)) return ErrorFailure;
     value = static_cast<std::int32_t>(parsed);

@@ -110,22 +110,27 @@ struct KPropertyFields {
   const XMLCh* data = u"";
 };
 
-bool ReadNumber(const DOMNode* element, const XMLCh* attribute, std::int32_t& value) {
+// ResultOk, ErrorFailure for an absent or unreadable number, or ErrorOutOfMemory.
+KResult ReadNumber(const DOMNode* element, const XMLCh* attribute, std::int32_t& value) {
   const XMLCh* text = AttributeText(element, attribute);
-  return text != nullptr && Succeeded(ParseDecimal(text, value));
+  return text != nullptr ? ParseDecimal(text, value) : ErrorFailure;
 }
 
-bool ReadFields(const DOMNode* node, KPropertyFields& fields) {
-  if (node->getNodeType() != DOMNode::ELEMENT_NODE) return false;
-  if (AttributeText(node, u"Flags") != nullptr && !ReadNumber(node, u"Flags", fields.flags)) return false;
+// ResultOk when the element has what a property needs; ErrorOutOfMemory when that could not be told.
+KResult ReadFields(const DOMNode* node, KPropertyFields& fields) {
+  if (node->getNodeType() != DOMNode::ELEMENT_NODE) return ErrorFailure;
+  KResult result = ResultOk;
+  if (AttributeText(node, u"Flags") != nullptr) result = ReadNumber(node, u"Flags", fields.flags);
   const XMLCh* type = AttributeText(node, u"Type");
   fields.name = AttributeText(node, u"Name");
-  if (type == nullptr || fields.name == nullptr) return false;
-  if (!ReadNumber(node, u"ID", fields.id) || !ReadNumber(node, u"Size", fields.size)) return false;
+  if (Succeeded(result) && (type == nullptr || fields.name == nullptr)) result = ErrorFailure;
+  if (Succeeded(result)) result = ReadNumber(node, u"ID", fields.id);
+  if (Succeeded(result)) result = ReadNumber(node, u"Size", fields.size);
+  if (Failed(result)) return result;
   // The writer leaves out an empty data text.
   if (const XMLCh* data = AttributeText(node, u"Data")) fields.data = data;
   fields.type = DataTypeOfName(type);
-  return true;
+  return ResultOk;
 }
 
 // ---- Writing ----------------------------------------------------------------------------------------
@@ -159,7 +164,8 @@ IKProperty* MakeLibraryProperty(KDataType type, bool optional, IKServicesManager
 KResult ReadPropertyElement(const DOMNode* node, IKServicesManager* services, KPropertyMaker make,
                             IKProperty** out) {
   KPropertyFields fields;
-  if (!ReadFields(node, fields)) return ErrorFailure;
+  const KResult readable = ReadFields(node, fields);
+  if (Failed(readable)) return readable;
   const KLocalText name(fields.name);
 
   const bool optional = fields.flags == 1 || fields.flags == 2;
@@ -168,24 +174,31 @@ KResult ReadPropertyElement(const DOMNode* node, IKServicesManager* services, KP
   if (!serializer) return ErrorFailure;
 
   // The order matters to the property library: the state is applied before the name, the size before
-  // the data.
-  serializer->SetPropertyDataType(fields.type);
+  // the data. Other failures leave the property as the library left it, but one that ran out of memory
+  // holds less than the element says and is not handed out.
+  bool shortOfMemory = false;
+  auto step = [&](KResult result) {
+    shortOfMemory = shortOfMemory || result == ErrorOutOfMemory;
+    return result;
+  };
+  step(serializer->SetPropertyDataType(fields.type));
   if (optional) {
     if (auto switchable = KComPtr<IKOptionalProperty>::QueryFrom(property.Get()))
-      switchable->SetOptionalState(fields.flags == 1 ? 1 : 0);
+      step(switchable->SetOptionalState(fields.flags == 1 ? 1 : 0));
   }
-  serializer->SetPropertyName(name.get());
-  serializer->SetPropertyID(static_cast<std::uint32_t>(fields.id));
-  serializer->SetDataSize(static_cast<std::uint32_t>(fields.size));
-  const KResult loaded = serializer->LoadDirectDataFromPreset(
-      fields.data, static_cast<std::uint32_t>(XMLString::stringLen(fields.data)));
+  step(serializer->SetPropertyName(name.get()));
+  step(serializer->SetPropertyID(static_cast<std::uint32_t>(fields.id)));
+  step(serializer->SetDataSize(static_cast<std::uint32_t>(fields.size)));
+  const KResult loaded = step(serializer->LoadDirectDataFromPreset(
+      fields.data, static_cast<std::uint32_t>(XMLString::stringLen(fields.data))));
+  if (shortOfMemory) return ErrorOutOfMemory;
   *out = property.Detach();
   return loaded;
 }
 
 KResult CKXercesPresetFileParser::CreatePropertyFromElement(DOMNode* element, IKProperty** out) {
   if (element == nullptr || out == nullptr) return ErrorNullArgument;
-  return GuardedCall(ErrorFailure, [&]() -> KResult {
+  return GuardedCall(ErrorFailure, ErrorOutOfMemory, [&]() -> KResult {
     // Only the presence of a preset version matters here, not its text.
     std::uint32_t versionLength = 0;
     if (Failed(GetPresetVersion(nullptr, &versionLength)) || versionLength == 0) return ErrorFailure;

@@ -1,4 +1,6 @@
 // The vault reader: one `PropertyVault` element into a new vault object.
+#include <new>
+
 #include <xercesc/dom/DOM.hpp>
 
 #include "KComPtr.h"
@@ -18,10 +20,12 @@ KVaultRead ReadVault(CKXercesPresetFileParser& reader, IKServicesManager* servic
   // and comments of a hand-edited file are no properties.
   for (DOMNode* child = vaultElement->getFirstChild(); child != nullptr; child = child->getNextSibling()) {
     if (child->getNodeType() != DOMNode::ELEMENT_NODE) continue;
-    // A failed element is handed on as null; the vault decides what an empty entry means.
+    // A failed element is handed on as null; the vault decides what an empty entry means. A shortage
+    // of memory is no property of the file: the vault would lack what the file holds, so none is made.
     KComPtr<IKProperty> property;
-    reader.CreatePropertyFromElement(child, property.Put());
-    read.vault->AddProperty(property.Get());
+    if (reader.CreatePropertyFromElement(child, property.Put()) == ErrorOutOfMemory ||
+        read.vault->AddProperty(property.Get()) == ErrorOutOfMemory)
+      throw std::bad_alloc();
   }
   read.result = ResultOk;
   const XMLCh* version = AttributeText(vaultElement, u"Version");

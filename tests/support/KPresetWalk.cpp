@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "CKPropertyVault.h"
 #include "IKProperty.h"
 #include "IKPropertySerializer.h"
+#include "KComPtr.h"
 #include "KCropRect.h"
 #include "KCustomData.h"
 
@@ -16,6 +16,49 @@ namespace ktest {
 using namespace Kestrune;
 
 namespace {
+
+// The two-call convention: the length first, then room for it and the terminator. Appends the text and a
+// separator to `out` ("!" for a failed call, nothing for an absent value) and returns the calls' result.
+template <class Getter>
+KResult AppendText(std::u16string& out, Getter get) {
+  std::uint32_t length = 0;
+  KResult result = get(nullptr, &length);
+  if (Succeeded(result) && length != 0 && length <= (1u << 20)) {
+    std::vector<char16_t> buffer(length + 1, u'\xFFFF');
+    result = get(buffer.data(), &length);
+    out.append(buffer.begin(), std::find(buffer.begin(), buffer.end(), u'\0'));
+  }
+  out += Failed(result) ? u"!|" : u"|";
+  return result;
+}
+
+void AppendNumber(std::u16string& out, std::uint32_t number) {
+  for (char c : std::to_string(number)) out.push_back(static_cast<char16_t>(c));
+  out.push_back(u'|');
+}
+
+// What a property would be saved as: name, identifier, type, size and data text.
+void AppendProperty(std::u16string& out, IKProperty& property) {
+  auto serializer = KComPtr<IKPropertySerializer>::QueryFrom(&property);
+  if (!serializer) {
+    out += u"<no serializer>|";
+    return;
+  }
+  AppendText(out, [&](char16_t* buffer, std::uint32_t* length) {
+    return serializer->GetPropertyName(buffer, length);
+  });
+  std::uint32_t id = 0, size = 0;
+  KDataType type = KDataType_UNKNOWN;
+  serializer->GetPropertyID(&id);
+  serializer->GetPropertyDataType(&type);
+  serializer->GetDataSize(&size);
+  AppendNumber(out, id);
+  AppendNumber(out, static_cast<std::uint32_t>(type));
+  AppendNumber(out, size);
+  AppendText(out, [&](char16_t* buffer, std::uint32_t* length) {
+    return serializer->GetPropertyDataToSave(buffer, length);
+  });
+}
 
 class Walker {
  public:
@@ -48,55 +91,17 @@ class Walker {
     Drain(std::exchange(m_vault, nullptr));
   }
   void Drain(CKPropertyVault* handedOut) {
-    std::unique_ptr<CKPropertyVault> vault(handedOut);
+    const std::unique_ptr<CKPropertyVault> vault(handedOut);
     if (vault == nullptr) return;
     std::uint32_t count = 0;
-    Count(vault->GetPropertyCount(&count));
-    for (std::uint32_t i = 0; i < count; ++i) {
-      IKProperty* property = nullptr;
-      Count(vault->GetPropertyAt(i, &property));
-      if (property != nullptr) {
-        ++m_tally.properties;
-        Describe(*property);
-        property->Release();
-      }
-    }
-    ReadText([&](char16_t* buffer, std::uint32_t* length) { return vault->GetVaultVersion(buffer, length); });
+    vault->GetPropertyCount(&count);
+    m_tally.properties += count;
+    m_tally.text += DescribeVault(*vault);
   }
 
-  // What a property would be saved as: name, identifier, type, size and data text.
-  void Describe(IKProperty& property) {
-    void* out = nullptr;
-    if (property.QueryInterface(iidOf<IKPropertySerializer>(), &out) != ResultOk || out == nullptr) return;
-    auto* serializer = static_cast<IKPropertySerializer*>(out);
-    ReadText(
-        [&](char16_t* buffer, std::uint32_t* length) { return serializer->GetPropertyName(buffer, length); });
-    std::uint32_t id = 0, size = 0;
-    KDataType type = KDataType_UNKNOWN;
-    Count(serializer->GetPropertyID(&id));
-    Count(serializer->GetPropertyDataType(&type));
-    Count(serializer->GetDataSize(&size));
-    for (std::uint32_t number : {id, static_cast<std::uint32_t>(type), size}) {
-      for (char c : std::to_string(number)) m_tally.text.push_back(static_cast<char16_t>(c));
-      m_tally.text.push_back(u'|');
-    }
-    ReadText([&](char16_t* buffer, std::uint32_t* length) {
-      return serializer->GetPropertyDataToSave(buffer, length);
-    });
-    serializer->Release();
-  }
-
-  // The two-call convention: the length first, then room for it and the terminator.
   template <class Getter>
   void ReadText(Getter get) {
-    std::uint32_t length = 0;
-    const KResult first = get(nullptr, &length);
-    Count(first);
-    if (Failed(first) || length == 0 || length > (1u << 20)) return;
-    std::vector<char16_t> buffer(length + 1, u'\xFFFF');
-    Count(get(buffer.data(), &length));
-    m_tally.text.append(buffer.begin(), std::find(buffer.begin(), buffer.end(), u'\0'));
-    m_tally.text.push_back(u'|');
+    Count(AppendText(m_tally.text, get));
   }
 
   std::uint32_t Cut(std::uint32_t count) const { return std::min(count, m_limit); }
@@ -201,6 +206,24 @@ class Walker {
 };
 
 }  // namespace
+
+std::u16string DescribeVault(CKPropertyVault& vault) {
+  std::u16string out;
+  AppendText(out,
+             [&](char16_t* buffer, std::uint32_t* length) { return vault.GetVaultVersion(buffer, length); });
+  std::uint32_t count = 0;
+  vault.GetPropertyCount(&count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    IKProperty* raw = nullptr;
+    if (Failed(vault.GetPropertyAt(i, &raw)) || raw == nullptr) {
+      out += u"<no property>|";
+      continue;
+    }
+    const auto property = KComPtr<IKProperty>::Adopt(raw);
+    AppendProperty(out, *property.Get());
+  }
+  return out;
+}
 
 KWalkTally WalkPreset(IKPresetFileParser4& reader, std::uint32_t limit) {
   return Walker(reader, limit).Run();

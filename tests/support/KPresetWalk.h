@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "CKPropertyVault.h"
 #include "IKPresetFileParser4.h"
 
 namespace ktest {
@@ -16,6 +17,9 @@ struct KWalkTally {
   std::uint32_t properties = 0;  ///< property objects found in the vaults handed out
   std::u16string text;           ///< every string read, in order, for comparing two walks
 };
+
+/// A vault as text: its version, then each property's name, identifier, type, size and saved data.
+std::u16string DescribeVault(Kestrune::CKPropertyVault& vault);
 
 /// Calls every getter on every section, stream, target, pre-filter and command the counts report, plus
 /// one index past each end; destroys every vault it receives. Counts above `limit` are cut to `limit`

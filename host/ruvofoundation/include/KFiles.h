@@ -20,8 +20,9 @@ RUVOFOUNDATION_API mirel::KWString RuvoGetTempFolder();
 /// returns its full path; empty on failure.
 RUVOFOUNDATION_API mirel::KWString RuvoGetTempFileName();
 
-/// Deletes a file; ErrorInvalidPointer for a null path, ErrorFailure when it cannot.
-RUVOFOUNDATION_API Kestrune::KResult RuvoDeleteFile(const char16_t* path);
+/// Deletes a file; ErrorInvalidPointer for a null path, ErrorFailure when it cannot. Never allocates or
+/// throws, so that clean-up can always call it.
+RUVOFOUNDATION_API Kestrune::KResult RuvoDeleteFile(const char16_t* path) noexcept;
 
 /// fopen on a UTF-16 path; null on failure.
 RUVOFOUNDATION_API std::FILE* OpenAsCFile(const char16_t* path, const char* mode);

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+
+#include "KNativeText.h"
 #include "KStrings.h"
 
 namespace ruvo {
@@ -16,10 +19,12 @@ std::string KNativePath(const char16_t* path) {
   return native;
 }
 
-Kestrune::KResult RuvoDeleteFile(const char16_t* path) {
+Kestrune::KResult RuvoDeleteFile(const char16_t* path) noexcept {
   if (path == nullptr) return Kestrune::ErrorInvalidPointer;
-  const std::string native = KNativePath(path);
-  if (native.empty() || ::unlink(native.c_str()) != 0) return Kestrune::ErrorFailure;
+  // Deleting is what clean-up does, often while an allocation failure unwinds: the 8-bit path is built
+  // on the stack. A path longer than PATH_MAX names no file anyway.
+  char native[PATH_MAX];
+  if (!UTF16ToUTF8Into(path, native, sizeof native) || ::unlink(native) != 0) return Kestrune::ErrorFailure;
   return Kestrune::ResultOk;
 }
 

@@ -1,0 +1,543 @@
+// Failing resources: a disk that fills up part-way through a save, folders and files the process may not
+// write, and an allocation that fails at each allocation of one load and of one save in turn. Every
+// failure must come back as a failure code, with the previous file intact, nothing left behind and no
+// property object or vault lost.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CKLongProperty.h"
+#include "CKPropertyVault.h"
+#include "CKWStringProperty.h"
+#include "IKPropertySerializer.h"
+#include "KCustomData.h"
+#include "KFiles.h"
+#include "KLiveObjects.h"
+#include "support/KFileTesting.h"
+#include "support/KPresetWalk.h"
+#include "support/KPresetXml.h"
+#include "support/KTestReader.h"
+
+// Allocation failure on demand for this test program: while armed, global allocations are counted and the
+// one numbered `g_failAt` fails, as an exhausted heap would fail it; the ones after it succeed again.
+// Xerces-C's default memory manager and the property library allocate through these too.
+namespace {
+std::atomic<bool> g_armed{false};
+std::atomic<std::uint64_t> g_allocations{0};
+std::atomic<std::uint64_t> g_failAt{0};
+std::atomic<bool> g_failureHappened{false};
+
+void* Allocate(std::size_t size) {
+  if (g_armed.load(std::memory_order_relaxed) &&
+      ++g_allocations == g_failAt.load(std::memory_order_relaxed)) {
+    g_failureHappened = true;
+    throw std::bad_alloc();
+  }
+  if (void* block = std::malloc(size != 0 ? size : 1)) return block;
+  throw std::bad_alloc();
+}
+
+void* AllocateNoThrow(std::size_t size) noexcept {
+  try {
+    return Allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+// The array and no-throw forms too: a sanitizer's run-time would otherwise serve them itself.
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return AllocateNoThrow(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return AllocateNoThrow(size); }
+// Out of line, so that the compiler does not pair an inlined free with operator new and warn.
+[[gnu::noinline]] void operator delete(void* block) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete[](void* block) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+
+using namespace Kestrune;
+using ktest::U16;
+using ktest::U8;
+
+namespace {
+
+/// Fails allocation number `failAt` (counted from here; 0 fails none) until it goes.
+class AllocationFailure {
+ public:
+  explicit AllocationFailure(std::uint64_t failAt) {
+    g_allocations = 0;
+    g_failAt = failAt;
+    g_failureHappened = false;
+    g_armed = true;
+  }
+  ~AllocationFailure() { g_armed = false; }
+  AllocationFailure(const AllocationFailure&) = delete;
+  AllocationFailure& operator=(const AllocationFailure&) = delete;
+
+  /// Allocations counted so far.
+  static std::uint64_t Count() { return g_allocations.load(); }
+  /// Whether the failing allocation was reached.
+  static bool Happened() { return g_failureHappened.load(); }
+};
+
+const std::string kPresetXml = ktest::PresetXml(
+    "<Header Name=\"Faults\" FourCC=\"AVC1\" WriterFormatName=\"MP4\" Version=\"2\">"
+    "<Custom Name=\"a\" Value=\"b\"/></Header>"
+    "<WriterPreferences><PropertyVault Version=\"5\">"
+    "<Property Name=\"Rate\" ID=\"2\" Flags=\"1\" Type=\"KDataType_LONG\" Size=\"4\" Data=\"-5\"/>"
+    "<Property Name=\"Title\" ID=\"3\" Type=\"KDataType_WSTRING\" Size=\"12\" Data=\"H.264 HD\"/>"
+    "</PropertyVault></WriterPreferences>"
+    "<MediaList><Media MediaFormat=\"Video\"><PropertyVault/><CodecInfo Name=\"H.264\"><PropertyVault>"
+    "<Property Name=\"Q\" ID=\"5\" Type=\"KDataType_FLOAT\" Size=\"8\" Data=\"0.5\"/></PropertyVault>"
+    "</CodecInfo></Media></MediaList>"
+    "<Muxer><PropertyVault/><Target ID=\"1\" Name=\"Main\"><PropertyVault>"
+    "<Property Name=\"Fast\" ID=\"1\" Type=\"KDataType_BOOL\" Size=\"4\" Data=\"1\"/></PropertyVault>"
+    "</Target></Muxer>"
+    "<MetaData Value=\"StandardMetaData\"><PropertyVault/></MetaData>");
+
+// The text as a host holds a file it read: with its byte-order mark, which tells the parser the encoding.
+std::u16string PresetText() { return u"\xFEFF" + U16(kPresetXml); }
+
+// ---- child processes -----------------------------------------------------------------------------
+
+constexpr int kSkip = 77;
+
+// Runs `body` in a child process, whose exit status it returns (128 + signal when it was killed). The
+// child changes limits and identities that must not outlive it.
+int InChild(const std::function<int()>& body) {
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    int status = 100;
+    try {
+      status = body();
+    } catch (...) {
+      status = 101;
+    }
+    std::fflush(nullptr);
+    ::_exit(status);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// ---- one load and one save, with every buffer made before anything is armed ----------------------
+
+constexpr int kLoadSteps = 7;
+
+// What the load scenario saw. The vaults are only taken while allocations may fail; Settle() reads them
+// into text and destroys them afterwards, so that the test's own allocations never fail.
+struct LoadOutcome {
+  static constexpr int kVaults = 5;
+  KResult results[kLoadSteps] = {};
+  CKPropertyVault* vaults[kVaults] = {};
+  char16_t name[32] = {};
+  std::uint32_t customCount = 0;
+  std::u16string settled;  // every vault's properties and the custom entry, as text
+
+  LoadOutcome() = default;
+  LoadOutcome(const LoadOutcome&) = delete;
+  LoadOutcome& operator=(const LoadOutcome&) = delete;
+  ~LoadOutcome() { Settle(nullptr); }
+
+  bool AnyFailed() const {
+    for (KResult result : results)
+      if (Failed(result)) return true;
+    return false;
+  }
+  bool operator==(const LoadOutcome& other) const {
+    return std::equal(std::begin(results), std::end(results), std::begin(other.results)) &&
+           std::u16string(name) == std::u16string(other.name) && customCount == other.customCount &&
+           settled == other.settled;
+  }
+
+  void Settle(const KCustomData* record) {
+    for (CKPropertyVault*& vault : vaults) {
+      settled += u"[";
+      if (vault != nullptr) settled += ktest::DescribeVault(*vault);
+      settled += u"]";
+      delete std::exchange(vault, nullptr);
+    }
+    if (record != nullptr && record->m_name != nullptr) settled += record->m_name;
+    if (record != nullptr && record->m_data != nullptr) settled += record->m_data;
+  }
+};
+
+// The buffer load followed by the getters of the header and of one vault in each kind of section.
+void LoadAndRead(IKPresetFileParser4& reader, const std::u16string& text, KCustomData* records,
+                 LoadOutcome& out) {
+  out.results[0] = reader.LoadPresetFromBuffer(text.data(), static_cast<std::uint32_t>(text.size()));
+  std::uint32_t length = 0;
+  out.results[1] = reader.GetPresetName(nullptr, &length);
+  if (Succeeded(out.results[1]) && length < 32) out.results[1] = reader.GetPresetName(out.name, &length);
+  KCustomData* none = nullptr;
+  out.results[2] = reader.GetCustomData(&none, &out.customCount);
+  if (Succeeded(out.results[2]) && out.customCount == 1)
+    out.results[2] = reader.GetCustomData(&records, &length);
+  out.results[3] = reader.GetWriterPreferences(&out.vaults[0]);
+  out.results[4] = reader.GetCodecProperties(1, &out.vaults[1]);
+  out.results[5] = reader.GetTargetProperties(0, &out.vaults[2]);
+  out.results[6] = reader.GetMetaData(&out.vaults[3], &out.vaults[4]);
+}
+
+// A fresh record for each round, so that one round's custom entry cannot stand in for the next one's.
+void ResetRecord(KCustomData& record) {
+  record.SetName(nullptr);
+  record.SetData(nullptr);
+}
+
+using VaultPtr = std::unique_ptr<CKPropertyVault>;
+
+VaultPtr SmallVault() {
+  VaultPtr vault = std::make_unique<CKPropertyVault>(nullptr);
+  auto* number = new CKLongProperty(nullptr, nullptr);
+  number->SetCurValue(42);
+  auto* words = new CKWStringProperty(nullptr, nullptr);
+  words->SetCurString(u"saved words");
+  std::uint32_t id = 1;
+  for (IKProperty* property : {static_cast<IKProperty*>(number), static_cast<IKProperty*>(words)}) {
+    auto serializer = KComPtr<IKPropertySerializer>::QueryFrom(property);
+    serializer->SetPropertyName(id == 1 ? "Number" : "Words");
+    serializer->SetPropertyID(id++);
+    vault->AddProperty(property);
+    property->Release();
+  }
+  return vault;
+}
+
+// A reader holding a built preset with vaults in several sections.
+KComPtr<CKXercesPresetFileParser> BuiltReader() {
+  auto reader = ktest::NewReader();
+  const VaultPtr vault = SmallVault();
+  EXPECT_EQ(reader->SetPresetName(u"Built"), ResultOk);
+  EXPECT_EQ(reader->SetPresetVersion(u"4"), ResultOk);
+  EXPECT_EQ(reader->SetWriterPreferences(vault.get()), ResultOk);
+  EXPECT_EQ(reader->AddMediaEntries(1), ResultOk);
+  EXPECT_EQ(reader->SetMediaFormat(0, 1), ResultOk);
+  EXPECT_EQ(reader->SetMediaProperties(1, vault.get()), ResultOk);
+  EXPECT_EQ(reader->SetCodecName(1, u"H.264"), ResultOk);
+  EXPECT_EQ(reader->SetCodecProperties(1, vault.get()), ResultOk);
+  EXPECT_EQ(reader->SetMuxerProperties(vault.get()), ResultOk);
+  EXPECT_EQ(reader->AddTarget(3, u"Main"), ResultOk);
+  EXPECT_EQ(reader->SetTargetProperties(0, vault.get()), ResultOk);
+  return reader;
+}
+
+// The checks of a child process: each failed one is printed and counted, and the count becomes the
+// child's exit status.
+class ChildChecks {
+ public:
+  bool Expect(bool ok, const std::string& what) {
+    if (!ok) {
+      std::fprintf(stderr, "child check failed: %s\n", what.c_str());
+      ++m_failed;
+    }
+    return ok;
+  }
+  int Status() const { return m_failed < 99 ? m_failed : 99; }
+
+ private:
+  int m_failed = 0;
+};
+
+// A child's exit status in words for the parent's message.
+std::string ChildStatus(int status) {
+  if (status > 128) return "the child was killed by signal " + std::to_string(status - 128);
+  if (status >= 100) return "the child crashed or threw (status " + std::to_string(status) + ")";
+  return std::to_string(status) + " checks of the child failed, printed above";
+}
+
+std::string Hex(KResult result) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(result));
+  return text;
+}
+
+// The scenarios fail allocations inside Xerces-C, whose parser does not free what it holds when an
+// allocation fails part-way (its own choice on out-of-memory), so they run in a child process: the
+// leak checker of a sanitizer build sees none of that, and the library's own objects are counted.
+TEST(AllocationFailure, EachAllocationOfALoadFailingInTurnGivesAFailureCodeAndLosesNothing) {
+  ktest::TempDir temp;
+  const int status = InChild([&] {
+    ChildChecks checks;
+    const ktest::TempFolderOverride privateTemp(temp.path());
+    const std::string tempFolder = U8(ruvo::RuvoGetTempFolder());
+    const std::u16string text = PresetText();
+    const std::int64_t liveAtStart = KLivePropertyObjects();
+    KCustomData records[1];
+
+    LoadOutcome reference;
+    std::uint64_t allocations = 0;
+    {
+      auto reader = ktest::NewReader();
+      {
+        AllocationFailure none(0);
+        LoadAndRead(*reader.Get(), text, records, reference);
+        allocations = AllocationFailure::Count();
+      }
+      reference.Settle(&records[0]);
+    }
+    if (!checks.Expect(!reference.AnyFailed() && allocations > 100 &&
+                           reference.settled.find(u"Title") != std::u16string::npos &&
+                           reference.settled.find(u"Fast") != std::u16string::npos,
+                       "the load works without failures"))
+      return checks.Status();
+
+    std::uint64_t reported = 0, absorbed = 0, failAt = 1;
+    for (;; ++failAt) {
+      auto reader = ktest::NewReader();
+      LoadOutcome outcome;
+      bool happened = false;
+      ResetRecord(records[0]);
+      {
+        AllocationFailure shortage(failAt);
+        LoadAndRead(*reader.Get(), text, records, outcome);
+        happened = AllocationFailure::Happened();
+      }
+      outcome.Settle(&records[0]);
+      if (!happened) break;  // every allocation of the scenario has failed once
+      const std::string when = "allocation " + std::to_string(failAt) + " failing";
+      if (outcome.AnyFailed())
+        ++reported;
+      else if (checks.Expect(outcome == reference,
+                             when + ": success reported with other results: " + U8(outcome.settled)))
+        ++absorbed;  // the failure was absorbed without loss
+      // The reader is whole: a new load into it gives everything.
+      LoadOutcome again;
+      checks.Expect(reader->Initialize() == ResultOk, when + ": Initialize after it");
+      ResetRecord(records[0]);
+      LoadAndRead(*reader.Get(), text, records, again);
+      again.Settle(&records[0]);
+      checks.Expect(again == reference, when + ": a load after it differs");
+      checks.Expect(ktest::FolderEntries(tempFolder).empty(), when + ": temporary files left");
+      reader.Reset();
+      checks.Expect(KLivePropertyObjects() == liveAtStart, when + ": property objects or vaults leaked");
+    }
+    checks.Expect(failAt > allocations && reported > 0, "every counted allocation failed once");
+    std::printf("load: %llu allocations, %llu failures reported, %llu absorbed without loss\n",
+                static_cast<unsigned long long>(failAt - 1), static_cast<unsigned long long>(reported),
+                static_cast<unsigned long long>(absorbed));
+    return checks.Status();
+  });
+  EXPECT_EQ(status, 0) << ChildStatus(status);
+}
+
+TEST(AllocationFailure, EachAllocationOfASaveFailingInTurnKeepsThePreviousFile) {
+  ktest::TempDir dir;
+  const int status = InChild([&] {
+    ChildChecks checks;
+    const std::string target = dir.File("preset.kpreset");
+    const std::u16string path = U16(target);
+    const std::string previous = "the previous preset";
+    const std::int64_t liveAtStart = KLivePropertyObjects();
+    auto reader = BuiltReader();
+    if (!checks.Expect(reader->SavePresetFile(path.c_str()) == ResultOk, "the save works without failures"))
+      return checks.Status();
+    const std::string reference = ktest::ReadFile(target);
+
+    std::uint64_t reported = 0, absorbed = 0, failAt = 1;
+    for (;; ++failAt) {
+      ktest::WriteFile(target, previous);
+      KResult saved = ResultOk;
+      bool happened = false;
+      {
+        AllocationFailure shortage(failAt);
+        saved = reader->SavePresetFile(path.c_str());
+        happened = AllocationFailure::Happened();
+      }
+      if (!happened) {
+        checks.Expect(saved == ResultOk, "the save without a failure");
+        break;
+      }
+      const std::string when = "allocation " + std::to_string(failAt) + " failing";
+      const std::string now = ktest::ReadFile(target);
+      if (saved == ErrorFailure) {
+        ++reported;
+        checks.Expect(now == previous, when + ": the previous file was changed");
+      } else if (checks.Expect(saved == ResultOk && now == reference, when + ": result " + Hex(saved))) {
+        ++absorbed;
+      }
+      checks.Expect(ktest::FolderEntries(dir.path()) == std::vector<std::string>{"preset.kpreset"},
+                    when + ": files left beside the target");
+      // A file left behind would be reported again by every later round.
+      for (const std::string& name : ktest::FolderEntries(dir.path()))
+        if (name != "preset.kpreset") ::unlink(dir.File(name).c_str());
+    }
+    checks.Expect(reported > 0, "failures were reported");
+    // The document is unchanged by all of it.
+    checks.Expect(reader->SavePresetFile(path.c_str()) == ResultOk && ktest::ReadFile(target) == reference,
+                  "a save after all of it writes the same file");
+    reader.Reset();
+    checks.Expect(KLivePropertyObjects() == liveAtStart, "property objects or vaults leaked");
+    std::printf("save: %llu allocations, %llu failures reported, %llu absorbed without loss\n",
+                static_cast<unsigned long long>(failAt - 1), static_cast<unsigned long long>(reported),
+                static_cast<unsigned long long>(absorbed));
+    return checks.Status();
+  });
+  EXPECT_EQ(status, 0) << ChildStatus(status);
+}
+
+// ---- the file system, in child processes ------------------------------------------------------------
+
+// Bits of a child's exit status, one per check, so that the parent can say which one failed.
+enum Check : int {
+  kResultWrong = 1,
+  kPreviousChanged = 2,
+  kFilesLeft = 4,
+  kSinkCalled = 8,
+};
+
+std::string Describe(int status) {
+  if (status >= 100) return ChildStatus(status);
+  std::string text;
+  if (status & kResultWrong) text += " wrong result;";
+  if (status & kPreviousChanged) text += " previous file changed;";
+  if (status & kFilesLeft) text += " files left behind;";
+  if (status & kSinkCalled) text += " the sink was called;";
+  return text;
+}
+
+class SinkCounter final : public IKPresetSink {
+ public:
+  KResult QueryInterface(const _KGUID&, void** out) override {
+    *out = nullptr;
+    return InfoNoInterface;
+  }
+  std::uint32_t AddRef() override { return 1; }
+  std::uint32_t Release() override { return 1; }
+  KResult WriteChunk(std::uint32_t, const void*) override {
+    ++calls;
+    return ResultOk;
+  }
+  KResult Finish(bool) override {
+    ++calls;
+    return ResultOk;
+  }
+  int calls = 0;
+};
+
+// The disk fills up at a given size: at once, inside the byte-order mark, part-way, and one byte short,
+// where only the last buffered bytes, written when the file is closed, cannot go.
+TEST(FileSizeLimit, ASaveThatRunsOutOfRoomAnywhereKeepsThePreviousFile) {
+  ktest::TempDir dir;
+  const std::string target = dir.File("preset.kpreset");
+  const std::string previous = "the previous preset";
+  std::size_t full = 0;
+  {
+    auto reader = BuiltReader();
+    ASSERT_EQ(reader->SavePresetFile(U16(dir.File("full.kpreset")).c_str()), ResultOk);
+    full = ktest::ReadFile(dir.File("full.kpreset")).size();
+    ASSERT_EQ(::unlink(dir.File("full.kpreset").c_str()), 0);
+  }
+  ASSERT_GT(full, 300u);
+
+  for (const std::size_t limit : {std::size_t{0}, std::size_t{1}, full / 2, full - 1}) {
+    ktest::WriteFile(target, previous);
+    const int status = InChild([&] {
+      auto reader = BuiltReader();
+      int failed = 0;
+      {
+        ktest::FileSizeLimit diskFull(limit);
+        if (reader->SavePresetFile(U16(target).c_str()) != ErrorFailure) failed |= kResultWrong;
+      }
+      if (ktest::ReadFile(target) != previous) failed |= kPreviousChanged;
+      if (ktest::FolderEntries(dir.path()) != std::vector<std::string>{"preset.kpreset"})
+        failed |= kFilesLeft;
+      return failed;
+    });
+    EXPECT_EQ(status, 0) << "limit " << limit << " of " << full << " bytes:" << Describe(status);
+  }
+
+  // With room for all of it the same child saves.
+  const int status = InChild([&] {
+    auto reader = BuiltReader();
+    ktest::FileSizeLimit roomEnough(full);
+    return reader->SavePresetFile(U16(target).c_str()) == ResultOk ? 0 : int{kResultWrong};
+  });
+  EXPECT_EQ(status, 0) << Describe(status);
+  EXPECT_EQ(ktest::ReadFile(target).size(), full);
+}
+
+// A streamed save goes through a temporary file: when that cannot be written the sink hears nothing and
+// the temporary file goes.
+TEST(FileSizeLimit, AStreamedSaveThatRunsOutOfRoomSendsNothingAndLeavesNothing) {
+  ktest::TempDir temp;
+  const int status = InChild([&] {
+    const ktest::TempFolderOverride privateTemp(temp.path());
+    auto reader = BuiltReader();
+    SinkCounter sink;
+    int failed = 0;
+    {
+      ktest::FileSizeLimit diskFull(100);
+      if (reader->SavePresetToStream(&sink) != ErrorFailure) failed |= kResultWrong;
+    }
+    if (sink.calls != 0) failed |= kSinkCalled;
+    const std::string folder = U8(ruvo::RuvoGetTempFolder());
+    if (!ktest::FolderEntries(folder).empty()) failed |= kFilesLeft;
+    return failed;
+  });
+  EXPECT_EQ(status, 0) << Describe(status);
+}
+
+// Neither a folder the process may not write nor a file it may not write is replaced. The superuser may
+// write anywhere, so a child gives up its rights first; without that right to give up, the child itself
+// cannot take it (the test is then skipped).
+TEST(ReadOnly, AFolderOrFileTheProcessMayNotWriteIsNotReplaced) {
+  constexpr uid_t kNobody = 65534;
+  ktest::TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  const std::string lockedFolder = dir.File("locked");
+  const std::string openFolder = dir.File("open");
+  ASSERT_EQ(::mkdir(lockedFolder.c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(openFolder.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(openFolder.c_str(), 0777), 0);  // past the umask
+  const std::string previous = "the previous preset";
+  const std::string inLocked = lockedFolder + "/preset.kpreset";
+  const std::string lockedFile = openFolder + "/preset.kpreset";
+  ktest::WriteFile(inLocked, previous);
+  ktest::WriteFile(lockedFile, previous);
+  ASSERT_EQ(::chmod(inLocked.c_str(), 0644), 0);
+  ASSERT_EQ(::chmod(lockedFile.c_str(), 0444), 0);
+  const bool superuser = ::geteuid() == 0;
+  if (!superuser) {
+    ASSERT_EQ(::chmod(lockedFolder.c_str(), 0555), 0);
+  }
+
+  for (const std::string& target : {inLocked, lockedFile}) {
+    const int status = InChild([&] {
+      if (superuser && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) return kSkip;
+      const std::string folder = target.substr(0, target.rfind('/'));
+      if (::access(folder.c_str(), W_OK) == 0 && ::access(target.c_str(), W_OK) == 0)
+        return kSkip;  // the rights could not be given up
+      auto reader = BuiltReader();
+      int failed = 0;
+      if (reader->SavePresetFile(U16(target).c_str()) != ErrorFailure) failed |= kResultWrong;
+      if (ktest::ReadFile(target) != previous) failed |= kPreviousChanged;
+      if (ktest::FolderEntries(folder) != std::vector<std::string>{"preset.kpreset"}) failed |= kFilesLeft;
+      return failed;
+    });
+    if (status == kSkip) GTEST_SKIP() << "this process can neither drop its rights nor lose write access";
+    EXPECT_EQ(status, 0) << target << ":" << Describe(status);
+  }
+  ::chmod(lockedFolder.c_str(), 0755);
+}
+
+}  // namespace
