@@ -223,21 +223,30 @@ VaultPtr SmallVault() {
   return vault;
 }
 
-// A reader holding a built preset with vaults in several sections.
+constexpr int kBuildSteps = 11;
+
+// Builds a preset with vaults in several sections into `reader`, keeping each setter's result.
+void Build(CKXercesPresetFileParser& reader, CKPropertyVault& vault, KResult (&results)[kBuildSteps]) {
+  results[0] = reader.SetPresetName(u"Built");
+  results[1] = reader.SetPresetVersion(u"4");
+  results[2] = reader.SetWriterPreferences(&vault);
+  results[3] = reader.AddMediaEntries(1);
+  results[4] = reader.SetMediaFormat(0, 1);
+  results[5] = reader.SetMediaProperties(1, &vault);
+  results[6] = reader.SetCodecName(1, u"H.264");
+  results[7] = reader.SetCodecProperties(1, &vault);
+  results[8] = reader.SetMuxerProperties(&vault);
+  results[9] = reader.AddTarget(3, u"Main");
+  results[10] = reader.SetTargetProperties(0, &vault);
+}
+
+// A reader holding the built preset.
 KComPtr<CKXercesPresetFileParser> BuiltReader() {
   auto reader = ktest::NewReader();
   const VaultPtr vault = SmallVault();
-  EXPECT_EQ(reader->SetPresetName(u"Built"), ResultOk);
-  EXPECT_EQ(reader->SetPresetVersion(u"4"), ResultOk);
-  EXPECT_EQ(reader->SetWriterPreferences(vault.get()), ResultOk);
-  EXPECT_EQ(reader->AddMediaEntries(1), ResultOk);
-  EXPECT_EQ(reader->SetMediaFormat(0, 1), ResultOk);
-  EXPECT_EQ(reader->SetMediaProperties(1, vault.get()), ResultOk);
-  EXPECT_EQ(reader->SetCodecName(1, u"H.264"), ResultOk);
-  EXPECT_EQ(reader->SetCodecProperties(1, vault.get()), ResultOk);
-  EXPECT_EQ(reader->SetMuxerProperties(vault.get()), ResultOk);
-  EXPECT_EQ(reader->AddTarget(3, u"Main"), ResultOk);
-  EXPECT_EQ(reader->SetTargetProperties(0, vault.get()), ResultOk);
+  KResult results[kBuildSteps];
+  Build(*reader.Get(), *vault, results);
+  for (KResult result : results) EXPECT_EQ(result, ResultOk);
   return reader;
 }
 
@@ -388,6 +397,54 @@ TEST(AllocationFailure, EachAllocationOfASaveFailingInTurnKeepsThePreviousFile) 
     reader.Reset();
     checks.Expect(KLivePropertyObjects() == liveAtStart, "property objects or vaults leaked");
     std::printf("save: %llu allocations, %llu failures reported, %llu absorbed without loss\n",
+                static_cast<unsigned long long>(failAt - 1), static_cast<unsigned long long>(reported),
+                static_cast<unsigned long long>(absorbed));
+    return checks.Status();
+  });
+  EXPECT_EQ(status, 0) << ChildStatus(status);
+}
+
+// Building: a setter that runs out of memory says so, and a preset whose setters all succeeded saves
+// exactly what the same preset saves without any failure.
+TEST(AllocationFailure, EachAllocationOfBuildingFailingInTurnIsReportedOrHarmless) {
+  ktest::TempDir dir;
+  const int status = InChild([&] {
+    ChildChecks checks;
+    const std::string target = dir.File("built.kpreset");
+    const std::u16string path = U16(target);
+    const std::int64_t liveAtStart = KLivePropertyObjects();
+    const VaultPtr vault = SmallVault();
+    std::string reference;
+    {
+      auto reader = BuiltReader();
+      checks.Expect(reader->SavePresetFile(path.c_str()) == ResultOk, "the save works without failures");
+      reference = ktest::ReadFile(target);
+    }
+    std::uint64_t reported = 0, absorbed = 0, failAt = 1;
+    for (;; ++failAt) {
+      auto reader = ktest::NewReader();
+      KResult results[kBuildSteps];
+      bool happened = false;
+      {
+        AllocationFailure shortage(failAt);
+        Build(*reader.Get(), *vault, results);
+        happened = AllocationFailure::Happened();
+      }
+      if (!happened) break;
+      const std::string when = "allocation " + std::to_string(failAt) + " failing";
+      if (std::any_of(std::begin(results), std::end(results), [](KResult r) { return Failed(r); })) {
+        ++reported;
+      } else {
+        checks.Expect(reader->SavePresetFile(path.c_str()) == ResultOk, when + ": saving");
+        if (checks.Expect(ktest::ReadFile(target) == reference,
+                          when + ": success reported, other file saved"))
+          ++absorbed;
+      }
+      reader.Reset();
+      checks.Expect(KLivePropertyObjects() == liveAtStart + 3, when + ": property objects or vaults leaked");
+    }
+    checks.Expect(reported > 0, "failures were reported");
+    std::printf("build: %llu allocations, %llu failures reported, %llu absorbed without loss\n",
                 static_cast<unsigned long long>(failAt - 1), static_cast<unsigned long long>(reported),
                 static_cast<unsigned long long>(absorbed));
     return checks.Status();
