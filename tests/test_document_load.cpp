@@ -104,11 +104,19 @@ TEST_F(DocumentLoad, AbsentOptionalSectionsStayUncachedAndTheLoadSucceeds) {
 TEST_F(DocumentLoad, TakesTheFirstElementOfASectionNameAnywhereUnderTheRoot) {
   ASSERT_EQ(Load(PresetXml("<Extra><Header Name=\"nested\" WriterFormatName=\"A\" Version=\"1\"/></Extra>"
                            "<Header Name=\"top\" WriterFormatName=\"B\" Version=\"1\"/>"
-                           "<MediaList><Media MediaFormat=\"Audio\"/></MediaList>"
+                           "<MediaList><Media MediaFormat=\"Audio\"><Extra><Media MediaFormat=\"Video\"/>"
+                           "</Extra></Media><Media MediaFormat=\"Audio\"/></MediaList>"
                            "<Extra><Media MediaFormat=\"Video\"/></Extra>")),
             ResultOk);
   EXPECT_EQ(PresetName(reader.Get()), "nested");
-  EXPECT_EQ(MediaCount(reader.Get()), 2u);
+  // Every Media in document order, a Media inside another one right after it.
+  ASSERT_EQ(MediaCount(reader.Get()), 4u);
+  const std::int32_t expectedKinds[] = {kAudio, kVideo, kAudio, kVideo};
+  for (std::uint32_t i = 0; i < 4; ++i) {
+    std::int32_t kind = -1;
+    EXPECT_EQ(reader->GetMediaFormat(i, &kind), ResultOk);
+    EXPECT_EQ(kind, expectedKinds[i]) << "entry " << i;
+  }
 }
 
 TEST_F(DocumentLoad, ALoadReplacesWhatTheReaderHeld) {

@@ -3,6 +3,7 @@
 
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
 #include "format/KPresetFormat.h"
@@ -17,12 +18,51 @@ namespace Kestrune {
 
 namespace {
 
-// The first element of that name anywhere under the root: every descendant counts, not only the
-// root's own children.
-DOMElement* FirstElement(const DOMElement& root, const XMLCh* name) {
-  const DOMNodeList* list = root.getElementsByTagName(name);
-  return list != nullptr && list->getLength() > 0 ? static_cast<DOMElement*>(list->item(0)) : nullptr;
-}
+// The sections a load caches, found in one preorder walk instead of one deep tag-name list each (every
+// list walks the whole tree for its length): the first element of each name anywhere under the root, and
+// every Media in document order, exactly as getElementsByTagName gives them.
+struct KSectionScan {
+  DOMElement* header = nullptr;
+  DOMElement* writerPreferences = nullptr;
+  DOMElement* muxer = nullptr;
+  DOMElement* metaData = nullptr;
+  DOMElement* preFilters = nullptr;
+  DOMElement* filterSettings = nullptr;
+  DOMElement* postEncodeCmds = nullptr;
+  std::vector<DOMElement*> media;
+
+  explicit KSectionScan(const DOMElement& root) {
+    const struct {
+      const XMLCh* name;
+      DOMElement** slot;
+    } firsts[] = {{PresetElement::kHeader, &header},
+                  {PresetElement::kWriterPreferences, &writerPreferences},
+                  {PresetElement::kMuxer, &muxer},
+                  {PresetElement::kMetaData, &metaData},
+                  {PresetElement::kPreFilters, &preFilters},
+                  {PresetElement::kFilterSettings, &filterSettings},
+                  {PresetElement::kPostEncodeCmds, &postEncodeCmds}};
+    DOMNode* node = root.getFirstChild();
+    while (node != nullptr) {
+      if (node->getNodeType() == DOMNode::ELEMENT_NODE) {
+        auto* element = static_cast<DOMElement*>(node);
+        const XMLCh* tag = element->getTagName();
+        if (XMLString::equals(tag, PresetElement::kMedia)) {
+          media.push_back(element);
+        } else {
+          for (const auto& first : firsts)
+            if (*first.slot == nullptr && XMLString::equals(tag, first.name)) *first.slot = element;
+        }
+      }
+      if (DOMNode* child = node->getFirstChild()) {
+        node = child;
+        continue;
+      }
+      while (node != &root && node->getNextSibling() == nullptr) node = node->getParentNode();
+      node = node == &root ? nullptr : node->getNextSibling();
+    }
+  }
+};
 
 }  // namespace
 
@@ -50,30 +90,20 @@ KResult CKXercesPresetFileParser::LoadPresetFile(const char16_t* path) {
     if (root == nullptr) return ErrorLoadFailed;
 
     // Everything is looked up before the reader takes it over, so a failure leaves no half-cached state.
-    DOMElement* header = FirstElement(*root, PresetElement::kHeader);
-    DOMElement* writerPreferences = FirstElement(*root, PresetElement::kWriterPreferences);
-    std::vector<DOMElement*> media;
-    const DOMNodeList* mediaElements = root->getElementsByTagName(PresetElement::kMedia);
-    for (XMLSize_t i = 0, count = mediaElements->getLength(); i < count; ++i)
-      media.push_back(static_cast<DOMElement*>(mediaElements->item(i)));
-    DOMElement* muxer = FirstElement(*root, PresetElement::kMuxer);
-    DOMElement* metaData = FirstElement(*root, PresetElement::kMetaData);
-    DOMElement* preFilters = FirstElement(*root, PresetElement::kPreFilters);
-    DOMElement* filterSettings = FirstElement(*root, PresetElement::kFilterSettings);
-    DOMElement* postEncodeCmds = FirstElement(*root, PresetElement::kPostEncodeCmds);
+    KSectionScan sections(*root);
 
     m_parser = parser.release();
     m_document = document;  // belongs to the parser
     m_ownsDocument = false;
     m_root = nullptr;  // a loaded document is read through the cached sections only
-    m_header = header;
-    m_writerPreferences = writerPreferences;
-    m_mediaList.swap(media);
-    m_muxer = muxer;
-    m_metaData = metaData;
-    m_preFilters = preFilters;
-    m_filterSettings = filterSettings;
-    m_postEncodeCmds = postEncodeCmds;
+    m_header = sections.header;
+    m_writerPreferences = sections.writerPreferences;
+    m_mediaList.swap(sections.media);
+    m_muxer = sections.muxer;
+    m_metaData = sections.metaData;
+    m_preFilters = sections.preFilters;
+    m_filterSettings = sections.filterSettings;
+    m_postEncodeCmds = sections.postEncodeCmds;
     return ResultOk;
   });
 }
