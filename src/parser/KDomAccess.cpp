@@ -12,7 +12,14 @@ const XMLCh* AttributeText(const DOMNode* node, const XMLCh* name) {
   DOMNamedNodeMap* attributes = node->getAttributes();
   if (attributes == nullptr) return nullptr;
   DOMNode* attribute = attributes->getNamedItem(name);
-  return attribute != nullptr ? attribute->getNodeValue() : nullptr;
+  if (attribute == nullptr) return nullptr;
+  // An attribute's getNodeValue reaches its text through a dynamic_cast, a large share of a load's time.
+  // For an attribute of one text node, what a parse and setAttribute make, it returns that node's value:
+  // taken here directly. Any other attribute goes the general way.
+  const DOMNode* text = attribute->getFirstChild();
+  if (text != nullptr && text->getNodeType() == DOMNode::TEXT_NODE && text->getNextSibling() == nullptr)
+    return text->getNodeValue();
+  return attribute->getNodeValue();
 }
 
 DOMNode* ChildAt(const DOMNode* parent, std::uint64_t position) {
