@@ -10,6 +10,7 @@
 
 using namespace Kestrune;
 using ktest::U16;
+using ktest::U8;
 
 namespace {
 
@@ -39,33 +40,51 @@ TEST_F(NumberText, WritesTheSignedDecimalOfThe32BitPattern) {
 
 TEST_F(NumberText, ReadsDecimalsWithin32BitsAndRefusesTheRestWithoutTouchingTheValue) {
   const struct {
-    const char* text;
+    const char16_t* text;
     KResult result;
     std::int32_t value;  // expected on success
   } cases[] = {
-      {"12", ResultOk, 12},
-      {"-1", ResultOk, -1},
-      {"+3", ResultOk, 3},
-      {" 42\t", ResultOk, 42},
-      {"007", ResultOk, 7},
-      {"2147483647", ResultOk, 2147483647},
-      {"-2147483648", ResultOk, INT32_MIN},
-      {"2147483648", ErrorFailure, 0},
-      {"4294967295", ErrorFailure, 0},  // does not wrap to -1
-      {"-2147483649", ErrorFailure, 0},
-      {"99999999999999999999", ErrorFailure, 0},
-      {"", ErrorFailure, 0},
-      {"  ", ErrorFailure, 0},
-      {"12abc", ErrorFailure, 0},
-      {"abc", ErrorFailure, 0},
-      {"1.5", ErrorFailure, 0},
-      {"0x10", ErrorFailure, 0},
-      {"--1", ErrorFailure, 0},
+      {u"12", ResultOk, 12},
+      {u"-1", ResultOk, -1},
+      {u"+3", ResultOk, 3},
+      {u"-0", ResultOk, 0},
+      {u" 42\t", ResultOk, 42},
+      {u"  12 ", ResultOk, 12},
+      {u"\r\n7\n\r", ResultOk, 7},
+      {u"\v\f 8", ResultOk, 8},  // leading vertical tab and form feed have always been taken
+      {u"007", ResultOk, 7},
+      {u"2147483647", ResultOk, 2147483647},
+      {u"+2147483647", ResultOk, 2147483647},
+      {u"-2147483648", ResultOk, INT32_MIN},
+      {u"000000000000002147483647", ResultOk, 2147483647},
+      {u"2147483648", ErrorFailure, 0},
+      {u"4294967295", ErrorFailure, 0},  // does not wrap to -1
+      {u"-2147483649", ErrorFailure, 0},
+      {u"99999999999999999999", ErrorFailure, 0},
+      {u"", ErrorFailure, 0},
+      {u"  ", ErrorFailure, 0},
+      {u"-", ErrorFailure, 0},
+      {u"+", ErrorFailure, 0},
+      {u"8\v", ErrorFailure, 0},  // but trailing ones refused
+      {u"12abc", ErrorFailure, 0},
+      {u"abc", ErrorFailure, 0},
+      {u"1.5", ErrorFailure, 0},
+      {u"1e3", ErrorFailure, 0},
+      {u"0x10", ErrorFailure, 0},
+      {u"--1", ErrorFailure, 0},
+      {u"+-1", ErrorFailure, 0},
+      {u"- 1", ErrorFailure, 0},
+      {u"1 2", ErrorFailure, 0},
+      {u"\u0661\u0662", ErrorFailure, 0},  // Arabic-Indic digits
+      {u"\uff11", ErrorFailure, 0},        // fullwidth digit
+      {u"\u00a05", ErrorFailure, 0},       // no-break space is no XML white space
+      {u"5\u2003", ErrorFailure, 0},
   };
   for (const auto& c : cases) {
+    const std::u16string text(c.text);
     std::int32_t value = 555;
-    EXPECT_EQ(ParseDecimal(U16(c.text).c_str(), value), c.result) << '"' << c.text << '"';
-    EXPECT_EQ(value, c.result == ResultOk ? c.value : 555) << '"' << c.text << '"';
+    EXPECT_EQ(ParseDecimal(text.c_str(), value), c.result) << '"' << U8(text) << '"';
+    EXPECT_EQ(value, c.result == ResultOk ? c.value : 555) << '"' << U8(text) << '"';
   }
   std::int32_t value = 555;
   EXPECT_EQ(ParseDecimal(nullptr, value), ErrorFailure);

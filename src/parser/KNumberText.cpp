@@ -1,9 +1,7 @@
-// Number text forms: Xerces-C's binToText and parseInt, with a range check parseInt lacks on LP64.
+// Number text forms: Xerces-C's binToText for writing, an in-place decimal reader for reading.
 #include "parser/KNumberText.h"
 
 #include <xercesc/util/XMLString.hpp>
-
-#include "parser/KGuardedCall.h"
 
 using namespace xercesc;
 
@@ -15,21 +13,7 @@ constexpr XMLSize_t kMaxDigits = 64;
 
 bool IsDigit(XMLCh c) { return c >= u'0' && c <= u'9'; }
 
-// parseInt converts with strtol and narrows to int: where long has 64 bits a value past the 32-bit range
-// wraps silently instead of being refused as it is where long has 32 bits. `text` has already passed
-// parseInt, so it is white space, an optional sign and digits.
-bool FitsIn32Bits(const XMLCh* text) {
-  while (*text != 0 && !IsDigit(*text) && *text != u'-') ++text;
-  const bool negative = *text == u'-';
-  if (negative) ++text;
-  const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
-  std::int64_t magnitude = 0;
-  for (; IsDigit(*text); ++text) {
-    magnitude = magnitude * 10 + (*text - u'0');
-    if (magnitude > limit) return false;
-  }
-  return true;
-}
+bool IsXmlSpace(XMLCh c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
 }  // namespace
 
@@ -40,13 +24,26 @@ KDecimalText::KDecimalText(std::int32_t value) noexcept {
 
 KResult ParseDecimal(const XMLCh* text, std::int32_t& value) noexcept {
   if (text == nullptr) return ErrorFailure;
-  // parseInt copies the text first, so a shortage of memory is told apart from a text that is no number.
-  return GuardedCall(ErrorFailure, ErrorOutOfMemory, [&]() -> KResult {
-    const int parsed = XMLString::parseInt(text);
-    if (!FitsIn32Bits(text)) return ErrorFailure;
-    value = static_cast<std::int32_t>(parsed);
-    return ResultOk;
-  });
+  // The texts Xerces-C's parseInt took, so that stored presets read as they always did, read in place
+  // instead of through its copy, code-page transcoding and strtol (a large share of a load's time): XML
+  // white space trimmed at both ends, then strtol's leading space (vertical tab and form feed too), an
+  // optional sign and ASCII digits up to the end.
+  const XMLCh* end = text + XMLString::stringLen(text);
+  while (text < end && IsXmlSpace(*text)) ++text;
+  while (end > text && IsXmlSpace(end[-1])) --end;
+  while (text < end && (IsXmlSpace(*text) || *text == u'\v' || *text == u'\f')) ++text;
+  bool negative = false;
+  if (text < end && (*text == u'+' || *text == u'-')) negative = *text++ == u'-';
+  if (text == end) return ErrorFailure;
+  const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
+  std::int64_t magnitude = 0;
+  for (; text < end; ++text) {
+    if (!IsDigit(*text)) return ErrorFailure;
+    magnitude = magnitude * 10 + (*text - u'0');
+    if (magnitude > limit) return ErrorFailure;
+  }
+  value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+  return ResultOk;
 }
 
 }  // namespace Kestrune
