@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "format/KPresetFormat.h"
 #include "parser/KDomAccess.h"
 
 using namespace xercesc;
@@ -15,6 +16,16 @@ namespace {
 
 constexpr std::int32_t kAudio = 0;
 constexpr std::int32_t kVideo = 1;
+
+// Elements of a built document have no namespace: their tag name is the name.
+bool IsElementNamed(const DOMNode* node, std::u16string_view name) {
+  return node->getNodeType() == DOMNode::ELEMENT_NODE && name == node->getNodeName();
+}
+
+DOMElement* MediaAtOrAfter(DOMNode* node) {
+  while (node != nullptr && !IsElementNamed(node, PresetElement::kMedia)) node = node->getNextSibling();
+  return static_cast<DOMElement*>(node);
+}
 
 }  // namespace
 
@@ -32,13 +43,24 @@ const XMLCh* FormatOfKind(std::int32_t kind, const XMLCh* otherwise) {
   return otherwise;
 }
 
+DOMElement* BuiltMediaList(const DOMElement* root) {
+  DOMNode* list = root->getFirstChild();
+  while (list != nullptr && !IsElementNamed(list, PresetElement::kMediaList)) list = list->getNextSibling();
+  return static_cast<DOMElement*>(list);
+}
+
+DOMElement* FirstBuiltMedia(const DOMElement* root) {
+  const DOMElement* list = BuiltMediaList(root);
+  return list != nullptr ? MediaAtOrAfter(list->getFirstChild()) : nullptr;
+}
+
+DOMElement* NextBuiltMedia(const DOMElement* media) { return MediaAtOrAfter(media->getNextSibling()); }
+
 KMediaMatch FindLiveMedia(DOMElement* root, std::int32_t kind) {
   if (root == nullptr) return {nullptr, ErrorFailure};
-  // A deep list answers items in sequence from its cache, so this walk stays linear.
-  DOMNodeList* media = root->getElementsByTagName(u"Media");
+  // Only the MediaList's children: a search of the whole tree would walk every vault built so far.
   std::int32_t running = kind;
-  for (XMLSize_t i = 0, n = media->getLength(); i < n; ++i) {
-    auto* element = static_cast<DOMElement*>(media->item(i));
+  for (DOMElement* element = FirstBuiltMedia(root); element != nullptr; element = NextBuiltMedia(element)) {
     if (const XMLCh* format = AttributeText(element, u"MediaFormat"))
       running = KindOfFormat(format).value_or(running);
     if (running == kind) return {element, ResultOk};

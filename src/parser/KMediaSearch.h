@@ -25,10 +25,20 @@ struct KMediaMatch {
   KResult result = ErrorFailure;
 };
 
-/// The builders' search over every `Media` below `root` at call time. The running kind starts as `kind`
-/// and becomes 1 at each "Video", 0 at each "Audio"; the first `Media` at which it equals `kind` matches,
-/// so a first `Media` of no recognised kind matches any request. No root: ErrorFailure; no `Media` or no
-/// match: ErrorBadIndex.
+/// The `MediaList` among the children of a built document's `root`, where AddMediaEntries makes every
+/// `Media` that document has; null when there is none.
+xercesc::DOMElement* BuiltMediaList(const xercesc::DOMElement* root);
+
+/// The first `Media` of a built document, in its BuiltMediaList; null when there is none.
+xercesc::DOMElement* FirstBuiltMedia(const xercesc::DOMElement* root);
+
+/// The `Media` after `media` in a built document; null after the last.
+xercesc::DOMElement* NextBuiltMedia(const xercesc::DOMElement* media);
+
+/// The builders' search over the `Media` of a document built in this reader, in order. The running kind
+/// starts as `kind` and becomes 1 at each "Video", 0 at each "Audio"; the first `Media` at which it
+/// equals `kind` matches, so a first `Media` of no recognised kind matches any request. No root:
+/// ErrorFailure; no `Media` or no match: ErrorBadIndex.
 KMediaMatch FindLiveMedia(xercesc::DOMElement* root, std::int32_t kind);
 
 /// The readers' search over the Media list cached at load. Entries without `MediaFormat` are passed over;

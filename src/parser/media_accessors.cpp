@@ -15,7 +15,7 @@ using namespace xercesc;
 namespace Kestrune {
 
 // Two views of the media: the readers answer from the Media list cached at load, the builders look
-// the live elements up below the root, which only a document built in this reader provides.
+// the live elements up in the root's MediaList, which only a document built in this reader provides.
 
 KResult CKXercesPresetFileParser::GetMediaCount(std::uint32_t* count) {
   if (count == nullptr) return ErrorInvalidPointer;
@@ -28,7 +28,7 @@ KResult CKXercesPresetFileParser::AddMediaEntries(std::uint32_t number) {
   if (Failed(ensured)) return ensured;
   if (m_root == nullptr) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    DOMNode* mediaList = m_root->getElementsByTagName(u"MediaList")->item(0);
+    DOMElement* mediaList = BuiltMediaList(m_root);
     if (mediaList == nullptr) return ErrorFailure;
     for (std::uint32_t i = 0; i < number; ++i) {
       DOMElement* media = CreatePresetElement(m_document, u"Media");
@@ -54,10 +54,10 @@ KResult CKXercesPresetFileParser::SetMediaFormat(std::uint32_t index, std::int32
   if (Failed(ensured)) return ensured;
   if (m_root == nullptr) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    DOMNodeList* media = m_root->getElementsByTagName(u"Media");
-    if (index >= media->getLength()) return ErrorBadIndex;
-    static_cast<DOMElement*>(media->item(index))
-        ->setAttribute(u"MediaFormat", FormatOfKind(kind, u"Unknown"));
+    DOMElement* media = FirstBuiltMedia(m_root);
+    for (std::uint32_t i = 0; i < index && media != nullptr; ++i) media = NextBuiltMedia(media);
+    if (media == nullptr) return ErrorBadIndex;
+    media->setAttribute(u"MediaFormat", FormatOfKind(kind, u"Unknown"));
     return ResultOk;
   });
 }
