@@ -9,6 +9,7 @@
 
 #include "format/KPresetSchema.h"
 #include "support/KFileTesting.h"
+#include "support/KPresetXml.h"
 #include "support/KTestPaths.h"
 #include "support/KTestReader.h"
 
@@ -111,6 +112,38 @@ TEST_F(DocumentSave, AFailedSaveLeavesThePreviousFileUntouched) {
   EXPECT_EQ(reader->SavePresetFileA(""), ErrorFailure);
   EXPECT_EQ(ktest::ReadFile(target), previous);
   EXPECT_EQ(FolderEntries(dir.path()), (std::vector<std::string>{"folder.xml", "preset.xml"}));
+}
+
+// A file of many blocks is written whole and in order, and a write that fails in any block, the last
+// included, still fails the save.
+TEST_F(DocumentSave, ALargeFileIsWrittenWholeOrNotAtAll) {
+  std::string properties;
+  for (int i = 0; i < 3000; ++i)
+    properties += "<Property Data=\"" + std::string(i % 97, 'a' + i % 26) + "\" ID=\"" + std::to_string(i) +
+                  "\" Name=\"p" + std::to_string(i) + "\" Size=\"" + std::to_string(i % 97) +
+                  "\" Type=\"KDataType_STRING\"/>";
+  const std::string xml = ktest::PresetXml("<Header Comments=\"" + std::string(70000, 'c') +
+                                           "\" Name=\"large\" Version=\"1\" WriterFormatName=\"MP4\"/>"
+                                           "<WriterPreferences><PropertyVault>" +
+                                           properties + "</PropertyVault></WriterPreferences><MediaList/>");
+  const std::string bytes = ktest::Utf16LeWithBom(xml);
+  ASSERT_GT(bytes.size(), 4u * 64 * 1024);
+  const std::string source = dir.File("source.xml");
+  ktest::WriteFile(source, bytes);
+  ASSERT_EQ(reader->LoadPresetFile(U16(source).c_str()), ResultOk);
+
+  const std::string target = dir.File("preset.xml");
+  for (const std::size_t limit : {std::size_t{100000}, bytes.size() / 2, bytes.size() - 1}) {
+    ktest::WriteFile(target, fixtureBytes);
+    {
+      ktest::FileSizeLimit diskFull(limit);
+      EXPECT_EQ(Save(target), ErrorFailure) << "limit " << limit;
+    }
+    EXPECT_EQ(ktest::ReadFile(target), fixtureBytes) << "limit " << limit;
+    EXPECT_EQ(FolderEntries(dir.path()), (std::vector<std::string>{"preset.xml", "source.xml"}));
+  }
+  ASSERT_EQ(Save(target), ResultOk);
+  EXPECT_EQ(ktest::ReadFile(target), bytes);
 }
 
 TEST_F(DocumentSave, AProtectedFileOrFolderIsNotReplaced) {

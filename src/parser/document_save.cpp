@@ -1,4 +1,7 @@
 // Saving the document to a file named by a UTF-16 or an 8-bit path.
+#include <cstddef>
+#include <vector>
+
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/XMLFormatter.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
@@ -27,16 +30,28 @@ const KDomSwitch kWriterSettings[] = {
 };
 
 // Hands the serializer's bytes to the replacement file, which remembers any write failure: Xerces-C's
-// own file target reports those late or not at all.
+// own file target reports those late or not at all. The serializer writes a few bytes at a time and each
+// file write takes the stream's lock, so they are collected and written in blocks.
 class KReplacementTarget : public XMLFormatTarget {
  public:
-  explicit KReplacementTarget(KFileReplacement& file) : m_file(file) {}
+  explicit KReplacementTarget(KFileReplacement& file) : m_file(file) { m_buffer.reserve(kBlockSize); }
   void writeChars(const XMLByte* bytes, XMLSize_t count, XMLFormatter*) override {
-    m_file.Write(bytes, count);
+    if (count > kBlockSize - m_buffer.size()) flush();
+    if (count >= kBlockSize) {
+      m_file.Write(bytes, count);
+      return;
+    }
+    m_buffer.insert(m_buffer.end(), bytes, bytes + count);  // within the reserved size: cannot throw
+  }
+  void flush() override {
+    m_file.Write(m_buffer.data(), m_buffer.size());
+    m_buffer.clear();
   }
 
  private:
+  static constexpr std::size_t kBlockSize = 64 * 1024;
   KFileReplacement& m_file;
+  std::vector<XMLByte> m_buffer;
 };
 
 }  // namespace
@@ -58,6 +73,8 @@ KResult CKXercesPresetFileParser::SavePresetFile(const char16_t* path) {
     KReplacementTarget target(file);
     output->setByteStream(&target);
     const bool written = serializer->write(m_document, output.get());
+    // The last block, should the serializer not have flushed it, before Commit looks for a failed write.
+    target.flush();
     output->setByteStream(nullptr);
     return written ? file.Commit() : ErrorFailure;
   });
