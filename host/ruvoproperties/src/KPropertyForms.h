@@ -47,17 +47,24 @@ std::u16string HexText(const std::uint8_t* data, std::size_t size);
 /// Reads pairs of hexadecimal digits of either case; an odd count or another character is refused.
 bool ParseHex(const std::u16string& text, std::vector<std::uint8_t>& bytes);
 
+/// Overwrites the Pod at `offset`, growing the bytes when they are short.
+template <class Pod>
+void WritePod(std::vector<std::uint8_t>& bytes, std::size_t offset, const Pod& value) {
+  if (bytes.size() < offset + sizeof(Pod)) bytes.resize(offset + sizeof(Pod));
+  std::memcpy(bytes.data() + offset, &value, sizeof(Pod));
+}
 /// Appends the bytes of `value` (native order).
 template <class Pod>
 void AppendPod(std::vector<std::uint8_t>& bytes, const Pod& value) {
-  const auto* first = reinterpret_cast<const std::uint8_t*>(&value);
-  bytes.insert(bytes.end(), first, first + sizeof(Pod));
+  // Grown, then copied into: GCC 12 takes a range insert into an empty vector for a write past the
+  // storage it allocates (-Wstringop-overflow in optimized builds), a false alarm.
+  WritePod(bytes, bytes.size(), value);
 }
 /// The bytes of `value`.
 template <class Pod>
 std::vector<std::uint8_t> PodBytes(const Pod& value) {
-  std::vector<std::uint8_t> bytes;
-  AppendPod(bytes, value);
+  std::vector<std::uint8_t> bytes(sizeof(Pod));  // sized, not inserted into: see AppendPod
+  std::memcpy(bytes.data(), &value, sizeof(Pod));
   return bytes;
 }
 /// The Pod at `offset`, or `fallback` when the bytes end before it.
@@ -67,12 +74,6 @@ Pod ReadPod(const std::vector<std::uint8_t>& bytes, std::size_t offset, Pod fall
   Pod value;
   std::memcpy(&value, bytes.data() + offset, sizeof(Pod));
   return value;
-}
-/// Overwrites the Pod at `offset`, growing the bytes when they are short.
-template <class Pod>
-void WritePod(std::vector<std::uint8_t>& bytes, std::size_t offset, const Pod& value) {
-  if (bytes.size() < offset + sizeof(Pod)) bytes.resize(offset + sizeof(Pod));
-  std::memcpy(bytes.data() + offset, &value, sizeof(Pod));
 }
 
 }  // namespace Kestrune::property_forms
