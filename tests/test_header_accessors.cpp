@@ -18,13 +18,15 @@ namespace {
 std::atomic<std::size_t> g_failFrom{std::numeric_limits<std::size_t>::max()};
 }  // namespace
 
-void* operator new(std::size_t size) {
+// Out of line, like the deletes below: an optimized build that inlines the malloc into its callers
+// pairs it with operator delete and warns (-Wmismatched-new-delete).
+[[gnu::noinline]] void* operator new(std::size_t size) {
   if (size >= g_failFrom.load(std::memory_order_relaxed)) throw std::bad_alloc();
   if (void* block = std::malloc(size != 0 ? size : 1)) return block;
   throw std::bad_alloc();
 }
 // The array forms too: a sanitizer's run-time would otherwise serve them itself.
-void* operator new[](std::size_t size) { return operator new(size); }
+[[gnu::noinline]] void* operator new[](std::size_t size) { return operator new(size); }
 // Out of line, so that the compiler does not pair an inlined free with operator new and warn.
 [[gnu::noinline]] void operator delete(void* block) noexcept { std::free(block); }
 [[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept { std::free(block); }
