@@ -1,6 +1,8 @@
 // The exported custom-data record: owned copies, the two-call read, assignment.
 #include <string>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "KCustomData.h"
@@ -16,6 +18,9 @@ struct Field {
   void (KCustomData::*get)(char16_t*, std::uint32_t*) const;
   char16_t* KCustomData::*held;
 };
+
+// Names the case in test listings instead of dumping the member pointers' bytes.
+void PrintTo(const Field& field, std::ostream* out) { *out << field.label; }
 
 const Field kFields[] = {
     {"name", &KCustomData::SetName, &KCustomData::GetName, &KCustomData::m_name},
