@@ -68,17 +68,24 @@ void Fail(const char* what, const DOMElement& first, const DOMElement& second) {
 }
 
 // A reader whose document has a preset version, which the codec asks for, and a scratch document for
-// the elements.
+// the elements. A document keeps the text of every attribute ever set in it until it goes, so the scratch
+// document is replaced now and then.
 struct CodecBench {
-  CodecBench() : reader(kfuzz::KFuzzHost::Get().NewReader()) {
-    reader->SetPresetVersion(u"1.0");
-    DOMImplementation* implementation = DOMImplementationRegistry::getDOMImplementation(u"LS");
-    document = implementation->createDocument();
-  }
+  CodecBench() : reader(kfuzz::KFuzzHost::Get().NewReader()) { reader->SetPresetVersion(u"1.0"); }
   CKXercesPresetFileParser& parser() const { return *static_cast<CKXercesPresetFileParser*>(reader.Get()); }
+  /// The scratch document for the next input.
+  DOMDocument* NextDocument() {
+    if (document != nullptr && ++uses < kUsesPerDocument) return document;
+    if (document != nullptr) document->release();
+    document = DOMImplementationRegistry::getDOMImplementation(u"LS")->createDocument();
+    uses = 0;
+    return document;
+  }
 
+  static constexpr int kUsesPerDocument = 4096;
   KComPtr<IKPresetFileParser4> reader;
-  DOMDocument* document;  // kept for the whole run, as the reader is
+  DOMDocument* document = nullptr;
+  int uses = 0;
 };
 
 // One written element back through the codec: the object it gives must write the same element again.
@@ -106,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t switches = data[0];
   const std::vector<std::u16string> texts = Texts(data + 1, size - 1, (switches & 0x40) != 0);
   {
-    DOMElement* element = bench->document->createElement(u"Property");
+    DOMElement* element = bench->NextDocument()->createElement(u"Property");
     std::size_t next = 0;
     for (std::size_t i = 0; i < 6; ++i) {
       if ((switches & (1u << i)) == 0) continue;
