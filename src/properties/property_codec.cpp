@@ -110,13 +110,13 @@ struct KPropertyFields {
   const XMLCh* data = u"";
 };
 
-// ResultOk, ErrorFailure for an absent or unreadable number, or ErrorOutOfMemory.
+// ResultOk, or ErrorFailure for an absent or unreadable number.
 KResult ReadNumber(const DOMNode* element, const XMLCh* attribute, std::int32_t& value) {
   const XMLCh* text = AttributeText(element, attribute);
   return text != nullptr ? ParseDecimal(text, value) : ErrorFailure;
 }
 
-// ResultOk when the element has what a property needs; ErrorOutOfMemory when that could not be told.
+// ResultOk when the element has what a property needs, else ErrorFailure.
 KResult ReadFields(const DOMNode* node, KPropertyFields& fields) {
   if (node->getNodeType() != DOMNode::ELEMENT_NODE) return ErrorFailure;
   KResult result = ResultOk;
