@@ -373,6 +373,10 @@ TEST(KpresetBuild, RefusesBadJsonNamingThePlace) {
        "filterSettings.deinterlace: expected an integer from 0 to 255"},
       {"zero character", R"({"kpreset": 1, "header": {"name": "a\u0000b"}})",
        "header.name: a zero character cannot be stored"},
+      {"control character", R"({"kpreset": 1, "header": {"comments": "a\u000cb"}})",
+       "header.comments: control characters cannot be stored in a preset"},
+      {"non-character", R"({"kpreset": 1, "header": {"fourCC": "\uffff"}})",
+       "header.fourCC: U+FFFE and U+FFFF cannot be stored in a preset"},
   };
   for (const auto& c : cases) {
     TempDir dir;

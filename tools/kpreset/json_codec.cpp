@@ -200,7 +200,14 @@ struct Node {
   std::string Text() const {
     if (!value.is_string()) Fail("expected a string");
     const auto& text = value.get_ref<const std::string&>();
-    if (text.find('\0') != std::string::npos) Fail("a zero character cannot be stored");
+    // XML 1.0 carries no other control characters, nor U+FFFE and U+FFFF; the save would refuse them.
+    for (const unsigned char c : text) {
+      if (c == 0) Fail("a zero character cannot be stored");
+      if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+        Fail("control characters cannot be stored in a preset");
+    }
+    if (text.find("\xEF\xBF\xBE") != std::string::npos || text.find("\xEF\xBF\xBF") != std::string::npos)
+      Fail("U+FFFE and U+FFFF cannot be stored in a preset");
     return text;
   }
   template <class T>

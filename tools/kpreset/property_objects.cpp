@@ -122,7 +122,8 @@ KComPtr<IKProperty> MakeProperty(const Property& model, IKServicesManager* servi
     auto state = KComPtr<IKOptionalProperty>::QueryFrom(object.Get());
     if (state) state->SetOptionalState(*model.switchedOn ? 1 : 0);
   }
-  serializer->SetPropertyName(ToLatin1(model.name).c_str());
+  ToUtf16(model.name);  // refuses a name that is not UTF-8, the 8-bit form names take
+  serializer->SetPropertyName(model.name.c_str());
   serializer->SetPropertyID(model.id);
   if (model.size) serializer->SetDataSize(*model.size);
   const std::u16string data = ToUtf16(model.data);

@@ -26,14 +26,4 @@ std::string ToUtf8(const std::u16string& text) {
   return out;
 }
 
-std::string ToLatin1(const std::string& utf8) {
-  std::string out;
-  for (char16_t unit : ToUtf16(utf8)) {
-    if (unit > 0xFF)
-      throw ToolError("\"" + utf8 + "\" has characters beyond U+00FF, which a property name cannot hold");
-    out.push_back(static_cast<char>(unit));
-  }
-  return out;
-}
-
 }  // namespace kpreset

@@ -9,8 +9,5 @@ namespace kpreset {
 std::u16string ToUtf16(const std::string& text);
 /// UTF-16 to UTF-8; throws ToolError for a lone surrogate.
 std::string ToUtf8(const std::u16string& text);
-/// The 8-bit form the property library takes for names (one byte per unit); throws ToolError when a
-/// character lies beyond U+00FF.
-std::string ToLatin1(const std::string& utf8);
 
 }  // namespace kpreset
