@@ -28,74 +28,18 @@
 #include "KCustomData.h"
 #include "KFiles.h"
 #include "KLiveObjects.h"
+#include "allocation/KAllocationFailure.h"
 #include "support/KFileTesting.h"
 #include "support/KPresetWalk.h"
 #include "support/KPresetXml.h"
 #include "support/KTestReader.h"
 
-// Allocation failure on demand for this test program: while armed, global allocations are counted and the
-// one numbered `g_failAt` fails, as an exhausted heap would fail it; the ones after it succeed again.
-// Xerces-C's default memory manager and the property library allocate through these too.
-namespace {
-std::atomic<bool> g_armed{false};
-std::atomic<std::uint64_t> g_allocations{0};
-std::atomic<std::uint64_t> g_failAt{0};
-std::atomic<bool> g_failureHappened{false};
-
-void* Allocate(std::size_t size) {
-  if (g_armed.load(std::memory_order_relaxed) &&
-      ++g_allocations == g_failAt.load(std::memory_order_relaxed)) {
-    g_failureHappened = true;
-    throw std::bad_alloc();
-  }
-  if (void* block = std::malloc(size != 0 ? size : 1)) return block;
-  throw std::bad_alloc();
-}
-
-void* AllocateNoThrow(std::size_t size) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-// The array and no-throw forms too: a sanitizer's run-time would otherwise serve them itself.
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return AllocateNoThrow(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return AllocateNoThrow(size); }
-// Out of line, so that the compiler does not pair an inlined free with operator new and warn.
-[[gnu::noinline]] void operator delete(void* block) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete[](void* block) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-
 using namespace Kestrune;
+using ktest::AllocationFailure;
 using ktest::U16;
 using ktest::U8;
 
 namespace {
-
-/// Fails allocation number `failAt` (counted from here; 0 fails none) until it goes.
-class AllocationFailure {
- public:
-  explicit AllocationFailure(std::uint64_t failAt) {
-    g_allocations = 0;
-    g_failAt = failAt;
-    g_failureHappened = false;
-    g_armed = true;
-  }
-  ~AllocationFailure() { g_armed = false; }
-  AllocationFailure(const AllocationFailure&) = delete;
-  AllocationFailure& operator=(const AllocationFailure&) = delete;
-
-  /// Allocations counted so far.
-  static std::uint64_t Count() { return g_allocations.load(); }
-  /// Whether the failing allocation was reached.
-  static bool Happened() { return g_failureHappened.load(); }
-};
 
 const std::string kPresetXml = ktest::PresetXml(
     "<Header Name=\"Faults\" FourCC=\"AVC1\" WriterFormatName=\"MP4\" Version=\"2\">"

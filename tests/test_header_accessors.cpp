@@ -9,29 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "allocation/KAllocationFailure.h"
 #include "support/KTestReader.h"
-
-// Allocation failure on demand for this test program: while `g_failFrom` is lowered, every global
-// allocation of at least that many bytes throws, as an exhausted heap would. Xerces-C's default memory
-// manager allocates through the global operator new too.
-namespace {
-std::atomic<std::size_t> g_failFrom{std::numeric_limits<std::size_t>::max()};
-}  // namespace
-
-// Out of line, like the deletes below: an optimized build that inlines the malloc into its callers
-// pairs it with operator delete and warns (-Wmismatched-new-delete).
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  if (size >= g_failFrom.load(std::memory_order_relaxed)) throw std::bad_alloc();
-  if (void* block = std::malloc(size != 0 ? size : 1)) return block;
-  throw std::bad_alloc();
-}
-// The array forms too: a sanitizer's run-time would otherwise serve them itself.
-[[gnu::noinline]] void* operator new[](std::size_t size) { return operator new(size); }
-// Out of line, so that the compiler does not pair an inlined free with operator new and warn.
-[[gnu::noinline]] void operator delete(void* block) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete[](void* block) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 
 using namespace Kestrune;
 using ktest::U16;
@@ -63,15 +42,6 @@ const HeaderText kTexts[] = {
 void PrintTo(const HeaderText& text, std::ostream* out) { *out << text.attribute; }
 
 constexpr std::uint32_t kUntouched = 0xDEADBEEF;
-
-// Blocks of a megabyte or more cannot be had while this lives.
-class LargeAllocationsFail {
- public:
-  LargeAllocationsFail() { g_failFrom = 1 << 20; }
-  ~LargeAllocationsFail() { g_failFrom = std::numeric_limits<std::size_t>::max(); }
-  LargeAllocationsFail(const LargeAllocationsFail&) = delete;
-  LargeAllocationsFail& operator=(const LargeAllocationsFail&) = delete;
-};
 
 std::string Preset(const std::string& header, const std::string& writerPreferences = "<WriterPreferences/>") {
   return "<?xml version=\"1.0\" encoding=\"UTF-16\"?>"
@@ -441,7 +411,7 @@ TEST(Header, AllocationFailuresBecomeFailures) {
   hugeRecord.SetName(u"Big");
   hugeRecord.SetData(huge.c_str());
   {
-    LargeAllocationsFail shortage;
+    ktest::LargeAllocationsFail shortage;
     for (const HeaderText& text : kTexts)
       EXPECT_EQ((reader.Get()->*text.set)(huge.c_str()), ErrorFailure) << text.attribute;
     EXPECT_EQ(reader->SetCustomData(&hugeRecord, 1), ErrorFailure);
@@ -459,7 +429,7 @@ TEST(Header, AllocationFailuresBecomeFailures) {
   record.SetData(u"old data");
   KCustomData* array = &record;
   {
-    LargeAllocationsFail shortage;
+    ktest::LargeAllocationsFail shortage;
     EXPECT_EQ(reader->GetCustomData(&array, &count), ErrorFailure);
   }
   EXPECT_EQ(Text(record.m_name), u"Big");

@@ -11,66 +11,12 @@
 
 #include "IKOptionalProperty.h"
 #include "KComPtr.h"
+#include "allocation/KAllocationFailure.h"
 #include "properties/CKOptionalProperty.h"
 #include "ruvoproperties.h"
 #include "support/KPropertyTesting.h"
 
-// --- Allocation failure on demand -----------------------------------------------------------------
-// Every allocation of this program comes here; a test arms a countdown and the allocation it reaches
-// throws std::bad_alloc once.
-
-namespace {
-
-std::atomic<int> g_allocationsBeforeFailure{-1};
-std::atomic<bool> g_failureHappened{false};
-
-void* Allocate(std::size_t size) {
-  int left = g_allocationsBeforeFailure.load();
-  while (left >= 0 && !g_allocationsBeforeFailure.compare_exchange_weak(left, left - 1)) {
-  }
-  if (left == 0) {
-    g_failureHappened = true;
-    throw std::bad_alloc();
-  }
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
-}
-
-void* AllocateNoThrow(std::size_t size) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-
-/// Lets `allowed` allocations through, fails the next one, then lets all through again.
-class AllocationFailure {
- public:
-  explicit AllocationFailure(int allowed) {
-    g_failureHappened = false;
-    g_allocationsBeforeFailure = allowed;
-  }
-  ~AllocationFailure() { g_allocationsBeforeFailure = -1; }
-  /// Whether the failing allocation was reached (disarms first).
-  bool Happened() {
-    g_allocationsBeforeFailure = -1;
-    return g_failureHappened;
-  }
-};
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return AllocateNoThrow(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return AllocateNoThrow(size); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
+// Allocation failure on demand comes from allocation/KAllocationFailure.
 
 namespace {
 
@@ -112,15 +58,12 @@ class OptionalOverEveryClass : public ktest::LiveObjectTest {
  protected:
   // T as the codec makes it plain, to compare the wrapped type with.
   static KDataType PlainType() {
-    T* plain = nullptr;
-    if constexpr (std::is_same_v<T, CKEnumProperty>) {
-      plain = new T(nullptr, nullptr, KDataType_DWORD);
-    } else {
-      plain = new T(nullptr, nullptr);
-    }
     KDataType type = KDataType_UNKNOWN;
-    plain->GetPropertyDataType(&type);
-    plain->Release();
+    if constexpr (std::is_same_v<T, CKEnumProperty>) {
+      T(nullptr, nullptr, KDataType_DWORD).GetPropertyDataType(&type);
+    } else {
+      T(nullptr, nullptr).GetPropertyDataType(&type);
+    }
     return type;
   }
 };
@@ -367,7 +310,7 @@ TEST_F(OptionalPropertyTest, ACloneThatCannotBeBuiltIsOutOfMemoryAndLeavesNothin
   int failurePoints = 0;
   for (int allowed = 0; allowed < 100; ++allowed) {
     out = untouched;
-    AllocationFailure failure(allowed);
+    ktest::AllocationFailure failure(static_cast<std::uint64_t>(allowed) + 1);
     const KResult result = source->CloneProperty(&out);
     if (!failure.Happened()) {
       EXPECT_EQ(result, ResultOk);
@@ -389,7 +332,7 @@ TEST_F(OptionalPropertyTest, RunningOutOfMemoryLeavesTextsAndStateAsTheyWere) {
   KComPtr<OptionalProbe> wrapper = KComPtr<OptionalProbe>::Adopt(new OptionalProbe(nullptr, nullptr));
   wrapper->SetOptionalText(0, u"kept");
   {
-    AllocationFailure failure(0);
+    ktest::AllocationFailure failure(1);
     EXPECT_EQ(wrapper->SetOptionalText(0, u"lost"), ErrorOutOfMemory);
     EXPECT_TRUE(failure.Happened());
   }
@@ -398,7 +341,7 @@ TEST_F(OptionalPropertyTest, RunningOutOfMemoryLeavesTextsAndStateAsTheyWere) {
   wrapper->SetOptionalState(1);
   wrapper->writes = 0;
   {
-    AllocationFailure failure(0);
+    ktest::AllocationFailure failure(1);
     EXPECT_EQ(wrapper->SetOptionalState(0), ErrorOutOfMemory);
     EXPECT_TRUE(failure.Happened());
   }
