@@ -16,12 +16,12 @@
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
-#include "parser/KGuardedCall.h"
-#include "parser/KSafeParse.h"
-#include "parser/KXercesOwned.h"
+#include "support/KGuardedCall.h"
 #include "support/KPresetXml.h"
+#include "support/KSafeParse.h"
 #include "support/KTestPaths.h"
 #include "support/KTestReader.h"
+#include "support/KXercesOwned.h"
 
 using namespace Kestrune;
 using ktest::NewReader;

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 #include <xercesc/dom/DOM.hpp>
 
-#include "parser/KDomAccess.h"
-#include "parser/KXercesOwned.h"
-#include "parser/KXercesRuntime.h"
+#include "support/KDomAccess.h"
+#include "support/KXercesOwned.h"
+#include "support/KXercesRuntime.h"
 
 using namespace Kestrune;
 using namespace xercesc;

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "parser/KNumberText.h"
-#include "parser/KXercesRuntime.h"
+#include "format/KNumberText.h"
 #include "support/KTestReader.h"
+#include "support/KXercesRuntime.h"
 
 using namespace Kestrune;
 using ktest::U16;

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "IKServicesManager.h"
-#include "parser/KXercesRuntime.h"
 #include "support/KTestReader.h"
+#include "support/KXercesRuntime.h"
 
 using namespace Kestrune;
 

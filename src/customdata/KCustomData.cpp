@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "KStrings.h"
-#include "parser/KStringOut.h"
+#include "support/KStringOut.h"
 
 namespace Kestrune {
 

@@ -6,7 +6,7 @@
 
 #include "IKServicesManager.h"
 #include "parser/CKXercesPresetFileParser.h"
-#include "parser/KGuardedCall.h"
+#include "support/KGuardedCall.h"
 
 namespace {
 

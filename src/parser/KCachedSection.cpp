@@ -1,7 +1,7 @@
 // Optional sections created on first write; a new one is attached only once it is filled, so a failure
 // on the way leaves the document as it was.
 #include "parser/KCachedSection.h"
-#include "parser/KDomAccess.h"
+#include "support/KDomAccess.h"
 
 using namespace xercesc;
 

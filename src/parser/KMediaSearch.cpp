@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "format/KPresetFormat.h"
-#include "parser/KDomAccess.h"
+#include "support/KDomAccess.h"
 
 using namespace xercesc;
 

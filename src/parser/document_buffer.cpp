@@ -8,9 +8,9 @@
 #include "KStrings.h"
 #include "format/KPresetSchema.h"
 #include "parser/CKXercesPresetFileParser.h"
-#include "parser/KGuardedCall.h"
 #include "parser/KSchemaFile.h"
-#include "parser/KScratchFiles.h"
+#include "support/KGuardedCall.h"
+#include "support/KScratchFiles.h"
 
 namespace Kestrune {
 

@@ -5,8 +5,8 @@
 #include "KStrings.h"
 #include "format/KPresetFormat.h"
 #include "parser/CKXercesPresetFileParser.h"
-#include "parser/KGuardedCall.h"
-#include "parser/KXercesOwned.h"
+#include "support/KGuardedCall.h"
+#include "support/KXercesOwned.h"
 
 using namespace xercesc;
 

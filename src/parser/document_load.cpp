@@ -8,9 +8,9 @@
 
 #include "format/KPresetFormat.h"
 #include "parser/CKXercesPresetFileParser.h"
-#include "parser/KGuardedCall.h"
-#include "parser/KSafeParse.h"
-#include "parser/KXercesOwned.h"
+#include "support/KGuardedCall.h"
+#include "support/KSafeParse.h"
+#include "support/KXercesOwned.h"
 
 using namespace xercesc;
 

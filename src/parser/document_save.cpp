@@ -9,10 +9,10 @@
 
 #include "KStrings.h"
 #include "parser/CKXercesPresetFileParser.h"
-#include "parser/KDomParameters.h"
-#include "parser/KFileReplacement.h"
-#include "parser/KGuardedCall.h"
-#include "parser/KXercesOwned.h"
+#include "support/KDomParameters.h"
+#include "support/KFileReplacement.h"
+#include "support/KGuardedCall.h"
+#include "support/KXercesOwned.h"
 
 using namespace xercesc;
 

@@ -6,8 +6,8 @@
 #include "IKPresetSink.h"
 #include "KFiles.h"
 #include "parser/CKXercesPresetFileParser.h"
-#include "parser/KGuardedCall.h"
-#include "parser/KScratchFiles.h"
+#include "support/KGuardedCall.h"
+#include "support/KScratchFiles.h"
 
 namespace Kestrune {
 

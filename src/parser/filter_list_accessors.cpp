@@ -1,12 +1,12 @@
 // The pre-filter and post-encode command lists: their states, entry numbers and building.
 #include <xercesc/dom/DOM.hpp>
 
+#include "format/KNumberText.h"
 #include "format/KPresetSchema.h"
 #include "parser/CKXercesPresetFileParser.h"
 #include "parser/KCachedSection.h"
-#include "parser/KDomAccess.h"
-#include "parser/KGuardedCall.h"
-#include "parser/KNumberText.h"
+#include "support/KDomAccess.h"
+#include "support/KGuardedCall.h"
 
 using namespace xercesc;
 

@@ -5,12 +5,12 @@
 #include <xercesc/dom/DOM.hpp>
 
 #include "KCropRect.h"
+#include "format/KNumberText.h"
 #include "format/KPresetSchema.h"
 #include "parser/CKXercesPresetFileParser.h"
 #include "parser/KCachedSection.h"
-#include "parser/KDomAccess.h"
-#include "parser/KGuardedCall.h"
-#include "parser/KNumberText.h"
+#include "support/KDomAccess.h"
+#include "support/KGuardedCall.h"
 
 using namespace xercesc;
 

@@ -7,9 +7,9 @@
 #include "KStrings.h"
 #include "format/KPresetSchema.h"
 #include "parser/CKXercesPresetFileParser.h"
-#include "parser/KDomAccess.h"
-#include "parser/KGuardedCall.h"
-#include "parser/KStringOut.h"
+#include "support/KDomAccess.h"
+#include "support/KGuardedCall.h"
+#include "support/KStringOut.h"
 
 using namespace xercesc;
 

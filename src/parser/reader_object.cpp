@@ -4,8 +4,8 @@
 
 #include "IKServicesManager.h"
 #include "parser/CKXercesPresetFileParser.h"
-#include "parser/KGuardedCall.h"
-#include "parser/KXercesRuntime.h"
+#include "support/KGuardedCall.h"
+#include "support/KXercesRuntime.h"
 
 namespace Kestrune {
 

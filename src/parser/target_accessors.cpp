@@ -1,11 +1,11 @@
 // The muxer's targets: counting, reading and adding them.
 #include <xercesc/dom/DOM.hpp>
 
+#include "format/KNumberText.h"
 #include "parser/CKXercesPresetFileParser.h"
-#include "parser/KDomAccess.h"
-#include "parser/KGuardedCall.h"
-#include "parser/KNumberText.h"
-#include "parser/KStringOut.h"
+#include "support/KDomAccess.h"
+#include "support/KGuardedCall.h"
+#include "support/KStringOut.h"
 
 using namespace xercesc;
 

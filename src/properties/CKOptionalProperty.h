@@ -15,7 +15,7 @@
 #include "KObjectLock.h"
 #include "KResult.h"
 #include "KStrings.h"
-#include "parser/KGuardedCall.h"
+#include "support/KGuardedCall.h"
 
 namespace Kestrune {
 

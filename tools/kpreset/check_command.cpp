@@ -6,9 +6,9 @@
 #include <iostream>
 #include <system_error>
 
+#include "check/preset_check.h"
 #include "commands.h"
 #include "output_file.h"
-#include "preset_check.h"
 #include "schema_text.h"
 #include "tool_error.h"
 

@@ -9,11 +9,11 @@
 #include "format/KPresetFormat.h"
 #include "format/KPresetSchema.h"
 #include "parser/CKXercesPresetFileParser.h"
-#include "parser/KDomAccess.h"
-#include "parser/KGuardedCall.h"
 #include "parser/KMediaSearch.h"
-#include "parser/KStringOut.h"
 #include "properties/KVaultTransfer.h"
+#include "support/KDomAccess.h"
+#include "support/KGuardedCall.h"
+#include "support/KStringOut.h"
 
 using namespace xercesc;
 

@@ -1,5 +1,5 @@
 // Write-beside-and-rename replacement of a file.
-#include "parser/KFileReplacement.h"
+#include "support/KFileReplacement.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

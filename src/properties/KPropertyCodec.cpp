@@ -10,13 +10,13 @@
 #include "IKOptionalProperty.h"
 #include "IKPropertySerializer.h"
 #include "KComPtr.h"
+#include "format/KNumberText.h"
 #include "parser/CKXercesPresetFileParser.h"
-#include "parser/KDomAccess.h"
-#include "parser/KGuardedCall.h"
-#include "parser/KNumberText.h"
 #include "properties/CKOptionalProperty.h"
 #include "properties/KPropertyCodec.h"
 #include "ruvoproperties.h"
+#include "support/KDomAccess.h"
+#include "support/KGuardedCall.h"
 
 using namespace xercesc;
 

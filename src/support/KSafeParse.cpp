@@ -1,5 +1,5 @@
 // The safeguards of a preset parse and the parse itself.
-#include "parser/KSafeParse.h"
+#include "support/KSafeParse.h"
 
 #include <sys/stat.h>
 
@@ -9,8 +9,8 @@
 #include <xercesc/util/XMLUni.hpp>
 
 #include "KFiles.h"
-#include "parser/KDomParameters.h"
-#include "parser/KGuardedCall.h"
+#include "support/KDomParameters.h"
+#include "support/KGuardedCall.h"
 
 using namespace xercesc;
 

@@ -1,5 +1,5 @@
 // Serialized start-up and shut-down of Xerces-C.
-#include "parser/KXercesRuntime.h"
+#include "support/KXercesRuntime.h"
 
 #include <mutex>
 

@@ -1,5 +1,5 @@
 // Handing strings out into caller buffers.
-#include "parser/KStringOut.h"
+#include "support/KStringOut.h"
 
 #include "KStrings.h"
 

@@ -1,7 +1,7 @@
 // DOM reads and writes shared by the section accessors.
-#include "parser/KDomAccess.h"
+#include "support/KDomAccess.h"
 
-#include "parser/KNumberText.h"
+#include "format/KNumberText.h"
 
 using namespace xercesc;
 

@@ -1,5 +1,5 @@
 // Number text forms: Xerces-C's binToText for writing, an in-place decimal reader for reading.
-#include "parser/KNumberText.h"
+#include "format/KNumberText.h"
 
 #include <xercesc/util/XMLString.hpp>
 
