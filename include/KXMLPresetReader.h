@@ -16,3 +16,4 @@
 #include "KGUID.h"
 #include "KGetPresetReader.h"
 #include "KResult.h"
+#include "KResultText.h"
