@@ -1,7 +1,8 @@
-// Names of the preset file's elements and of the attributes the document code itself uses.
+// Names of the preset file's elements and attributes, and the element tree they make.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace Kestrune {
 
@@ -30,8 +31,36 @@ inline constexpr char16_t kPropertyVault[] = u"PropertyVault";
 inline constexpr char16_t kProperty[] = u"Property";
 }  // namespace PresetElement
 
-/// The root's namespace attribute, which the schema does not declare.
-inline constexpr char16_t kNamespaceAttribute[] = u"xmlns";
+/// Attribute names of the preset format. The schema declares each once, for every element that has it.
+namespace PresetAttribute {
+inline constexpr char16_t kNamespace[] = u"xmlns";  // the root's; the schema does not declare it
+inline constexpr char16_t kName[] = u"Name";
+inline constexpr char16_t kComments[] = u"Comments";
+inline constexpr char16_t kFourCC[] = u"FourCC";
+inline constexpr char16_t kWriterFormatName[] = u"WriterFormatName";
+inline constexpr char16_t kVersion[] = u"Version";
+inline constexpr char16_t kValue[] = u"Value";
+inline constexpr char16_t kMediaFormat[] = u"MediaFormat";
+inline constexpr char16_t kID[] = u"ID";
+inline constexpr char16_t kFlags[] = u"Flags";
+inline constexpr char16_t kType[] = u"Type";
+inline constexpr char16_t kSize[] = u"Size";
+inline constexpr char16_t kData[] = u"Data";
+inline constexpr char16_t kState[] = u"State";
+inline constexpr char16_t kApplyDeinterlace[] = u"ApplyDeinterlace";
+inline constexpr char16_t kLeft[] = u"Left";
+inline constexpr char16_t kTop[] = u"Top";
+inline constexpr char16_t kRight[] = u"Right";
+inline constexpr char16_t kBottom[] = u"Bottom";
+inline constexpr char16_t kZoom[] = u"Zoom";
+inline constexpr char16_t kApplyCrop[] = u"ApplyCrop";
+inline constexpr char16_t kApplyScaleToFit[] = u"ApplyScaleToFit";
+inline constexpr char16_t kDoEmulateVideo[] = u"DoEmulateVideo";
+}  // namespace PresetAttribute
+
+/// `Flags` of a `Property` that is switchable, switched on or off; any other number is a plain property.
+inline constexpr std::int32_t kFlagsSwitchedOn = 1;
+inline constexpr std::int32_t kFlagsSwitchedOff = 2;
 
 /// Target and data of the processing instruction that opens every document the library builds (the
 /// trailing blank belongs to the data).

@@ -43,7 +43,7 @@ KResult CKXercesPresetFileParser::EnsureDocument(const char* namespaceValue) {
     document->setStrictErrorChecking(true);
     document->appendChild(document->createProcessingInstruction(kDeclarationTarget, kDeclarationData));
     DOMElement* root = AppendElement(*document, *document, PresetElement::kRoot);
-    root->setAttribute(kNamespaceAttribute, ruvo::KAsciiToUTF16(namespaceValue).c_str());
+    root->setAttribute(PresetAttribute::kNamespace, ruvo::KAsciiToUTF16(namespaceValue).c_str());
     DOMElement* header = AppendElement(*document, *root, PresetElement::kHeader);
     DOMElement* writerPreferences = AppendElement(*document, *root, PresetElement::kWriterPreferences);
     AppendElement(*document, *root, PresetElement::kMediaList);

@@ -14,8 +14,6 @@ std::string DataTypeName(Kestrune::KDataType type);
 std::optional<Kestrune::KDataType> DataTypeOfName(const std::string& name);
 /// True for the types a `Type` text of the file names (and that read back as themselves).
 bool HasTypeText(Kestrune::KDataType type);
-/// The `Type` text of a data type that has one ("KDataType_LONG").
-std::string TypeText(Kestrune::KDataType type);
 /// True when a `Type` text is one the reader knows.
 bool IsKnownTypeText(const std::string& text);
 /// True for the types that can be switchable (optional) properties.

@@ -26,4 +26,8 @@ std::string ToUtf8(const std::u16string& text) {
   return out;
 }
 
+std::string ToUtf8(const char16_t* text) { return ToUtf8(std::u16string(text)); }
+
+bool SameText(const std::string& text, const char16_t* name) { return ToUtf8(name) == text; }
+
 }  // namespace kpreset

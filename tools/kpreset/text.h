@@ -9,5 +9,9 @@ namespace kpreset {
 std::u16string ToUtf16(const std::string& text);
 /// UTF-16 to UTF-8; throws ToolError for a lone surrogate.
 std::string ToUtf8(const std::u16string& text);
+/// A name or text of the format (zero-terminated UTF-16) in UTF-8.
+std::string ToUtf8(const char16_t* text);
+/// True when the UTF-8 `text` is the format's `name`.
+bool SameText(const std::string& text, const char16_t* name);
 
 }  // namespace kpreset

@@ -9,8 +9,6 @@ namespace {
 
 using namespace Kestrune;
 
-bool Is(const std::string& name, const char16_t* formatName) { return ToUtf16(name) == formatName; }
-
 struct RepeatedElement {
   const char16_t* element;
   const char16_t* parent;
@@ -27,25 +25,28 @@ constexpr RepeatedElement kRepeated[] = {
 
 bool IsWrittenUndeclared(const std::string& element, const std::string& parent) {
   for (const auto& info : kPresetElements)
-    if (!info.inSchema && info.parent != nullptr && Is(element, info.name) && Is(parent, info.parent))
+    if (!info.inSchema && info.parent != nullptr && SameText(element, info.name) &&
+        SameText(parent, info.parent))
       return true;
   return false;
 }
 
 bool IsRepeatedByLibrary(const std::string& element, const std::string& parent) {
   for (const auto& entry : kRepeated)
-    if (Is(element, entry.element) && Is(parent, entry.parent)) return true;
+    if (SameText(element, entry.element) && SameText(parent, entry.parent)) return true;
   return false;
 }
 
 // Streams are added without their vault and codec entry, which later calls append.
-bool IsBuiltWithoutChildren(const std::string& element) { return Is(element, PresetElement::kMedia); }
+bool IsBuiltWithoutChildren(const std::string& element) { return SameText(element, PresetElement::kMedia); }
 
 // A property whose value text is empty is written without Data, and read back as empty text.
 bool IsLeftOutWhenEmpty(const std::string& element, const std::string& attribute) {
-  return Is(element, PresetElement::kProperty) && attribute == "Data";
+  return SameText(element, PresetElement::kProperty) && SameText(attribute, PresetAttribute::kData);
 }
 
-bool IsRootNamespaceAttribute(const std::string& attribute) { return Is(attribute, kNamespaceAttribute); }
+bool IsRootNamespaceAttribute(const std::string& attribute) {
+  return SameText(attribute, PresetAttribute::kNamespace);
+}
 
 }  // namespace kpreset

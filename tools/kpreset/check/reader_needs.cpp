@@ -5,38 +5,49 @@
 
 #include "check_rules.h"
 #include "data_types.h"
+#include "format/KDataTypeNames.h"
+#include "format/KMediaFormat.h"
+#include "format/KMetaDataLayout.h"
+#include "format/KPresetFormat.h"
 #include "text.h"
 
 namespace kpreset {
 namespace {
 
+using namespace Kestrune;
+namespace Element = PresetElement;
+namespace Attribute = PresetAttribute;
+
 struct NumericAttributes {
-  const char* element;
-  std::vector<const char*> numbers;  // read with XMLString::parseInt
-  std::vector<const char*> flags;    // of those, the ones kept as 8 bits
+  const char16_t* element;
+  std::vector<const char16_t*> numbers;  // read with XMLString::parseInt
+  std::vector<const char16_t*> flags;    // of those, the ones kept as 8 bits
 };
 
 const NumericAttributes kNumeric[] = {
-    {"Property", {"ID", "Flags", "Size"}, {}},
-    {"Target", {"ID"}, {}},
-    {"PreFilters", {"State"}, {}},
-    {"PreFilter", {"ID", "State"}, {}},
-    {"PostEncodeCmds", {"State"}, {}},
-    {"PostEncodeCmd", {"ID"}, {}},
-    {"Deinterlace", {"ApplyDeinterlace"}, {"ApplyDeinterlace"}},
-    {"Crop", {"Left", "Top", "Right", "Bottom", "Zoom", "ApplyCrop"}, {"Zoom", "ApplyCrop"}},
-    {"EmulateVideo", {"DoEmulateVideo"}, {"DoEmulateVideo"}},
+    {Element::kProperty, {Attribute::kID, Attribute::kFlags, Attribute::kSize}, {}},
+    {Element::kTarget, {Attribute::kID}, {}},
+    {Element::kPreFilters, {Attribute::kState}, {}},
+    {Element::kPreFilter, {Attribute::kID, Attribute::kState}, {}},
+    {Element::kPostEncodeCmds, {Attribute::kState}, {}},
+    {Element::kPostEncodeCmd, {Attribute::kID}, {}},
+    {Element::kDeinterlace, {Attribute::kApplyDeinterlace}, {Attribute::kApplyDeinterlace}},
+    {Element::kCrop,
+     {Attribute::kLeft, Attribute::kTop, Attribute::kRight, Attribute::kBottom, Attribute::kZoom,
+      Attribute::kApplyCrop},
+     {Attribute::kZoom, Attribute::kApplyCrop}},
+    {Element::kEmulateVideo, {Attribute::kDoEmulateVideo}, {Attribute::kDoEmulateVideo}},
 };
 
-const AttributeSeen* Find(const std::vector<AttributeSeen>& attributes, const char* name) {
+const AttributeSeen* Find(const std::vector<AttributeSeen>& attributes, const char16_t* name) {
   for (const auto& attribute : attributes)
-    if (attribute.name == name) return &attribute;
+    if (SameText(attribute.name, name)) return &attribute;
   return nullptr;
 }
 
-bool Contains(const std::vector<const char*>& names, const std::string& name) {
-  for (const char* entry : names)
-    if (name == entry) return true;
+bool Contains(const std::vector<const char16_t*>& names, const std::string& name) {
+  for (const char16_t* entry : names)
+    if (SameText(name, entry)) return true;
   return false;
 }
 
@@ -58,7 +69,7 @@ bool SchemaTypesNumber(const ElementRule* rule, const std::string& attribute) {
 void CheckNumbers(const std::string& element, const ElementRule* schemaRule,
                   const std::vector<AttributeSeen>& attributes, Position at, FindingList& out) {
   for (const auto& rule : kNumeric) {
-    if (element != rule.element) continue;
+    if (!SameText(element, rule.element)) continue;
     for (const auto& attribute : attributes) {
       if (!Contains(rule.numbers, attribute.name)) continue;
       const auto number = ParseAsReader(attribute.value);
@@ -68,7 +79,8 @@ void CheckNumbers(const std::string& element, const ElementRule* schemaRule,
           out.Error(at, where + ": the reader cannot read this as a number");
       } else if (Contains(rule.flags, attribute.name) && (*number < 0 || *number > 255)) {
         out.Warning(at, where + ": the reader keeps only the low 8 bits of this flag");
-      } else if (element == "Property" && attribute.name == "Flags" && *number != 1 && *number != 2) {
+      } else if (SameText(element, Element::kProperty) && SameText(attribute.name, Attribute::kFlags) &&
+                 *number != kFlagsSwitchedOn && *number != kFlagsSwitchedOff) {
         out.Warning(at, where + ": read as a plain property; a switchable one has Flags 1 (on) or 2 (off)");
       }
     }
@@ -77,32 +89,34 @@ void CheckNumbers(const std::string& element, const ElementRule* schemaRule,
 
 void CheckTexts(const std::string& element, const std::vector<AttributeSeen>& attributes, Position at,
                 FindingList& out) {
-  if (element == "Property") {
-    if (const AttributeSeen* type = Find(attributes, "Type");
+  if (SameText(element, Element::kProperty)) {
+    if (const AttributeSeen* type = Find(attributes, Attribute::kType);
         type != nullptr && !IsKnownTypeText(type->value)) {
-      if (type->value == "InValid") {
-        out.Warning(at,
-                    "Property Type=\"InValid\": written for a data type without a name; read as custom data");
+      if (SameText(type->value, kNamelessTypeText)) {
+        out.Warning(at, "Property Type=\"" + type->value +
+                            "\": written for a data type without a name; read as custom data");
       } else {
         out.Error(at, "Property Type=\"" + type->value +
                           "\" is not a data type the reader knows; it reads the "
                           "property as custom data");
       }
     }
-  } else if (element == "Header") {
-    if (const AttributeSeen* version = Find(attributes, "Version");
+  } else if (SameText(element, Element::kHeader)) {
+    if (const AttributeSeen* version = Find(attributes, Attribute::kVersion);
         version != nullptr && version->value.empty())
       out.Error(at, "Header Version is empty: the reader reads no property of a preset without a version");
-  } else if (element == "Media") {
-    const AttributeSeen* format = Find(attributes, "MediaFormat");
-    if (format != nullptr && format->value != "Audio" && format->value != "Video")
+  } else if (SameText(element, Element::kMedia)) {
+    const AttributeSeen* format = Find(attributes, Attribute::kMediaFormat);
+    if (format != nullptr && !SameText(format->value, MediaFormatText::kAudio) &&
+        !SameText(format->value, MediaFormatText::kVideo))
       out.Warning(at, "Media MediaFormat=\"" + format->value +
                           "\": the reader recognises only Audio and Video; a stream "
                           "of another kind can hide the streams after it");
-  } else if (element == "MetaData") {
-    const AttributeSeen* value = Find(attributes, "Value");
-    if (value != nullptr && value->value != "StandardMetaData" && value->value != "CustomMetaData" &&
-        value->value != "StandardAndCustomMetaData")
+  } else if (SameText(element, Element::kMetaData)) {
+    const AttributeSeen* value = Find(attributes, Attribute::kValue);
+    if (value != nullptr && !SameText(value->value, MetaDataLayoutText::kStandard) &&
+        !SameText(value->value, MetaDataLayoutText::kCustom) &&
+        !SameText(value->value, MetaDataLayoutText::kStandardAndCustom))
       out.Warning(at, "MetaData Value=\"" + value->value + "\": the reader hands out no vault for it");
   }
 }
