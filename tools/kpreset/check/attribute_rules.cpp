@@ -38,6 +38,17 @@ void CheckType(const AttributeRule& rule, const std::string& element, const std:
   }
 }
 
+}  // namespace
+
+bool IsSchemaNumber(const std::string& dataType, const std::string& text) {
+  if (dataType == "ui4")
+    return IsUnsigned(text, 4294967295ull) || (text.size() > 1 && text[0] == '-' && IsSigned32(text));
+  if (dataType == "int" || dataType == "i4") return IsSigned32(text);
+  return true;
+}
+
+namespace {
+
 const AttributeSeen* Find(const std::vector<AttributeSeen>& attributes, const std::string& name) {
   for (const auto& attribute : attributes)
     if (attribute.name == name) return &attribute;

@@ -41,6 +41,9 @@ struct AttributeSeen {
   std::string value;
 };
 
+/// False when `text` is no number of the schema's `dataType` (ui4, int, i4); true for other types. A
+/// negative ui4, which the library writes for large unsigned numbers, counts as one.
+bool IsSchemaNumber(const std::string& dataType, const std::string& text);
 /// The children of a declared element against its content model.
 void CheckContent(const ElementRule& rule, const std::string& parent, const std::vector<ChildSeen>& children,
                   Position at, FindingList& out);

@@ -1,13 +1,13 @@
 // What the reader needs of a file beyond the schema: the numbers it parses, the data-type names it
 // knows, and the few texts it tells apart.
-#include <xercesc/util/NumberFormatException.hpp>
-#include <xercesc/util/XMLString.hpp>
+#include <optional>
 
 #include "check_rules.h"
 #include "data_types.h"
 #include "format/KDataTypeNames.h"
 #include "format/KMediaFormat.h"
 #include "format/KMetaDataLayout.h"
+#include "format/KNumberText.h"
 #include "format/KPresetFormat.h"
 #include "text.h"
 
@@ -20,7 +20,7 @@ namespace Attribute = PresetAttribute;
 
 struct NumericAttributes {
   const char16_t* element;
-  std::vector<const char16_t*> numbers;  // read with XMLString::parseInt
+  std::vector<const char16_t*> numbers;  // read with the reader's decimal reader
   std::vector<const char16_t*> flags;    // of those, the ones kept as 8 bits
 };
 
@@ -51,19 +51,17 @@ bool Contains(const std::vector<const char16_t*>& names, const std::string& name
   return false;
 }
 
-// The reader's own number parser decides; it reads any text that strtol would, sign and blanks included.
-std::optional<long long> ParseAsReader(const std::string& text) {
-  try {
-    return xercesc::XMLString::parseInt(ToUtf16(text).c_str());
-  } catch (const xercesc::XMLException&) {
-    return std::nullopt;
-  }
+// The reader's own number reader decides: signed 32-bit numbers only, whatever the schema's type allows.
+std::optional<std::int32_t> ParseAsReader(const std::string& text) {
+  std::int32_t value = 0;
+  if (Failed(ParseDecimal(ToUtf16(text).c_str(), value))) return std::nullopt;
+  return value;
 }
 
-bool SchemaTypesNumber(const ElementRule* rule, const std::string& attribute) {
+// True when the schema's own type check already reports the text as no number of its type.
+bool SchemaRefusesNumber(const ElementRule* rule, const std::string& attribute, const std::string& text) {
   const AttributeRule* declared = rule != nullptr ? rule->Attribute(attribute) : nullptr;
-  return declared != nullptr &&
-         (declared->dataType == "ui4" || declared->dataType == "int" || declared->dataType == "i4");
+  return declared != nullptr && !IsSchemaNumber(declared->dataType, text);
 }
 
 void CheckNumbers(const std::string& element, const ElementRule* schemaRule,
@@ -75,7 +73,7 @@ void CheckNumbers(const std::string& element, const ElementRule* schemaRule,
       const auto number = ParseAsReader(attribute.value);
       const std::string where = element + " " + attribute.name + "=\"" + attribute.value + "\"";
       if (!number) {
-        if (!SchemaTypesNumber(schemaRule, attribute.name))
+        if (!SchemaRefusesNumber(schemaRule, attribute.name, attribute.value))
           out.Error(at, where + ": the reader cannot read this as a number");
       } else if (Contains(rule.flags, attribute.name) && (*number < 0 || *number > 255)) {
         out.Warning(at, where + ": the reader keeps only the low 8 bits of this flag");
