@@ -32,6 +32,7 @@
 #include "support/KFileTesting.h"
 #include "support/KPresetWalk.h"
 #include "support/KPresetXml.h"
+#include "support/KProcess.h"
 #include "support/KTestReader.h"
 
 using namespace Kestrune;
@@ -61,27 +62,8 @@ std::u16string PresetText() { return u"\xFEFF" + U16(kPresetXml); }
 
 // ---- child processes -----------------------------------------------------------------------------
 
-constexpr int kSkip = 77;
-
-// Runs `body` in a child process, whose exit status it returns (128 + signal when it was killed). The
-// child changes limits and identities that must not outlive it.
-int InChild(const std::function<int()>& body) {
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    int status = 100;
-    try {
-      status = body();
-    } catch (...) {
-      status = 101;
-    }
-    std::fflush(nullptr);
-    ::_exit(status);
-  }
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+constexpr int kSkip = ktest::kChildSkipped;
+using ktest::RunInChild;
 
 // ---- one load and one save, with every buffer made before anything is armed ----------------------
 
@@ -229,7 +211,7 @@ std::string Hex(KResult result) {
 // leak checker of a sanitizer build sees none of that, and the library's own objects are counted.
 TEST(AllocationFailure, EachAllocationOfALoadFailingInTurnGivesAFailureCodeAndLosesNothing) {
   ktest::TempDir temp;
-  const int status = InChild([&] {
+  const int status = RunInChild([&] {
     ChildChecks checks;
     const ktest::TempFolderOverride privateTemp(temp.path());
     const std::string tempFolder = U8(ruvo::RuvoGetTempFolder());
@@ -295,7 +277,7 @@ TEST(AllocationFailure, EachAllocationOfALoadFailingInTurnGivesAFailureCodeAndLo
 
 TEST(AllocationFailure, EachAllocationOfASaveFailingInTurnKeepsThePreviousFile) {
   ktest::TempDir dir;
-  const int status = InChild([&] {
+  const int status = RunInChild([&] {
     ChildChecks checks;
     const std::string target = dir.File("preset.kpreset");
     const std::u16string path = U16(target);
@@ -352,7 +334,7 @@ TEST(AllocationFailure, EachAllocationOfASaveFailingInTurnKeepsThePreviousFile) 
 // exactly what the same preset saves without any failure.
 TEST(AllocationFailure, EachAllocationOfBuildingFailingInTurnIsReportedOrHarmless) {
   ktest::TempDir dir;
-  const int status = InChild([&] {
+  const int status = RunInChild([&] {
     ChildChecks checks;
     const std::string target = dir.File("built.kpreset");
     const std::u16string path = U16(target);
@@ -452,7 +434,7 @@ TEST(FileSizeLimit, ASaveThatRunsOutOfRoomAnywhereKeepsThePreviousFile) {
 
   for (const std::size_t limit : {std::size_t{0}, std::size_t{1}, full / 2, full - 1}) {
     ktest::WriteFile(target, previous);
-    const int status = InChild([&] {
+    const int status = RunInChild([&] {
       auto reader = BuiltReader();
       int failed = 0;
       {
@@ -468,7 +450,7 @@ TEST(FileSizeLimit, ASaveThatRunsOutOfRoomAnywhereKeepsThePreviousFile) {
   }
 
   // With room for all of it the same child saves.
-  const int status = InChild([&] {
+  const int status = RunInChild([&] {
     auto reader = BuiltReader();
     ktest::FileSizeLimit roomEnough(full);
     return reader->SavePresetFile(U16(target).c_str()) == ResultOk ? 0 : int{kResultWrong};
@@ -481,7 +463,7 @@ TEST(FileSizeLimit, ASaveThatRunsOutOfRoomAnywhereKeepsThePreviousFile) {
 // the temporary file goes.
 TEST(FileSizeLimit, AStreamedSaveThatRunsOutOfRoomSendsNothingAndLeavesNothing) {
   ktest::TempDir temp;
-  const int status = InChild([&] {
+  const int status = RunInChild([&] {
     const ktest::TempFolderOverride privateTemp(temp.path());
     auto reader = BuiltReader();
     SinkCounter sink;
@@ -523,7 +505,7 @@ TEST(ReadOnly, AFolderOrFileTheProcessMayNotWriteIsNotReplaced) {
   }
 
   for (const std::string& target : {inLocked, lockedFile}) {
-    const int status = InChild([&] {
+    const int status = RunInChild([&] {
       if (superuser && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) return kSkip;
       const std::string folder = target.substr(0, target.rfind('/'));
       if (::access(folder.c_str(), W_OK) == 0 && ::access(target.c_str(), W_OK) == 0)

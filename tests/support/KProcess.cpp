@@ -1,14 +1,16 @@
-// posix_spawn with standard output and error sent to files, so that a chatty child can never block on a
-// full pipe while the test waits for it.
+// Child processes: programs started with posix_spawn, their output sent to files so that a chatty child can
+// never block on a full pipe while the test waits for it; and forked children that run a piece of a test.
 #include "support/KProcess.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -54,6 +56,31 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   if (streams.output.empty()) result.out = ReadFile(outPath);
   if (errorTerminal.empty()) result.err = ReadFile(errPath);
   return result;
+}
+
+int RunInChild(const std::function<int()>& body) {
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    int status = 100;
+    try {
+      status = body();
+    } catch (...) {
+      status = 101;
+    }
+    std::fflush(nullptr);
+    ::_exit(status);
+  }
+  int status = 0;
+  if (child < 0) return -1;
+  while (::waitpid(child, &status, 0) < 0)
+    if (errno != EINTR) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool BecomeUser(uid_t uid) {
+  const gid_t group = static_cast<gid_t>(uid);
+  return ::setgroups(0, nullptr) == 0 && ::setgid(group) == 0 && ::setuid(uid) == 0 && ::geteuid() == uid;
 }
 
 PseudoTerminal::PseudoTerminal() {

@@ -1,6 +1,9 @@
 // Runs a program as a child process for tests that drive a command-line tool.
 #pragma once
 
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,17 @@ struct ProcessStreams {
 /// are captured unless `streams` sends them elsewhere.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const ProcessStreams& streams = {});
+
+/// Exit status of a child that could not set itself up (e.g. give up the superuser's rights): skip.
+constexpr int kChildSkipped = 77;
+
+/// Runs `body` in a forked child and returns its exit status (128 + the signal when it was killed, 101
+/// when it threw, -1 when it could not be started). For what must not outlive the child: limits,
+/// identities, deliberate crashes.
+int RunInChild(const std::function<int()>& body);
+
+/// In a child only: becomes `uid` (group too) for good; false when that is not possible.
+bool BecomeUser(uid_t uid);
 
 /// A pseudo-terminal whose other side a child can take as its standard error.
 class PseudoTerminal {

@@ -1,0 +1,292 @@
+// Replacing a file: private while written, nothing left behind by a killed process, links followed only
+// where a protected-symlinks kernel would follow them, and the refusals, each leaving everything as it was.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "format/KPresetSchema.h"
+#include "support/KFileReplacement.h"
+#include "support/KFileTesting.h"
+#include "support/KProcess.h"
+#include "support/KTestReader.h"
+
+using namespace Kestrune;
+using ktest::FolderEntries;
+using ktest::ReadFile;
+using ktest::WriteFile;
+
+namespace {
+
+constexpr KNewFile kForms[] = {KNewFile::kUnnamedWherePossible, KNewFile::kNamed};
+const char* FormName(KNewFile form) { return form == KNewFile::kNamed ? "named" : "unnamed"; }
+
+struct Entry {
+  std::string name;
+  mode_t mode;
+};
+
+std::vector<Entry> EntriesBut(const std::string& folder, const std::string& except) {
+  std::vector<Entry> entries;
+  for (const std::string& name : FolderEntries(folder)) {
+    struct stat info;
+    if (name != except && ::lstat((folder + "/" + name).c_str(), &info) == 0)
+      entries.push_back({name, info.st_mode & 07777});
+  }
+  return entries;
+}
+
+// Sets the umask for one scope.
+class Umask {
+ public:
+  explicit Umask(mode_t mask) : m_previous(::umask(mask)) {}
+  ~Umask() { ::umask(m_previous); }
+
+ private:
+  mode_t m_previous;
+};
+
+class FileReplacement : public ::testing::Test {
+ protected:
+  std::string Target(const std::string& name = "preset.kpreset") const { return dir.File(name); }
+  ktest::TempDir dir;
+};
+
+TEST_F(FileReplacement, TheNewFileIsPrivateWhileWrittenAndGetsTheTargetsModeAtTheEnd) {
+  const Umask mask(022);
+  for (const KNewFile form : kForms) {
+    SCOPED_TRACE(FormName(form));
+    WriteFile(Target(), "old");
+    ASSERT_EQ(::chmod(Target().c_str(), 0640), 0);
+    {
+      KFileReplacement file(Target(), form);
+      file.Write("new content", 11);
+      ASSERT_FALSE(file.Failed());
+      const std::vector<Entry> pending = EntriesBut(dir.path(), "preset.kpreset");
+      for (const Entry& entry : pending) EXPECT_EQ(entry.mode, 0600u) << entry.name << " readable by others";
+      // Where the file system has unnamed files, nothing can be seen at all.
+      EXPECT_EQ(pending.size(), form == KNewFile::kNamed ? 1u : 0u);
+      EXPECT_EQ(ReadFile(Target()), "old");
+      ASSERT_EQ(file.Commit(), ResultOk);
+    }
+    EXPECT_EQ(ReadFile(Target()), "new content");
+    EXPECT_EQ(ktest::PermissionBits(Target()), 0640);
+    EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"preset.kpreset"});
+
+    // A new file gets what any created file gets: 0666 narrowed by the umask.
+    const Umask narrower(027);
+    const std::string fresh = Target(std::string("new-") + FormName(form));
+    KFileReplacement created(fresh, form);
+    created.Write("x", 1);
+    ASSERT_EQ(created.Commit(), ResultOk);
+    EXPECT_EQ(ktest::PermissionBits(fresh), 0640);
+    ASSERT_EQ(::unlink(fresh.c_str()), 0);
+  }
+}
+
+TEST_F(FileReplacement, ALegalNameOfAnyLengthCanBeReplaced) {
+  for (const KNewFile form : kForms) {
+    for (const std::size_t length : {std::size_t{250}, std::size_t{255}}) {
+      SCOPED_TRACE(std::string(FormName(form)) + " " + std::to_string(length));
+      const std::string target = Target(std::string(length, 'n'));
+      for (const char* content : {"first", "second"}) {  // once new, once replacing
+        ASSERT_EQ(KReplaceFile(target, content, 5), 0);
+        EXPECT_EQ(ReadFile(target), std::string(content, 5));
+      }
+      ASSERT_EQ(::unlink(target.c_str()), 0);
+    }
+  }
+}
+
+// A process killed in the middle of a replacement: the unnamed form leaves nothing; the named form leaves
+// a file that the next replacement of the same target removes, and that nothing else is mistaken for.
+TEST_F(FileReplacement, WhatAKilledProcessLeftIsGoneAfterTheNextReplacement) {
+  for (const KNewFile form : kForms) {
+    SCOPED_TRACE(FormName(form));
+    ktest::TempDir folder;
+    const std::string target = folder.File("preset.kpreset");
+    WriteFile(target, "old");
+    const int status = ktest::RunInChild([&] {
+      KFileReplacement file(target, form);
+      file.Write("half of it", 10);
+      ::kill(::getpid(), SIGKILL);
+      return 0;
+    });
+    ASSERT_EQ(status, 128 + SIGKILL);
+    EXPECT_EQ(ReadFile(target), "old");
+    const std::vector<Entry> left = EntriesBut(folder.path(), "preset.kpreset");
+    if (form != KNewFile::kNamed) {
+      EXPECT_TRUE(left.empty());
+      continue;
+    }
+    ASSERT_EQ(left.size(), 1u);
+    const std::string leftover = left[0].name;
+    EXPECT_EQ(left[0].mode, 0600u);
+    EXPECT_LE(leftover.size(), 32u) << leftover;
+
+    // Names like it that are not a dead process's leftover of this target stay.
+    const std::string stem = leftover.substr(0, leftover.rfind('-', leftover.rfind('-') - 1) + 1);
+    const std::string random = leftover.substr(leftover.rfind('-') + 1);
+    const std::vector<std::string> kept = {
+        stem + std::to_string(::getppid()) + "-" + random,  // a process that still runs
+        stem + std::to_string(::getpid()) + "-" + random,   // this very process
+        leftover + "x",                                     // not a name this code gives
+        leftover.substr(0, leftover.size() - 1),
+    };
+    for (const std::string& name : kept) WriteFile(folder.File(name), "someone's");
+    const std::string linkName = stem + "1-" + random;  // not a regular file
+    ASSERT_EQ(::symlink(target.c_str(), folder.File(linkName).c_str()), 0);
+
+    ASSERT_EQ(KReplaceFile(folder.File("other.kpreset"), "other", 5), 0);
+    EXPECT_TRUE(ktest::PermissionBits(folder.File(leftover)) >= 0) << "another target's save removed it";
+    ASSERT_EQ(KReplaceFile(target, "new", 3), 0);
+    EXPECT_EQ(ReadFile(target), "new");
+    EXPECT_EQ(ktest::PermissionBits(folder.File(leftover)), -1) << "left behind";
+    for (const std::string& name : kept) EXPECT_EQ(ReadFile(folder.File(name)), "someone's") << name;
+    struct stat info;
+    EXPECT_EQ(::lstat(folder.File(linkName).c_str(), &info), 0);
+  }
+}
+
+// Whatever is refused is refused before anything is created, and nothing it names changes.
+TEST_F(FileReplacement, RefusesWhatIsNoFileToReplace) {
+  ASSERT_EQ(::mkdir(dir.File("folder").c_str(), 0700), 0);
+  ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+  WriteFile(dir.File("file"), "kept");
+  ASSERT_EQ(::symlink("loop-b", dir.File("loop-a").c_str()), 0);
+  ASSERT_EQ(::symlink("loop-a", dir.File("loop-b").c_str()), 0);
+  const std::vector<std::string> before = FolderEntries(dir.path());
+  const struct {
+    std::string path;
+    int error;
+  } cases[] = {
+      {dir.File("folder"), EISDIR},      {dir.File("folder/"), EISDIR},
+      {dir.File("fifo"), EINVAL},        {dir.File("file/"), ENOTDIR},
+      {dir.File("file/child"), ENOTDIR}, {dir.File("missing/child"), ENOENT},
+      {dir.File("loop-a"), ELOOP},       {"", ENOENT},
+      {dir.path() + "/..", EISDIR},      {"/", EISDIR},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(KReplaceFile(c.path, "new", 3), c.error);
+    KFileReplacement file(c.path);
+    EXPECT_TRUE(file.Failed());
+    file.Write("new", 3);
+    EXPECT_EQ(file.Commit(), ErrorFailure);
+    EXPECT_EQ(file.Error(), c.error);
+  }
+  EXPECT_EQ(FolderEntries(dir.path()), before);
+  EXPECT_EQ(ReadFile(dir.File("file")), "kept");
+  EXPECT_EQ(KFileReplacement(u"\xD800.kpreset").Error(), EILSEQ);
+}
+
+// A file of this process's own user that is read-only is not replaced, as writing it would be refused.
+TEST_F(FileReplacement, AReadOnlyFileOfOnesOwnIsNotReplaced) {
+  constexpr uid_t kOther = 54329;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  const std::string target = Target();
+  WriteFile(target, "read-only");
+  ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(target.c_str(), kOther, kOther), 0);
+  }
+  const int status = ktest::RunInChild([&] {
+    if (::geteuid() == 0 && !ktest::BecomeUser(kOther)) return ktest::kChildSkipped;
+    return KReplaceFile(target, "new", 3) == EACCES ? 0 : 1;
+  });
+  if (status == ktest::kChildSkipped) GTEST_SKIP() << "cannot become another user";
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadFile(target), "read-only");
+  EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"preset.kpreset"});
+}
+
+TEST_F(FileReplacement, ALinkIsFollowedAsWritingThroughItWould) {
+  ASSERT_EQ(::mkdir(dir.File("real").c_str(), 0700), 0);
+  WriteFile(dir.File("real/preset.kpreset"), "old");
+  ASSERT_EQ(::chmod(dir.File("real/preset.kpreset").c_str(), 0604), 0);
+  ASSERT_EQ(::symlink("real/preset.kpreset", dir.File("relative").c_str()), 0);
+  ASSERT_EQ(::symlink(dir.File("relative").c_str(), dir.File("chain").c_str()), 0);
+  ASSERT_EQ(::symlink("real", dir.File("folder-link").c_str()), 0);
+  ASSERT_EQ(::symlink("real/new.kpreset", dir.File("dangling").c_str()), 0);
+  for (const std::string path : {"relative", "chain", "folder-link/preset.kpreset", "real/../relative"}) {
+    SCOPED_TRACE(path);
+    ASSERT_EQ(KReplaceFile(dir.File(path), path.data(), path.size()), 0);
+    EXPECT_EQ(ReadFile(dir.File("real/preset.kpreset")), path);
+    EXPECT_EQ(ktest::PermissionBits(dir.File("real/preset.kpreset")), 0604);
+  }
+  // A dangling link names the file it points to, which the replacement creates.
+  ASSERT_EQ(KReplaceFile(dir.File("dangling"), "created", 7), 0);
+  EXPECT_EQ(ReadFile(dir.File("real/new.kpreset")), "created");
+  EXPECT_EQ(FolderEntries(dir.path()),
+            (std::vector<std::string>{"chain", "dangling", "folder-link", "real", "real/new.kpreset",
+                                      "real/preset.kpreset", "relative"}));
+}
+
+// In a sticky folder that everyone may write (/tmp), another user can plant a link under a name a
+// privileged process will save to. Like the kernel's protected-symlinks rule, such a link is followed
+// only when the saving user or the folder's owner owns it, wherever it stands in the path.
+TEST_F(FileReplacement, ALinkInASharedStickyFolderIsFollowedOnlyWhenItsOwnerIsTrusted) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to give files to other users";
+  constexpr uid_t kAttacker = 54321;
+  constexpr uid_t kSaver = 54322;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  const std::string vault = dir.File("vault");  // the saver's own folder, or one only the superuser writes
+  const std::string secret = vault + "/secret";
+  const std::string shared = dir.File("shared");
+  ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir(vault.c_str(), 0755), 0);
+  const struct {
+    const char* name;
+    mode_t folderMode;
+    uid_t linkOwner;
+    uid_t saver;  // 0: the superuser
+    bool followed;
+  } cases[] = {
+      {"another user's link, superuser saves", 01777, kAttacker, 0, false},
+      {"another user's link, a user saves", 01777, kAttacker, kSaver, false},
+      {"the saver's own link", 01777, kSaver, kSaver, true},
+      {"the folder owner's link", 01777, 0, kSaver, true},
+      {"not sticky", 0777, kAttacker, 0, true},
+      {"sticky, writable by its owner only", 01755, kAttacker, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(secret, "secret");
+    ASSERT_EQ(::chmod(secret.c_str(), 0644), 0);
+    ASSERT_EQ(::chown(secret.c_str(), c.saver, c.saver), 0);
+    ASSERT_EQ(::chown(vault.c_str(), c.saver, c.saver), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+    // The link as the last component, and a link to a folder on the way.
+    ASSERT_EQ(::symlink(secret.c_str(), (shared + "/preset.kpreset").c_str()), 0);
+    ASSERT_EQ(::lchown((shared + "/preset.kpreset").c_str(), c.linkOwner, c.linkOwner), 0);
+    ASSERT_EQ(::symlink(vault.c_str(), (shared + "/folder").c_str()), 0);
+    ASSERT_EQ(::lchown((shared + "/folder").c_str(), c.linkOwner, c.linkOwner), 0);
+
+    for (const std::string& path :
+         std::vector<std::string>{shared + "/preset.kpreset", shared + "/folder/secret"}) {
+      SCOPED_TRACE(path);
+      const int status = ktest::RunInChild([&] {
+        if (c.saver != 0 && !ktest::BecomeUser(c.saver)) return ktest::kChildSkipped;
+        KComPtr<CKXercesPresetFileParser> reader = ktest::NewReader();
+        if (reader->EnsureDocument(kSchemaNamespace) != ResultOk) return 2;
+        const KResult saved = reader->SavePresetFile(ktest::U16(path).c_str());
+        return saved == (c.followed ? ResultOk : ErrorFailure) ? 0 : 1;
+      });
+      ASSERT_NE(status, ktest::kChildSkipped);
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(ReadFile(secret) == "secret", !c.followed);
+      WriteFile(secret, "secret");
+    }
+    EXPECT_EQ(FolderEntries(shared), (std::vector<std::string>{"folder", "preset.kpreset"}));
+    ASSERT_EQ(::unlink((shared + "/preset.kpreset").c_str()), 0);
+    ASSERT_EQ(::unlink((shared + "/folder").c_str()), 0);
+  }
+}
+
+}  // namespace
