@@ -15,9 +15,6 @@ namespace kbench {
 
 namespace {
 
-constexpr std::int32_t kAudio = 0;
-constexpr std::int32_t kVideo = 1;
-
 std::u16string Digits(std::size_t value) {
   const std::string text = std::to_string(value);
   return std::u16string(text.begin(), text.end());
@@ -129,21 +126,21 @@ KResult BuildPreset(IKPresetFileParser4& r, const KPresetVaults& preset) {
       // The muxer's own vault before its targets, so that target i stays child i + 1.
       [&] { return r.SetMuxerProperties(vault(kMuxer)); },
       [&] { return r.AddMediaEntries(2); },
-      [&] { return r.SetMediaFormat(0, kVideo); },
-      [&] { return r.SetMediaFormat(1, kAudio); },
-      [&] { return r.SetMediaProperties(kVideo, vault(kVideoMedia)); },
-      [&] { return r.SetCodecName(kVideo, u"H.264"); },
-      [&] { return r.SetCodecProperties(kVideo, vault(kVideoCodec)); },
-      [&] { return r.SetMediaProperties(kAudio, vault(kAudioMedia)); },
-      [&] { return r.SetCodecName(kAudio, u"AAC"); },
-      [&] { return r.SetCodecProperties(kAudio, vault(kAudioCodec)); },
+      [&] { return r.SetMediaFormat(0, KMediaKind_Video); },
+      [&] { return r.SetMediaFormat(1, KMediaKind_Audio); },
+      [&] { return r.SetMediaProperties(KMediaKind_Video, vault(kVideoMedia)); },
+      [&] { return r.SetCodecName(KMediaKind_Video, u"H.264"); },
+      [&] { return r.SetCodecProperties(KMediaKind_Video, vault(kVideoCodec)); },
+      [&] { return r.SetMediaProperties(KMediaKind_Audio, vault(kAudioMedia)); },
+      [&] { return r.SetCodecName(KMediaKind_Audio, u"AAC"); },
+      [&] { return r.SetCodecProperties(KMediaKind_Audio, vault(kAudioCodec)); },
       [&] { return r.AddTarget(7, u"Main"); },
       [&] { return r.SetTargetProperties(0, vault(kMainTarget)); },
-      [&] { return r.SetTargetCodecProperties(0, kVideo, u"H.264", vault(kMainTargetVideo)); },
-      [&] { return r.SetTargetCodecProperties(0, kAudio, u"AAC", vault(kMainTargetAudio)); },
+      [&] { return r.SetTargetCodecProperties(0, KMediaKind_Video, u"H.264", vault(kMainTargetVideo)); },
+      [&] { return r.SetTargetCodecProperties(0, KMediaKind_Audio, u"AAC", vault(kMainTargetAudio)); },
       [&] { return r.AddTarget(8, u"Backup"); },
       [&] { return r.SetTargetProperties(1, vault(kBackupTarget)); },
-      [&] { return r.SetTargetCodecProperties(1, kVideo, u"H.264", vault(kBackupTargetVideo)); },
+      [&] { return r.SetTargetCodecProperties(1, KMediaKind_Video, u"H.264", vault(kBackupTargetVideo)); },
       [&] { return r.SetPreFiltersState(1); },
       [&] { return r.AddPreFilter(12, 1); },
       [&] { return r.SetPreFilterProperties(0, vault(kDenoisePreFilter)); },

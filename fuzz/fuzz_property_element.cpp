@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 
 #include "IKProperty.h"
 #include "KFuzzHost.h"
+#include "format/KDataTypeNames.h"
+#include "format/KPresetFormat.h"
 #include "parser/CKXercesPresetFileParser.h"
 #include "properties/KPropertyCodec.h"
 
@@ -24,11 +27,10 @@ using namespace xercesc;
 
 namespace {
 
-constexpr const char16_t* kAttributes[] = {u"Flags", u"Type", u"Name", u"ID", u"Size", u"Data"};
-constexpr KDataType kTypes[] = {KDataType_BOOL,    KDataType_DWORD,  KDataType_ENUM,       KDataType_FLOAT,
-                                KDataType_DOUBLE,  KDataType_GROUP,  KDataType_LONG,       KDataType_ENUMLONG,
-                                KDataType_WSTRING, KDataType_FOLDER, KDataType_CUSTOMDATA, KDataType_RATIO,
-                                KDataType_EXENUM,  KDataType_UNKNOWN};
+// Switch bit i sets attribute i; with bit 7, the `Type` text is picked from the data-type table.
+constexpr const char16_t* kAttributes[] = {PresetAttribute::kFlags, PresetAttribute::kType,
+                                           PresetAttribute::kName,  PresetAttribute::kID,
+                                           PresetAttribute::kSize,  PresetAttribute::kData};
 
 std::vector<std::u16string> Texts(const std::uint8_t* data, std::size_t size, bool wide) {
   std::vector<std::u16string> texts(1);
@@ -90,13 +92,13 @@ struct CodecBench {
 
 // One written element back through the codec: the object it gives must write the same element again.
 void CheckRoundTrip(const CodecBench& bench, IKProperty* property) {
-  DOMElement* written = bench.document->createElement(u"Property");
+  DOMElement* written = bench.document->createElement(PresetElement::kProperty);
   if (Succeeded(WritePropertyElement(property, written))) {
     IKProperty* again = nullptr;
     const KResult read = bench.parser().CreatePropertyFromElement(written, &again);
     auto reread = KComPtr<IKProperty>::Adopt(again);
     if (Failed(read) || !reread) Fail("a written element does not read back", *written, *written);
-    DOMElement* rewritten = bench.document->createElement(u"Property");
+    DOMElement* rewritten = bench.document->createElement(PresetElement::kProperty);
     WritePropertyElement(reread.Get(), rewritten);
     if (Describe(written) != Describe(rewritten))
       Fail("a written element reads back different", *written, *rewritten);
@@ -113,14 +115,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t switches = data[0];
   const std::vector<std::u16string> texts = Texts(data + 1, size - 1, (switches & 0x40) != 0);
   {
-    DOMElement* element = bench->NextDocument()->createElement(u"Property");
+    DOMElement* element = bench->NextDocument()->createElement(PresetElement::kProperty);
     std::size_t next = 0;
     for (std::size_t i = 0; i < 6; ++i) {
       if ((switches & (1u << i)) == 0) continue;
       std::u16string text = next < texts.size() ? UpToZero(texts[next++]) : std::u16string();
       if (i == 1 && (switches & 0x80) != 0) {
         const std::uint8_t pick = text.empty() ? 0 : static_cast<std::uint8_t>(text[0]);
-        text = DataTypeName(kTypes[pick % (sizeof kTypes / sizeof kTypes[0])]);
+        text = TypeTextOf(kDataTypes[pick % std::size(kDataTypes)].type);
       }
       element->setAttribute(kAttributes[i], text.c_str());
     }

@@ -20,9 +20,6 @@ using ktest::U8;
 
 namespace {
 
-constexpr std::int32_t kAudio = 0;
-constexpr std::int32_t kVideo = 1;
-
 // One property of a test vault: a number when `text` is null, else a text.
 struct PropertySeed {
   const char* name;
@@ -149,19 +146,19 @@ TEST(CompletePreset, BuildsSavesLoadsAndReadsBackEverySection) {
     ASSERT_EQ(reader->SetMuxerProperties(muxer.get()), ResultOk);
     // Formats before codec names; per stream: media properties, codec name, codec properties.
     ASSERT_EQ(reader->AddMediaEntries(2), ResultOk);
-    ASSERT_EQ(reader->SetMediaFormat(0, kVideo), ResultOk);
-    ASSERT_EQ(reader->SetMediaFormat(1, kAudio), ResultOk);
-    ASSERT_EQ(reader->SetMediaProperties(kVideo, video.get()), ResultOk);
-    ASSERT_EQ(reader->SetCodecName(kVideo, u"H.264"), ResultOk);
-    ASSERT_EQ(reader->SetCodecProperties(kVideo, videoCodec.get()), ResultOk);
-    ASSERT_EQ(reader->SetMediaProperties(kAudio, audio.get()), ResultOk);
-    ASSERT_EQ(reader->SetCodecName(kAudio, u"AAC"), ResultOk);
-    ASSERT_EQ(reader->SetCodecProperties(kAudio, audioCodec.get()), ResultOk);
+    ASSERT_EQ(reader->SetMediaFormat(0, KMediaKind_Video), ResultOk);
+    ASSERT_EQ(reader->SetMediaFormat(1, KMediaKind_Audio), ResultOk);
+    ASSERT_EQ(reader->SetMediaProperties(KMediaKind_Video, video.get()), ResultOk);
+    ASSERT_EQ(reader->SetCodecName(KMediaKind_Video, u"H.264"), ResultOk);
+    ASSERT_EQ(reader->SetCodecProperties(KMediaKind_Video, videoCodec.get()), ResultOk);
+    ASSERT_EQ(reader->SetMediaProperties(KMediaKind_Audio, audio.get()), ResultOk);
+    ASSERT_EQ(reader->SetCodecName(KMediaKind_Audio, u"AAC"), ResultOk);
+    ASSERT_EQ(reader->SetCodecProperties(KMediaKind_Audio, audioCodec.get()), ResultOk);
     // Each target: add, its vault, then its codecs.
     ASSERT_EQ(reader->AddTarget(7, u"Main"), ResultOk);
     ASSERT_EQ(reader->SetTargetProperties(0, mainTarget.get()), ResultOk);
-    ASSERT_EQ(reader->SetTargetCodecProperties(0, kVideo, u"H.264", mainVideo.get()), ResultOk);
-    ASSERT_EQ(reader->SetTargetCodecProperties(0, kAudio, u"AAC", mainAudio.get()), ResultOk);
+    ASSERT_EQ(reader->SetTargetCodecProperties(0, KMediaKind_Video, u"H.264", mainVideo.get()), ResultOk);
+    ASSERT_EQ(reader->SetTargetCodecProperties(0, KMediaKind_Audio, u"AAC", mainAudio.get()), ResultOk);
     ASSERT_EQ(reader->AddTarget(-2, u"Backup"), ResultOk);
     ASSERT_EQ(reader->SetTargetProperties(1, backupTarget.get()), ResultOk);
     // Each list entry before its vault.
@@ -199,18 +196,18 @@ TEST(CompletePreset, BuildsSavesLoadsAndReadsBackEverySection) {
   EXPECT_EQ(reader->GetMediaCount(&count), ResultOk);
   EXPECT_EQ(count, 2u);
   EXPECT_EQ(reader->GetMediaFormat(0, &kind), ResultOk);
-  EXPECT_EQ(kind, kVideo);
+  EXPECT_EQ(kind, KMediaKind_Video);
   EXPECT_EQ(reader->GetMediaFormat(1, &kind), ResultOk);
-  EXPECT_EQ(kind, kAudio);
-  EXPECT_EQ(CodecName(reader.Get(), kVideo), "H.264");
-  EXPECT_EQ(CodecName(reader.Get(), kAudio), "AAC");
-  EXPECT_EQ(reader->GetMediaProperties(kVideo, out.Slot()), ResultOk);
+  EXPECT_EQ(kind, KMediaKind_Audio);
+  EXPECT_EQ(CodecName(reader.Get(), KMediaKind_Video), "H.264");
+  EXPECT_EQ(CodecName(reader.Get(), KMediaKind_Audio), "AAC");
+  EXPECT_EQ(reader->GetMediaProperties(KMediaKind_Video, out.Slot()), ResultOk);
   EXPECT_EQ(out.Take(), Describe(video.get()));
-  EXPECT_EQ(reader->GetCodecProperties(kVideo, out.Slot()), ResultOk);
+  EXPECT_EQ(reader->GetCodecProperties(KMediaKind_Video, out.Slot()), ResultOk);
   EXPECT_EQ(out.Take(), Describe(videoCodec.get()));
-  EXPECT_EQ(reader->GetMediaProperties(kAudio, out.Slot()), ResultOk);
+  EXPECT_EQ(reader->GetMediaProperties(KMediaKind_Audio, out.Slot()), ResultOk);
   EXPECT_EQ(out.Take(), Describe(audio.get()));
-  EXPECT_EQ(reader->GetCodecProperties(kAudio, out.Slot()), ResultOk);
+  EXPECT_EQ(reader->GetCodecProperties(KMediaKind_Audio, out.Slot()), ResultOk);
   EXPECT_EQ(out.Take(), Describe(audioCodec.get()));
 
   // Muxer and targets.
@@ -237,7 +234,8 @@ TEST(CompletePreset, BuildsSavesLoadsAndReadsBackEverySection) {
     std::int32_t kind;
     const char* codec;
     CKPropertyVault* vault;
-  } targetCodecs[] = {{kVideo, "H.264", mainVideo.get()}, {kAudio, "AAC", mainAudio.get()}};
+  } targetCodecs[] = {{KMediaKind_Video, "H.264", mainVideo.get()},
+                      {KMediaKind_Audio, "AAC", mainAudio.get()}};
   for (const auto& codec : targetCodecs) {
     char16_t codecName[16] = {};
     EXPECT_EQ(reader->GetTargetCodecProperties(0, codec.kind, codecName, &length, out.Slot()), ResultOk);

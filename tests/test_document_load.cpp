@@ -19,9 +19,6 @@ using ktest::U8;
 
 namespace {
 
-constexpr std::int32_t kAudio = 0;
-constexpr std::int32_t kVideo = 1;
-
 std::string PresetName(IKPresetFileParser* reader) {
   std::uint32_t length = 0;
   if (reader->GetPresetName(nullptr, &length) != ResultOk || length == 0) return std::string();
@@ -54,7 +51,7 @@ TEST_F(DocumentLoad, CachesEverySectionOfACompletePreset) {
 
   // The Media list holds all three entries, in document order.
   ASSERT_EQ(MediaCount(reader.Get()), 3u);
-  const std::int32_t expectedKinds[] = {kVideo, kAudio, kAudio};
+  const std::int32_t expectedKinds[] = {KMediaKind_Video, KMediaKind_Audio, KMediaKind_Audio};
   for (std::uint32_t i = 0; i < 3; ++i) {
     std::int32_t kind = -1;
     EXPECT_EQ(reader->GetMediaFormat(i, &kind), ResultOk);
@@ -111,7 +108,8 @@ TEST_F(DocumentLoad, TakesTheFirstElementOfASectionNameAnywhereUnderTheRoot) {
   EXPECT_EQ(PresetName(reader.Get()), "nested");
   // Every Media in document order, a Media inside another one right after it.
   ASSERT_EQ(MediaCount(reader.Get()), 4u);
-  const std::int32_t expectedKinds[] = {kAudio, kVideo, kAudio, kVideo};
+  const std::int32_t expectedKinds[] = {KMediaKind_Audio, KMediaKind_Video, KMediaKind_Audio,
+                                        KMediaKind_Video};
   for (std::uint32_t i = 0; i < 4; ++i) {
     std::int32_t kind = -1;
     EXPECT_EQ(reader->GetMediaFormat(i, &kind), ResultOk);

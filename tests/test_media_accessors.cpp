@@ -18,9 +18,6 @@ using ktest::U8;
 
 namespace {
 
-constexpr std::int32_t kAudio = 0;
-constexpr std::int32_t kVideo = 1;
-
 class Media : public ::testing::Test {
  protected:
   KResult Load(const std::string& mediaList) {
@@ -66,23 +63,23 @@ TEST_F(Media, ReadersSearchTheLoadedMediaByRunningKind) {
     KResult result;
     const char* name;
   } cases[] = {
-      {{"Video", "Audio"}, kAudio, ResultOk, "c1"},
-      {{"Video", "Audio"}, kVideo, ResultOk, "c0"},
+      {{"Video", "Audio"}, KMediaKind_Audio, ResultOk, "c1"},
+      {{"Video", "Audio"}, KMediaKind_Video, ResultOk, "c0"},
       {{"Video", "Audio"}, 2, ErrorFailure, "<none>"},
-      {{"Audio", "Audio"}, kAudio, ResultOk, "c0"},
+      {{"Audio", "Audio"}, KMediaKind_Audio, ResultOk, "c0"},
       // A first recognised entry of another text ends the search, whatever follows.
-      {{"Unknown", "Video"}, kVideo, ErrorFailure, "<none>"},
-      {{"Unknown", "Audio"}, kAudio, ErrorFailure, "<none>"},
-      {{"video", "Video"}, kVideo, ErrorFailure, "<none>"},  // texts compare case-sensitively
+      {{"Unknown", "Video"}, KMediaKind_Video, ErrorFailure, "<none>"},
+      {{"Unknown", "Audio"}, KMediaKind_Audio, ErrorFailure, "<none>"},
+      {{"video", "Video"}, KMediaKind_Video, ErrorFailure, "<none>"},  // texts compare case-sensitively
       // Once the running kind differs, another text leaves it so and is passed.
-      {{"Audio", "Unknown", "Video"}, kVideo, ResultOk, "c2"},
-      {{"Audio", "Unknown"}, kVideo, ErrorFailure, "<none>"},
+      {{"Audio", "Unknown", "Video"}, KMediaKind_Video, ResultOk, "c2"},
+      {{"Audio", "Unknown"}, KMediaKind_Video, ErrorFailure, "<none>"},
       // Entries without MediaFormat are skipped.
-      {{nullptr, "Audio"}, kAudio, ResultOk, "c1"},
-      {{nullptr, "Audio"}, kVideo, ErrorFailure, "<none>"},
-      {{nullptr, "Unknown"}, kAudio, ErrorFailure, "<none>"},
-      {{nullptr}, kAudio, ErrorFailure, "<none>"},
-      {{}, kAudio, ErrorFailure, "<none>"},
+      {{nullptr, "Audio"}, KMediaKind_Audio, ResultOk, "c1"},
+      {{nullptr, "Audio"}, KMediaKind_Video, ErrorFailure, "<none>"},
+      {{nullptr, "Unknown"}, KMediaKind_Audio, ErrorFailure, "<none>"},
+      {{nullptr}, KMediaKind_Audio, ErrorFailure, "<none>"},
+      {{}, KMediaKind_Audio, ErrorFailure, "<none>"},
   };
   for (const auto& c : cases) {
     std::string list, trace;
@@ -116,7 +113,7 @@ TEST_F(Media, CodecNameIsTheMatchedMediasLastChild) {
     SCOPED_TRACE(c.media);
     ASSERT_EQ(reader->Initialize(), ResultOk);
     ASSERT_EQ(Load(c.media), ResultOk);
-    const CodecReadout r = ReadCodecName(reader.Get(), kAudio);
+    const CodecReadout r = ReadCodecName(reader.Get(), KMediaKind_Audio);
     EXPECT_EQ(r.result, ResultOk);
     EXPECT_EQ(r.name, c.name);
   }
@@ -133,8 +130,8 @@ TEST_F(Media, CountAndFormatsComeFromTheLoadedList) {
     std::uint32_t index;
     KResult result;
     std::int32_t kind;
-  } cases[] = {{0, ResultOk, kVideo},
-               {1, ResultOk, kAudio},
+  } cases[] = {{0, ResultOk, KMediaKind_Video},
+               {1, ResultOk, KMediaKind_Audio},
                {2, ResultOk, 42},
                {3, ResultOk, 42},
                {4, ResultOk, 42},
@@ -152,10 +149,10 @@ TEST_F(Media, CountAndFormatsComeFromTheLoadedList) {
 TEST_F(Media, CodecNameNeedsItsLengthPointer) {
   ASSERT_EQ(Load(MediaXml("Audio", "pcm")), ResultOk);
   char16_t buffer[8] = u"xxxxxxx";
-  EXPECT_EQ(reader->GetCodecName(kAudio, buffer, nullptr), ErrorNullArgument);
+  EXPECT_EQ(reader->GetCodecName(KMediaKind_Audio, buffer, nullptr), ErrorNullArgument);
   EXPECT_EQ(buffer[0], u'x');
   std::uint32_t length = 0;
-  EXPECT_EQ(reader->GetCodecName(kAudio, nullptr, &length), ResultOk);
+  EXPECT_EQ(reader->GetCodecName(KMediaKind_Audio, nullptr, &length), ResultOk);
   EXPECT_EQ(length, 3u);
 }
 
@@ -170,11 +167,11 @@ TEST_F(Media, BuildersAddAndClassifyLiveMediaWhileTheListStaysEmpty) {
     std::uint32_t index;
     std::int32_t kind;
     KResult result;
-  } formats[] = {{0, kVideo, ResultOk},
+  } formats[] = {{0, KMediaKind_Video, ResultOk},
                  {1, 7, ResultOk},
-                 {2, kAudio, ResultOk},
+                 {2, KMediaKind_Audio, ResultOk},
                  {1, -1, ResultOk},
-                 {3, kAudio, ErrorBadIndex}};
+                 {3, KMediaKind_Audio, ErrorBadIndex}};
   for (const auto& f : formats) EXPECT_EQ(reader->SetMediaFormat(f.index, f.kind), f.result) << f.index;
   EXPECT_EQ(ElementText(Saved(), "MediaList"),
             "<MediaList><Media MediaFormat=\"Video\"/><Media MediaFormat=\"Unknown\"/>"
@@ -186,7 +183,7 @@ TEST_F(Media, BuildersAddAndClassifyLiveMediaWhileTheListStaysEmpty) {
   EXPECT_EQ(count, 0u);
   EXPECT_EQ(reader->GetMediaFormat(0, &kind), ErrorBadIndex);
   std::uint32_t length = 0;
-  EXPECT_EQ(reader->GetCodecName(kVideo, nullptr, &length), ErrorFailure);
+  EXPECT_EQ(reader->GetCodecName(KMediaKind_Video, nullptr, &length), ErrorFailure);
 }
 
 TEST_F(Media, SetCodecNameAppendsToTheFirstMediaTheRunningKindReaches) {
@@ -197,15 +194,15 @@ TEST_F(Media, SetCodecNameAppendsToTheFirstMediaTheRunningKindReaches) {
     KResult result;
     int media;  // index of the Media that gets the CodecInfo
   } cases[] = {
-      {{-1, -1}, kAudio, ResultOk, 0},  // an unclassified first Media takes every codec
-      {{-1, -1}, kVideo, ResultOk, 0},
-      {{-1, kVideo}, kVideo, ResultOk, 0},
-      {{kVideo, kAudio}, kAudio, ResultOk, 1},
-      {{kVideo, kAudio}, kVideo, ResultOk, 0},
-      {{kVideo, kAudio}, 2, ErrorBadIndex, -1},
-      {{kAudio, -1}, kVideo, ErrorBadIndex, -1},
-      {{kAudio, -1, kVideo}, kVideo, ResultOk, 2},
-      {{}, kAudio, ErrorBadIndex, -1},
+      {{-1, -1}, KMediaKind_Audio, ResultOk, 0},  // an unclassified first Media takes every codec
+      {{-1, -1}, KMediaKind_Video, ResultOk, 0},
+      {{-1, KMediaKind_Video}, KMediaKind_Video, ResultOk, 0},
+      {{KMediaKind_Video, KMediaKind_Audio}, KMediaKind_Audio, ResultOk, 1},
+      {{KMediaKind_Video, KMediaKind_Audio}, KMediaKind_Video, ResultOk, 0},
+      {{KMediaKind_Video, KMediaKind_Audio}, 2, ErrorBadIndex, -1},
+      {{KMediaKind_Audio, -1}, KMediaKind_Video, ErrorBadIndex, -1},
+      {{KMediaKind_Audio, -1, KMediaKind_Video}, KMediaKind_Video, ResultOk, 2},
+      {{}, KMediaKind_Audio, ErrorBadIndex, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.formats) + " kind " + std::to_string(c.kind));
@@ -218,9 +215,9 @@ TEST_F(Media, SetCodecNameAppendsToTheFirstMediaTheRunningKindReaches) {
         ASSERT_EQ(built->SetMediaFormat(static_cast<std::uint32_t>(i), f), ResultOk);
       }
       expected += std::string("<Media MediaFormat=\"") +
-                  (f == kAudio   ? "Audio"
-                   : f == kVideo ? "Video"
-                                 : "Unknown") +
+                  (f == KMediaKind_Audio   ? "Audio"
+                   : f == KMediaKind_Video ? "Video"
+                                           : "Unknown") +
                   "\"" + (static_cast<int>(i) == c.media ? "><CodecInfo Name=\"codec\"/></Media>" : "/>");
     }
     expected += "</MediaList>";
@@ -232,24 +229,24 @@ TEST_F(Media, SetCodecNameAppendsToTheFirstMediaTheRunningKindReaches) {
 
 TEST_F(Media, EveryCodecNameCallAddsACodecInfo) {
   ASSERT_EQ(reader->AddMediaEntries(2), ResultOk);
-  ASSERT_EQ(reader->SetCodecName(kAudio, u"a"), ResultOk);
-  ASSERT_EQ(reader->SetCodecName(kVideo, u"v"), ResultOk);
+  ASSERT_EQ(reader->SetCodecName(KMediaKind_Audio, u"a"), ResultOk);
+  ASSERT_EQ(reader->SetCodecName(KMediaKind_Video, u"v"), ResultOk);
   EXPECT_EQ(ElementText(Saved(), "MediaList"),
             "<MediaList><Media MediaFormat=\"Unknown\"><CodecInfo Name=\"a\"/><CodecInfo Name=\"v\"/></Media>"
             "<Media MediaFormat=\"Unknown\"/></MediaList>");
-  EXPECT_EQ(reader->SetCodecName(kAudio, nullptr), ErrorFailure);
+  EXPECT_EQ(reader->SetCodecName(KMediaKind_Audio, nullptr), ErrorFailure);
 }
 
 TEST_F(Media, BuildersFailOnALoadedDocumentAndWithoutOne) {
   // Without any document the codec name is refused and no skeleton is made.
-  EXPECT_EQ(reader->SetCodecName(kAudio, u"pcm"), ErrorFailure);
+  EXPECT_EQ(reader->SetCodecName(KMediaKind_Audio, u"pcm"), ErrorFailure);
   EXPECT_EQ(reader->SavePresetFile(U16(dir.File("none.xml")).c_str()), ErrorFailure);
 
   ASSERT_EQ(Load(MediaXml("Audio", "pcm")), ResultOk);
   const std::string before = Saved();
   EXPECT_EQ(reader->AddMediaEntries(1), ErrorFailure);
-  EXPECT_EQ(reader->SetMediaFormat(0, kVideo), ErrorFailure);
-  EXPECT_EQ(reader->SetCodecName(kAudio, u"aac"), ErrorFailure);
+  EXPECT_EQ(reader->SetMediaFormat(0, KMediaKind_Video), ErrorFailure);
+  EXPECT_EQ(reader->SetCodecName(KMediaKind_Audio, u"aac"), ErrorFailure);
   EXPECT_EQ(Saved(), before);
 }
 
@@ -258,7 +255,7 @@ TEST_F(Media, WritesNeedAStartedReader) {
   ASSERT_EQ(KGetPresetReader(&raw, nullptr), ResultOk);
   auto fresh = KComPtr<IKPresetFileParser>::Adopt(raw);
   EXPECT_EQ(fresh->AddMediaEntries(1), ErrorFailure);
-  EXPECT_EQ(fresh->SetMediaFormat(0, kAudio), ErrorFailure);
+  EXPECT_EQ(fresh->SetMediaFormat(0, KMediaKind_Audio), ErrorFailure);
 }
 
 }  // namespace

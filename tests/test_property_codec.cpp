@@ -9,6 +9,7 @@
 #include <xercesc/dom/DOM.hpp>
 
 #include "properties/CKOptionalProperty.h"
+#include "properties/KPropertyClasses.h"
 #include "properties/KPropertyCodec.h"
 #include "ruvoproperties.h"
 #include "support/KPresetXml.h"

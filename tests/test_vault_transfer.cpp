@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "properties/KPropertyClasses.h"
 #include "properties/KPropertyCodec.h"
 #include "ruvoproperties.h"
 #include "support/KPresetXml.h"

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "format/KMediaFormat.h"
 #include "format/KPresetFormat.h"
 #include "support/KDomAccess.h"
 
@@ -13,9 +14,6 @@ using namespace xercesc;
 namespace Kestrune {
 
 namespace {
-
-constexpr std::int32_t kAudio = 0;
-constexpr std::int32_t kVideo = 1;
 
 // Elements of a built document have no namespace: their tag name is the name.
 bool IsElementNamed(const DOMNode* node, std::u16string_view name) {
@@ -28,20 +26,6 @@ DOMElement* MediaAtOrAfter(DOMNode* node) {
 }
 
 }  // namespace
-
-std::optional<std::int32_t> KindOfFormat(const XMLCh* text) {
-  if (text == nullptr) return std::nullopt;
-  const std::u16string_view format(text);
-  if (format == u"Video") return kVideo;
-  if (format == u"Audio") return kAudio;
-  return std::nullopt;
-}
-
-const XMLCh* FormatOfKind(std::int32_t kind, const XMLCh* otherwise) {
-  if (kind == kAudio) return u"Audio";
-  if (kind == kVideo) return u"Video";
-  return otherwise;
-}
 
 DOMElement* BuiltMediaList(const DOMElement* root) {
   DOMNode* list = root->getFirstChild();
@@ -61,8 +45,8 @@ KMediaMatch FindLiveMedia(DOMElement* root, std::int32_t kind) {
   // Only the MediaList's children: a search of the whole tree would walk every vault built so far.
   std::int32_t running = kind;
   for (DOMElement* element = FirstBuiltMedia(root); element != nullptr; element = NextBuiltMedia(element)) {
-    if (const XMLCh* format = AttributeText(element, u"MediaFormat"))
-      running = KindOfFormat(format).value_or(running);
+    if (const auto named = KindOfFormat(AttributeText(element, PresetAttribute::kMediaFormat)))
+      running = *named;
     if (running == kind) return {element, ResultOk};
   }
   return {nullptr, ErrorBadIndex};
@@ -71,10 +55,10 @@ KMediaMatch FindLiveMedia(DOMElement* root, std::int32_t kind) {
 KMediaMatch FindCachedMedia(const std::vector<DOMElement*>& mediaList, std::int32_t kind) {
   std::int32_t running = kind;
   for (DOMElement* element : mediaList) {
-    const XMLCh* format = AttributeText(element, u"MediaFormat");
+    const XMLCh* format = AttributeText(element, PresetAttribute::kMediaFormat);
     if (format == nullptr) continue;
-    const std::optional<std::int32_t> named = KindOfFormat(format);
-    running = named.value_or(running);
+    const std::optional<KMediaKind> named = KindOfFormat(format);
+    if (named) running = *named;
     if (running == kind) return named ? KMediaMatch{element, ResultOk} : KMediaMatch{nullptr, ErrorFailure};
   }
   return {nullptr, ErrorFailure};
@@ -85,9 +69,9 @@ DOMNode* FindTargetCodec(const DOMNode* target, std::int32_t kind) {
   const DOMNode* vault = target->getFirstChild();
   for (DOMNode* node = vault != nullptr ? vault->getNextSibling() : nullptr; node != nullptr;
        node = node->getNextSibling()) {
-    const XMLCh* format = AttributeText(node, u"MediaFormat");
+    const XMLCh* format = AttributeText(node, PresetAttribute::kMediaFormat);
     if (format == nullptr) continue;
-    running = KindOfFormat(format).value_or(running);
+    if (const auto named = KindOfFormat(format)) running = *named;
     if (running == kind) return node;
   }
   return nullptr;

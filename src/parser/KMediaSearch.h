@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include <xercesc/dom/DOM.hpp>
@@ -10,13 +9,6 @@
 #include "KResult.h"
 
 namespace Kestrune {
-
-/// The media kind a `MediaFormat` text names: 1 for exactly "Video", 0 for exactly "Audio", none for any
-/// other text.
-std::optional<std::int32_t> KindOfFormat(const XMLCh* text);
-
-/// The `MediaFormat` text of a kind: "Audio" for 0, "Video" for 1, `otherwise` for any other kind.
-const XMLCh* FormatOfKind(std::int32_t kind, const XMLCh* otherwise);
 
 /// A media search's outcome: `result` is ResultOk with the matched element, or the code that ends the
 /// operation with `media` null.

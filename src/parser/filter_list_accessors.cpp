@@ -2,6 +2,7 @@
 #include <xercesc/dom/DOM.hpp>
 
 #include "format/KNumberText.h"
+#include "format/KPresetFormat.h"
 #include "format/KPresetSchema.h"
 #include "parser/CKXercesPresetFileParser.h"
 #include "parser/KCachedSection.h"
@@ -18,7 +19,7 @@ KResult GetListState(const DOMElement* list, std::int32_t* state) {
   if (state == nullptr) return ErrorInvalidPointer;
   if (list == nullptr) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    const XMLCh* text = AttributeText(list, u"State");
+    const XMLCh* text = AttributeText(list, PresetAttribute::kState);
     return text != nullptr ? ParseDecimal(text, *state) : ResultOk;
   });
 }
@@ -54,7 +55,7 @@ KResult SetListState(const KCachedSection& list, std::int32_t state) {
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     DOMElement* element = list.Open();
     if (element == nullptr) return ErrorFailure;
-    SetDecimalAttribute(element, u"State", state);
+    SetDecimalAttribute(element, PresetAttribute::kState, state);
     list.Commit(element);
     return ResultOk;
   });
@@ -67,8 +68,8 @@ KResult AddEntry(const KCachedSection& list, const XMLCh* entryName, std::int32_
     DOMElement* element = list.Open();
     if (element == nullptr) return ErrorFailure;
     DOMElement* entry = CreatePresetElement(list.document, entryName);
-    SetDecimalAttribute(entry, u"ID", id);
-    if (state != nullptr) SetDecimalAttribute(entry, u"State", *state);
+    SetDecimalAttribute(entry, PresetAttribute::kID, id);
+    if (state != nullptr) SetDecimalAttribute(entry, PresetAttribute::kState, *state);
     element->appendChild(entry);
     list.Commit(element);
     return ResultOk;
@@ -88,11 +89,11 @@ KResult CKXercesPresetFileParser::GetPreFilterCount(std::uint32_t* count) {
 }
 
 KResult CKXercesPresetFileParser::GetPreFilterID(std::uint32_t index, std::int32_t* id) {
-  return GetEntryNumber(m_preFilters, index, u"ID", id);
+  return GetEntryNumber(m_preFilters, index, PresetAttribute::kID, id);
 }
 
 KResult CKXercesPresetFileParser::GetPreFilterState(std::uint32_t index, std::int32_t* state) {
-  return GetEntryNumber(m_preFilters, index, u"State", state);
+  return GetEntryNumber(m_preFilters, index, PresetAttribute::kState, state);
 }
 
 KResult CKXercesPresetFileParser::ResetPreFilters() {
@@ -104,13 +105,14 @@ KResult CKXercesPresetFileParser::ResetPreFilters() {
 KResult CKXercesPresetFileParser::SetPreFiltersState(std::int32_t state) {
   const KResult ensured = EnsureDocument(kSchemaNamespace);
   if (Failed(ensured)) return ensured;
-  return SetListState({m_document, m_root, m_preFilters, u"PreFilters"}, state);
+  return SetListState({m_document, m_root, m_preFilters, PresetElement::kPreFilters}, state);
 }
 
 KResult CKXercesPresetFileParser::AddPreFilter(std::int32_t id, std::int32_t state) {
   const KResult ensured = EnsureDocument(kSchemaNamespace);
   if (Failed(ensured)) return ensured;
-  return AddEntry({m_document, m_root, m_preFilters, u"PreFilters"}, u"PreFilter", id, &state);
+  return AddEntry({m_document, m_root, m_preFilters, PresetElement::kPreFilters}, PresetElement::kPreFilter,
+                  id, &state);
 }
 
 // ---- Post-encode commands
@@ -124,7 +126,7 @@ KResult CKXercesPresetFileParser::GetPostEncodeCmdCount(std::uint32_t* count) {
 }
 
 KResult CKXercesPresetFileParser::GetPostEncodeCmdID(std::uint32_t index, std::int32_t* id) {
-  return GetEntryNumber(m_postEncodeCmds, index, u"ID", id);
+  return GetEntryNumber(m_postEncodeCmds, index, PresetAttribute::kID, id);
 }
 
 KResult CKXercesPresetFileParser::ResetPostEncodeCmds() {
@@ -135,13 +137,14 @@ KResult CKXercesPresetFileParser::ResetPostEncodeCmds() {
 KResult CKXercesPresetFileParser::SetPostEncodeCmdsState(std::int32_t state) {
   const KResult ensured = EnsureDocument(kSchemaNamespace);
   if (Failed(ensured)) return ensured;
-  return SetListState({m_document, m_root, m_postEncodeCmds, u"PostEncodeCmds"}, state);
+  return SetListState({m_document, m_root, m_postEncodeCmds, PresetElement::kPostEncodeCmds}, state);
 }
 
 KResult CKXercesPresetFileParser::AddPostEncodeCmd(std::int32_t id) {
   const KResult ensured = EnsureDocument(kSchemaNamespace);
   if (Failed(ensured)) return ensured;
-  return AddEntry({m_document, m_root, m_postEncodeCmds, u"PostEncodeCmds"}, u"PostEncodeCmd", id, nullptr);
+  return AddEntry({m_document, m_root, m_postEncodeCmds, PresetElement::kPostEncodeCmds},
+                  PresetElement::kPostEncodeCmd, id, nullptr);
 }
 
 }  // namespace Kestrune

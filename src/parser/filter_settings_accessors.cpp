@@ -6,6 +6,7 @@
 
 #include "KCropRect.h"
 #include "format/KNumberText.h"
+#include "format/KPresetFormat.h"
 #include "format/KPresetSchema.h"
 #include "parser/CKXercesPresetFileParser.h"
 #include "parser/KCachedSection.h"
@@ -24,8 +25,8 @@ struct FlagSetting {
   const XMLCh* attribute;
 };
 
-constexpr FlagSetting kDeinterlace{u"Deinterlace", u"ApplyDeinterlace"};
-constexpr FlagSetting kEmulateVideo{u"EmulateVideo", u"DoEmulateVideo"};
+constexpr FlagSetting kDeinterlace{PresetElement::kDeinterlace, PresetAttribute::kApplyDeinterlace};
+constexpr FlagSetting kEmulateVideo{PresetElement::kEmulateVideo, PresetAttribute::kDoEmulateVideo};
 
 // Each setter appends one element; earlier elements of the same name stay and are the ones read back.
 template <class Fill>
@@ -82,7 +83,8 @@ KResult GetFlagSetting(const DOMElement* settings, const FlagSetting& setting, s
 
 KResult CKXercesPresetFileParser::SetDeinterlace(std::uint8_t apply) {
   if (Failed(EnsureDocument(kSchemaNamespace))) return ErrorFailure;
-  return SetFlagSetting({m_document, m_root, m_filterSettings, u"FilterSettings"}, kDeinterlace, apply);
+  return SetFlagSetting({m_document, m_root, m_filterSettings, PresetElement::kFilterSettings}, kDeinterlace,
+                        apply);
 }
 
 KResult CKXercesPresetFileParser::GetDeinterlace(std::uint8_t* apply) {
@@ -91,7 +93,8 @@ KResult CKXercesPresetFileParser::GetDeinterlace(std::uint8_t* apply) {
 
 KResult CKXercesPresetFileParser::SetEmulateVideo(std::uint8_t emulate) {
   if (Failed(EnsureDocument(kSchemaNamespace))) return ErrorFailure;
-  return SetFlagSetting({m_document, m_root, m_filterSettings, u"FilterSettings"}, kEmulateVideo, emulate);
+  return SetFlagSetting({m_document, m_root, m_filterSettings, PresetElement::kFilterSettings}, kEmulateVideo,
+                        emulate);
 }
 
 KResult CKXercesPresetFileParser::GetEmulateVideo(std::uint8_t* emulate) {
@@ -102,14 +105,14 @@ KResult CKXercesPresetFileParser::SetCrop(std::uint8_t apply, const KCropRect* r
   if (rect == nullptr) return ErrorInvalidPointer;
   if (Failed(EnsureDocument(kSchemaNamespace))) return ErrorFailure;
   // The attribute order (rectangle, zoom, apply) is the stored files' order, not the argument order.
-  return AppendSetting({m_document, m_root, m_filterSettings, u"FilterSettings"}, u"Crop",
-                       [&](DOMElement* crop) {
-                         SetDecimalAttribute(crop, u"Left", rect->left);
-                         SetDecimalAttribute(crop, u"Top", rect->top);
-                         SetDecimalAttribute(crop, u"Right", rect->right);
-                         SetDecimalAttribute(crop, u"Bottom", rect->bottom);
-                         SetDecimalAttribute(crop, u"Zoom", zoom);
-                         SetDecimalAttribute(crop, u"ApplyCrop", apply);
+  return AppendSetting({m_document, m_root, m_filterSettings, PresetElement::kFilterSettings},
+                       PresetElement::kCrop, [&](DOMElement* crop) {
+                         SetDecimalAttribute(crop, PresetAttribute::kLeft, rect->left);
+                         SetDecimalAttribute(crop, PresetAttribute::kTop, rect->top);
+                         SetDecimalAttribute(crop, PresetAttribute::kRight, rect->right);
+                         SetDecimalAttribute(crop, PresetAttribute::kBottom, rect->bottom);
+                         SetDecimalAttribute(crop, PresetAttribute::kZoom, zoom);
+                         SetDecimalAttribute(crop, PresetAttribute::kApplyCrop, apply);
                        });
 }
 
@@ -120,21 +123,22 @@ KResult CKXercesPresetFileParser::GetCrop(std::uint8_t* apply, KCropRect* rect, 
   *zoom = 0;
   if (m_filterSettings == nullptr) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    const DOMNode* crop = FindSetting(m_filterSettings, u"Crop");
+    const DOMNode* crop = FindSetting(m_filterSettings, PresetElement::kCrop);
     if (crop == nullptr) return InfoNotFound;
     // Read everything first so that one unreadable attribute leaves every output at its zero.
     KCropRect margins{0, 0, 0, 0};
     std::uint8_t zoomFlag = 0;
     std::uint8_t applyFlag = 0;
-    const std::pair<const XMLCh*, std::int32_t*> sides[] = {{u"Left", &margins.left},
-                                                            {u"Top", &margins.top},
-                                                            {u"Right", &margins.right},
-                                                            {u"Bottom", &margins.bottom}};
+    const std::pair<const XMLCh*, std::int32_t*> sides[] = {{PresetAttribute::kLeft, &margins.left},
+                                                            {PresetAttribute::kTop, &margins.top},
+                                                            {PresetAttribute::kRight, &margins.right},
+                                                            {PresetAttribute::kBottom, &margins.bottom}};
     for (const auto& [name, side] : sides) {
       const XMLCh* text = AttributeText(crop, name);
       if (text != nullptr && Failed(ParseDecimal(text, *side))) return ErrorFailure;
     }
-    if (Failed(ReadFlag(crop, u"Zoom", zoomFlag)) || Failed(ReadFlag(crop, u"ApplyCrop", applyFlag)))
+    if (Failed(ReadFlag(crop, PresetAttribute::kZoom, zoomFlag)) ||
+        Failed(ReadFlag(crop, PresetAttribute::kApplyCrop, applyFlag)))
       return ErrorFailure;
     *rect = margins;
     *zoom = zoomFlag;

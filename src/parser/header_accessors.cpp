@@ -5,6 +5,7 @@
 
 #include "KCustomData.h"
 #include "KStrings.h"
+#include "format/KPresetFormat.h"
 #include "format/KPresetSchema.h"
 #include "parser/CKXercesPresetFileParser.h"
 #include "support/KDomAccess.h"
@@ -23,15 +24,11 @@ struct HeaderText {
   bool isWriterFormatName;  // handed out normalised; a null value is refused
 };
 
-constexpr HeaderText kPresetName{u"Name", false};
-constexpr HeaderText kPresetComments{u"Comments", false};
-constexpr HeaderText kWriterFormatName{u"WriterFormatName", true};
-constexpr HeaderText kFourCC{u"FourCC", false};
-constexpr HeaderText kPresetVersion{u"Version", false};
-
-constexpr const XMLCh* kCustomElement = u"Custom";
-constexpr const XMLCh* kCustomName = u"Name";
-constexpr const XMLCh* kCustomValue = u"Value";
+constexpr HeaderText kPresetName{PresetAttribute::kName, false};
+constexpr HeaderText kPresetComments{PresetAttribute::kComments, false};
+constexpr HeaderText kWriterFormatName{PresetAttribute::kWriterFormatName, true};
+constexpr HeaderText kFourCC{PresetAttribute::kFourCC, false};
+constexpr HeaderText kPresetVersion{PresetAttribute::kVersion, false};
 
 // Presets written by older versions of the writer carry these names; hosts know the format only by the
 // short one. The whole value is replaced, and only on the way out: the stored text is kept as it is.
@@ -82,9 +79,9 @@ KResult SetHeaderText(CKXercesPresetFileParser& reader, DOMElement* const& heade
 
 void FillRecord(const DOMNode* entry, KCustomData& record) {
   // A field whose attribute is absent or empty keeps what the record held.
-  const XMLCh* name = AttributeText(entry, kCustomName);
+  const XMLCh* name = AttributeText(entry, PresetAttribute::kName);
   if (!IsEmpty(name)) record.SetName(name);
-  const XMLCh* data = AttributeText(entry, kCustomValue);
+  const XMLCh* data = AttributeText(entry, PresetAttribute::kValue);
   if (!IsEmpty(data)) record.SetData(data);
 }
 
@@ -95,9 +92,9 @@ void AppendCustomEntries(DOMElement& header, const KCustomData* records, std::ui
   DOMDocumentFragment* entries = document->createDocumentFragment();
   for (const KCustomData* record = records; record != records + count; ++record) {
     DOMElement* entry =
-        static_cast<DOMElement*>(entries->appendChild(CreatePresetElement(document, kCustomElement)));
-    if (ruvo::KWLen(record->m_name) != 0) entry->setAttribute(kCustomName, record->m_name);
-    if (ruvo::KWLen(record->m_data) != 0) entry->setAttribute(kCustomValue, record->m_data);
+        static_cast<DOMElement*>(entries->appendChild(CreatePresetElement(document, PresetElement::kCustom)));
+    if (ruvo::KWLen(record->m_name) != 0) entry->setAttribute(PresetAttribute::kName, record->m_name);
+    if (ruvo::KWLen(record->m_data) != 0) entry->setAttribute(PresetAttribute::kValue, record->m_data);
   }
   header.appendChild(entries);
 }
@@ -140,7 +137,7 @@ KResult CKXercesPresetFileParser::GetCustomData(KCustomData** records, std::uint
   if (m_header == nullptr) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     // Entries at any depth below the Header, in document order.
-    DOMNodeList* entries = m_header->getElementsByTagName(kCustomElement);
+    DOMNodeList* entries = m_header->getElementsByTagName(PresetElement::kCustom);
     const XMLSize_t found = entries->getLength();
     if (found == 0) return ResultOk;
     *count = static_cast<std::uint32_t>(found);

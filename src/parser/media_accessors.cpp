@@ -3,6 +3,8 @@
 
 #include <xercesc/dom/DOM.hpp>
 
+#include "format/KMediaFormat.h"
+#include "format/KPresetFormat.h"
 #include "format/KPresetSchema.h"
 #include "parser/CKXercesPresetFileParser.h"
 #include "parser/KMediaSearch.h"
@@ -31,8 +33,8 @@ KResult CKXercesPresetFileParser::AddMediaEntries(std::uint32_t number) {
     DOMElement* mediaList = BuiltMediaList(m_root);
     if (mediaList == nullptr) return ErrorFailure;
     for (std::uint32_t i = 0; i < number; ++i) {
-      DOMElement* media = CreatePresetElement(m_document, u"Media");
-      media->setAttribute(u"MediaFormat", u"Unknown");
+      DOMElement* media = CreatePresetElement(m_document, PresetElement::kMedia);
+      media->setAttribute(PresetAttribute::kMediaFormat, MediaFormatText::kUnknown);
       mediaList->appendChild(media);
     }
     return ResultOk;
@@ -44,7 +46,8 @@ KResult CKXercesPresetFileParser::GetMediaFormat(std::uint32_t index, std::int32
   if (index >= m_mediaList.size()) return ErrorBadIndex;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     // Any other text, or none, is no error: the caller's value stays.
-    if (const auto named = KindOfFormat(AttributeText(m_mediaList[index], u"MediaFormat"))) *kind = *named;
+    if (const auto named = KindOfFormat(AttributeText(m_mediaList[index], PresetAttribute::kMediaFormat)))
+      *kind = *named;
     return ResultOk;
   });
 }
@@ -57,7 +60,7 @@ KResult CKXercesPresetFileParser::SetMediaFormat(std::uint32_t index, std::int32
     DOMElement* media = FirstBuiltMedia(m_root);
     for (std::uint32_t i = 0; i < index && media != nullptr; ++i) media = NextBuiltMedia(media);
     if (media == nullptr) return ErrorBadIndex;
-    media->setAttribute(u"MediaFormat", FormatOfKind(kind, u"Unknown"));
+    media->setAttribute(PresetAttribute::kMediaFormat, FormatOfKind(kind, MediaFormatText::kUnknown));
     return ResultOk;
   });
 }
@@ -68,7 +71,7 @@ KResult CKXercesPresetFileParser::GetCodecName(std::int32_t kind, char16_t* buff
     const KMediaMatch match = FindCachedMedia(m_mediaList, kind);
     if (match.media == nullptr) return match.result;
     // The CodecInfo follows the Media's PropertyVault, so it is the last child.
-    const XMLCh* name = AttributeText(match.media->getLastChild(), u"Name");
+    const XMLCh* name = AttributeText(match.media->getLastChild(), PresetAttribute::kName);
     CopyStringOut(name, buffer, length);
     return ResultOk;
   });
@@ -79,8 +82,8 @@ KResult CKXercesPresetFileParser::SetCodecName(std::int32_t kind, const char16_t
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     const KMediaMatch match = FindLiveMedia(m_root, kind);
     if (match.media == nullptr) return match.result;
-    DOMElement* codec = CreatePresetElement(m_document, u"CodecInfo");
-    codec->setAttribute(u"Name", name);
+    DOMElement* codec = CreatePresetElement(m_document, PresetElement::kCodecInfo);
+    codec->setAttribute(PresetAttribute::kName, name);
     match.media->appendChild(codec);
     return ResultOk;
   });

@@ -2,6 +2,7 @@
 #include <xercesc/dom/DOM.hpp>
 
 #include "format/KNumberText.h"
+#include "format/KPresetFormat.h"
 #include "parser/CKXercesPresetFileParser.h"
 #include "support/KDomAccess.h"
 #include "support/KGuardedCall.h"
@@ -33,10 +34,10 @@ KResult CKXercesPresetFileParser::GetTargetNameAndID(std::uint32_t index, std::i
     if (target == nullptr) return ErrorNullArgument;
     // The identifier is read before the name is handed out, so an unreadable one changes nothing.
     std::int32_t targetId = 0;
-    const XMLCh* idText = id != nullptr ? AttributeText(target, u"ID") : nullptr;
+    const XMLCh* idText = id != nullptr ? AttributeText(target, PresetAttribute::kID) : nullptr;
     const bool hasId = idText != nullptr && *idText != 0;
     if (hasId && Failed(ParseDecimal(idText, targetId))) return ErrorFailure;
-    const XMLCh* name = AttributeText(target, u"Name");
+    const XMLCh* name = AttributeText(target, PresetAttribute::kName);
     CopyStringOut(name, buffer, length);
     if (hasId) *id = targetId;
     return ResultOk;
@@ -46,9 +47,9 @@ KResult CKXercesPresetFileParser::GetTargetNameAndID(std::uint32_t index, std::i
 KResult CKXercesPresetFileParser::AddTarget(std::int32_t id, const char16_t* name) {
   if (name == nullptr || m_muxer == nullptr) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    DOMElement* target = CreatePresetElement(m_document, u"Target");
-    target->setAttribute(u"Name", name);
-    SetDecimalAttribute(target, u"ID", id);
+    DOMElement* target = CreatePresetElement(m_document, PresetElement::kTarget);
+    target->setAttribute(PresetAttribute::kName, name);
+    SetDecimalAttribute(target, PresetAttribute::kID, id);
     m_muxer->appendChild(target);
     return ResultOk;
   });

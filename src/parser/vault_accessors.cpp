@@ -2,10 +2,11 @@
 // the walk itself is the shared vault reader and vault writer.
 #include <cstdint>
 #include <memory>
-#include <string_view>
 
 #include <xercesc/dom/DOM.hpp>
 
+#include "format/KMediaFormat.h"
+#include "format/KMetaDataLayout.h"
 #include "format/KPresetFormat.h"
 #include "format/KPresetSchema.h"
 #include "parser/CKXercesPresetFileParser.h"
@@ -155,7 +156,8 @@ KResult CKXercesPresetFileParser::GetTargetCodecProperties(std::uint32_t index, 
     if (codec == nullptr) return {nullptr, InfoNoMatch};
     // The name goes out only with a vault to go with it.
     DOMNode* vaultElement = AsElement(codec->getFirstChild());
-    if (vaultElement != nullptr) CopyStringOut(AttributeText(codec, u"Name"), name, nameLength);
+    if (vaultElement != nullptr)
+      CopyStringOut(AttributeText(codec, PresetAttribute::kName), name, nameLength);
     return vaultElement;
   });
 }
@@ -164,20 +166,18 @@ KResult CKXercesPresetFileParser::GetMetaData(CKPropertyVault** standard, CKProp
   if (standard == nullptr && custom == nullptr) return ErrorNullArgument;
   if (m_metaData == nullptr) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    const XMLCh* value = AttributeText(m_metaData, u"Value");
+    const XMLCh* value = AttributeText(m_metaData, PresetAttribute::kValue);
     if (value == nullptr) return ErrorFailure;
-    const std::u16string_view layout(value);
-    const bool both = layout == u"StandardAndCustomMetaData";
-    const bool hasStandard = both || layout == u"StandardMetaData";
-    const bool hasCustom = both || layout == u"CustomMetaData";
-    if (!hasStandard && !hasCustom) return ResultOk;
+    const KMetaDataLayout layout = LayoutOfValue(value);
+    const bool both = layout.standard && layout.custom;
+    if (!layout.standard && !layout.custom) return ResultOk;
 
     // Both vaults are read before either goes out, so a failure hands out neither. The custom vault of
     // a two-vault MetaData is its last child.
     KResult result = ResultOk;
     KVaultRead reads[2];
-    KVaultRead* standardRead = hasStandard ? &reads[0] : nullptr;
-    KVaultRead* customRead = hasCustom ? &reads[1] : nullptr;
+    KVaultRead* standardRead = layout.standard ? &reads[0] : nullptr;
+    KVaultRead* customRead = layout.custom ? &reads[1] : nullptr;
     if (standardRead != nullptr)
       *standardRead = ReadVault(*this, m_servicesManager, m_metaData->getFirstChild());
     if (customRead != nullptr)
@@ -256,8 +256,8 @@ KResult CKXercesPresetFileParser::SetTargetCodecProperties(std::uint32_t index, 
     if (target == nullptr) return ErrorBadIndex;
     auto* codec = static_cast<DOMElement*>(
         target->appendChild(CreatePresetElement(m_document, PresetElement::kCodecInfo)));
-    codec->setAttribute(u"Name", codecName != nullptr ? codecName : u"");
-    codec->setAttribute(u"MediaFormat", FormatOfKind(kind, u""));
+    codec->setAttribute(PresetAttribute::kName, codecName != nullptr ? codecName : u"");
+    codec->setAttribute(PresetAttribute::kMediaFormat, FormatOfKind(kind, u""));
     return WriteVault(codec, *vault, kTargetCodec);
   });
 }
@@ -271,9 +271,8 @@ KResult CKXercesPresetFileParser::SetMetaData(CKPropertyVault* standard, CKPrope
     m_metaData = static_cast<DOMElement*>(
         m_root->appendChild(CreatePresetElement(m_document, PresetElement::kMetaData)));
     const bool both = standard != nullptr && custom != nullptr;
-    m_metaData->setAttribute(u"Value", both                  ? u"StandardAndCustomMetaData"
-                                       : standard != nullptr ? u"StandardMetaData"
-                                                             : u"CustomMetaData");
+    m_metaData->setAttribute(PresetAttribute::kValue,
+                             ValueOfLayout({standard != nullptr, custom != nullptr}));
     KResult result = WriteVault(m_metaData, standard != nullptr ? *standard : *custom, kMetaData);
     if (both) result = WriteVault(m_metaData, *custom, kMetaData);
     return result;

@@ -10,11 +10,12 @@
 #include "IKOptionalProperty.h"
 #include "IKPropertySerializer.h"
 #include "KComPtr.h"
+#include "format/KDataTypeNames.h"
 #include "format/KNumberText.h"
+#include "format/KPresetFormat.h"
 #include "parser/CKXercesPresetFileParser.h"
-#include "properties/CKOptionalProperty.h"
+#include "properties/KPropertyClasses.h"
 #include "properties/KPropertyCodec.h"
-#include "ruvoproperties.h"
 #include "support/KDomAccess.h"
 #include "support/KGuardedCall.h"
 
@@ -23,66 +24,6 @@ using namespace xercesc;
 namespace Kestrune {
 
 namespace {
-
-// ---- Data-type table --------------------------------------------------------------------------------
-
-using KPropertyFactory = IKProperty* (*)(IKServicesManager*);
-
-template <class T>
-IKProperty* Make(IKServicesManager* services) {
-  return new T(services, nullptr);
-}
-
-// Enumerations are always built on the DWORD data type; the number read from the file follows.
-template <>
-IKProperty* Make<CKEnumProperty>(IKServicesManager* services) {
-  return new CKEnumProperty(services, nullptr, KDataType_DWORD);
-}
-
-struct KTypeRow {
-  KDataType type;
-  const char16_t* name;
-  KPropertyFactory plain;     // null: the name is only written for this number
-  KPropertyFactory optional;  // null: the class is never wrapped, whatever the Flags say
-};
-
-// Reading takes the first row with a factory whose name matches, so the DOUBLE row (written under the
-// FLOAT name) must stay after FLOAT and never gets a factory.
-constexpr KTypeRow kTypeRows[] = {
-    {KDataType_BOOL, u"KDataType_BOOL", Make<CKBoolProperty>, Make<CKOptionalProperty<CKBoolProperty>>},
-    {KDataType_DWORD, u"KDataType_DWORD", Make<CKLongProperty>, Make<CKOptionalProperty<CKLongProperty>>},
-    {KDataType_ENUM, u"KDataType_ENUM", Make<CKEnumProperty>, Make<CKOptionalProperty<CKEnumProperty>>},
-    {KDataType_FLOAT, u"KDataType_FLOAT", Make<CKFloatProperty>, Make<CKOptionalProperty<CKFloatProperty>>},
-    {KDataType_DOUBLE, u"KDataType_FLOAT", nullptr, nullptr},
-    {KDataType_GROUP, u"KDataType_GROUP", Make<CKGroupProperty>, Make<CKOptionalProperty<CKGroupProperty>>},
-    {KDataType_LONG, u"KDataType_LONG", Make<CKLongProperty>, Make<CKOptionalProperty<CKLongProperty>>},
-    {KDataType_ENUMLONG, u"KDataType_ENUMLONG", Make<CKEnumLongProperty>,
-     Make<CKOptionalProperty<CKEnumLongProperty>>},
-    {KDataType_WSTRING, u"KDataType_WSTRING", Make<CKWStringProperty>,
-     Make<CKOptionalProperty<CKWStringProperty>>},
-    {KDataType_FOLDER, u"KDataType_FOLDER", Make<CKWStringProperty>,
-     Make<CKOptionalProperty<CKWStringProperty>>},
-    {KDataType_CUSTOMDATA, u"KDataType_CUSTOMDATA", Make<CKProperty>, nullptr},
-    {KDataType_RATIO, u"KDataType_RATIO", Make<CKRatioProperty>, Make<CKOptionalProperty<CKRatioProperty>>},
-    {KDataType_EXENUM, u"KDataType_EXENUM", Make<CKExEnumProperty>,
-     Make<CKOptionalProperty<CKExEnumProperty>>},
-};
-
-// What a `Type` text without a row reads as; its name is what numbers without a row are written as.
-constexpr KTypeRow kUnknownRow = {KDataType_UNKNOWN, u"InValid", Make<CKProperty>, nullptr};
-
-const KTypeRow& RowOfName(const char16_t* text) {
-  const std::u16string_view name(text);
-  for (const KTypeRow& row : kTypeRows)
-    if (row.plain != nullptr && name == row.name) return row;
-  return kUnknownRow;
-}
-
-const KTypeRow& ReadableRow(KDataType type) {
-  for (const KTypeRow& row : kTypeRows)
-    if (row.plain != nullptr && row.type == type) return row;
-  return kUnknownRow;
-}
 
 // ---- Reading ----------------------------------------------------------------------------------------
 
@@ -120,16 +61,17 @@ KResult ReadNumber(const DOMNode* element, const XMLCh* attribute, std::int32_t&
 KResult ReadFields(const DOMNode* node, KPropertyFields& fields) {
   if (node->getNodeType() != DOMNode::ELEMENT_NODE) return ErrorFailure;
   KResult result = ResultOk;
-  if (AttributeText(node, u"Flags") != nullptr) result = ReadNumber(node, u"Flags", fields.flags);
-  const XMLCh* type = AttributeText(node, u"Type");
-  fields.name = AttributeText(node, u"Name");
+  if (AttributeText(node, PresetAttribute::kFlags) != nullptr)
+    result = ReadNumber(node, PresetAttribute::kFlags, fields.flags);
+  const XMLCh* type = AttributeText(node, PresetAttribute::kType);
+  fields.name = AttributeText(node, PresetAttribute::kName);
   if (Succeeded(result) && (type == nullptr || fields.name == nullptr)) result = ErrorFailure;
-  if (Succeeded(result)) result = ReadNumber(node, u"ID", fields.id);
-  if (Succeeded(result)) result = ReadNumber(node, u"Size", fields.size);
+  if (Succeeded(result)) result = ReadNumber(node, PresetAttribute::kID, fields.id);
+  if (Succeeded(result)) result = ReadNumber(node, PresetAttribute::kSize, fields.size);
   if (Failed(result)) return result;
   // The writer leaves out an empty data text.
-  if (const XMLCh* data = AttributeText(node, u"Data")) fields.data = data;
-  fields.type = DataTypeOfName(type);
+  if (const XMLCh* data = AttributeText(node, PresetAttribute::kData)) fields.data = data;
+  fields.type = DataTypeOfTypeText(type);
   return ResultOk;
 }
 
@@ -148,19 +90,6 @@ std::vector<char16_t> TwoCallText(Getter&& get) {
 
 }  // namespace
 
-const char16_t* DataTypeName(KDataType type) {
-  for (const KTypeRow& row : kTypeRows)
-    if (row.type == type) return row.name;
-  return kUnknownRow.name;
-}
-
-KDataType DataTypeOfName(const char16_t* text) { return RowOfName(text).type; }
-
-IKProperty* MakeLibraryProperty(KDataType type, bool optional, IKServicesManager* services) {
-  const KTypeRow& row = ReadableRow(type);
-  return (optional && row.optional != nullptr ? row.optional : row.plain)(services);
-}
-
 KResult ReadPropertyElement(const DOMNode* node, IKServicesManager* services, KPropertyMaker make,
                             IKProperty** out) {
   KPropertyFields fields;
@@ -168,7 +97,7 @@ KResult ReadPropertyElement(const DOMNode* node, IKServicesManager* services, KP
   if (Failed(readable)) return readable;
   const KLocalText name(fields.name);
 
-  const bool optional = fields.flags == 1 || fields.flags == 2;
+  const bool optional = fields.flags == kFlagsSwitchedOn || fields.flags == kFlagsSwitchedOff;
   auto property = KComPtr<IKProperty>::Adopt(make(fields.type, optional, services));
   auto serializer = KComPtr<IKPropertySerializer>::QueryFrom(property.Get());
   if (!serializer) return ErrorFailure;
@@ -184,7 +113,7 @@ KResult ReadPropertyElement(const DOMNode* node, IKServicesManager* services, KP
   step(serializer->SetPropertyDataType(fields.type));
   if (optional) {
     if (auto switchable = KComPtr<IKOptionalProperty>::QueryFrom(property.Get()))
-      step(switchable->SetOptionalState(fields.flags == 1 ? 1 : 0));
+      step(switchable->SetOptionalState(fields.flags == kFlagsSwitchedOn ? 1 : 0));
   }
   step(serializer->SetPropertyName(name.get()));
   step(serializer->SetPropertyID(static_cast<std::uint32_t>(fields.id)));
@@ -213,11 +142,11 @@ KResult WritePropertyElement(IKProperty* property, DOMElement* element) {
 
   const std::vector<char16_t> name = TwoCallText(
       [&](char16_t* buffer, std::uint32_t* length) { serializer->GetPropertyName(buffer, length); });
-  element->setAttribute(u"Name", name.data());
+  element->setAttribute(PresetAttribute::kName, name.data());
 
   std::uint32_t id = 0;
   serializer->GetPropertyID(&id);
-  SetDecimalAttribute(element, u"ID", static_cast<std::int32_t>(id));
+  SetDecimalAttribute(element, PresetAttribute::kID, static_cast<std::int32_t>(id));
 
   // A wrapper answers the optional type; the file names the wrapped type instead. It is asked once, so a
   // wrapper that answers the optional type again is written as "InValid".
@@ -230,22 +159,22 @@ KResult WritePropertyElement(IKProperty* property, DOMElement* element) {
     switchable = KComPtr<IKOptionalProperty>::QueryFrom(property);
     if (switchable) {
       switchable->GetOptionalDataType(&type);
-      typeName = DataTypeName(type);
+      typeName = TypeTextOf(type);
     }
   } else {
-    typeName = DataTypeName(type);
+    typeName = TypeTextOf(type);
   }
-  element->setAttribute(u"Type", typeName);
+  element->setAttribute(PresetAttribute::kType, typeName);
 
   if (optional) {
     std::uint8_t state = 0;
     if (switchable) switchable->GetOptionalState(&state);
-    element->setAttribute(u"Flags", state != 0 ? u"1" : u"2");
+    SetDecimalAttribute(element, PresetAttribute::kFlags, state != 0 ? kFlagsSwitchedOn : kFlagsSwitchedOff);
   }
 
   std::uint32_t size = 0;
   serializer->GetDataSize(&size);
-  SetDecimalAttribute(element, u"Size", static_cast<std::int32_t>(size));
+  SetDecimalAttribute(element, PresetAttribute::kSize, static_cast<std::int32_t>(size));
 
   std::uint32_t dataLength = 0;
   KResult result = serializer->GetPropertyDataToSave(nullptr, &dataLength);
@@ -253,7 +182,7 @@ KResult WritePropertyElement(IKProperty* property, DOMElement* element) {
     std::vector<char16_t> data(std::size_t{dataLength} + 1, u'\0');
     result = serializer->GetPropertyDataToSave(data.data(), &dataLength);
     data.back() = u'\0';
-    element->setAttribute(u"Data", data.data());
+    element->setAttribute(PresetAttribute::kData, data.data());
   }
   return result;
 }

@@ -1,4 +1,4 @@
-// One property object as one `Property` element, and the data-type names both directions share.
+// One property object as one `Property` element.
 #pragma once
 
 #include <xercesc/dom/DOM.hpp>
@@ -11,20 +11,9 @@ namespace Kestrune {
 class IKProperty;
 class IKServicesManager;
 
-/// The `Type` text written for a data-type number; "InValid" for a number without a text of its own.
-const char16_t* DataTypeName(KDataType type);
-
-/// The data-type number that reading the whole `Type` text `text` gives (exact, case-sensitive);
-/// KDataType_UNKNOWN for any other text.
-KDataType DataTypeOfName(const char16_t* text);
-
 /// Makes the object for a `Property` element: `type` is the number its `Type` text reads as, `optional`
 /// says its `Flags` ask for a switchable property. Returns the object's main pointer with one reference.
 using KPropertyMaker = IKProperty* (*)(KDataType type, bool optional, IKServicesManager* services);
-
-/// The property library's class for a data type, wrapped in CKOptionalProperty when `optional` and the
-/// type has a switchable form (custom data and unknown types never have one).
-IKProperty* MakeLibraryProperty(KDataType type, bool optional, IKServicesManager* services);
 
 /// Reads the `Property` element `node` into a new object from `make` and stores it in `*out`; returns the
 /// data load's result. A node that is not an element, lacks `Type`, `Name`, `ID` or `Size`, or has a

@@ -34,7 +34,7 @@ KVaultRead ReadVault(CKXercesPresetFileParser& reader, IKServicesManager* servic
       throw std::bad_alloc();
   }
   read.result = ResultOk;
-  const XMLCh* version = AttributeText(vaultElement, u"Version");
+  const XMLCh* version = AttributeText(vaultElement, PresetAttribute::kVersion);
   if (version != nullptr && *version != 0) {
     read.result = read.vault->SetVaultVersion(version);
     read.versioned = true;
@@ -61,7 +61,7 @@ void CopyVersion(CKPropertyVault& vault, DOMElement* vaultElement) {
   std::vector<char16_t> version(std::size_t{length} + 1, u'\0');
   vault.GetVaultVersion(version.data(), &length);
   version.back() = u'\0';
-  vaultElement->setAttribute(u"Version", version.data());
+  vaultElement->setAttribute(PresetAttribute::kVersion, version.data());
 }
 
 }  // namespace

@@ -2,21 +2,11 @@
 // class's value layout.
 #include "property_objects.h"
 
-#include "CKBoolProperty.h"
-#include "CKEnumLongProperty.h"
-#include "CKEnumProperty.h"
-#include "CKExEnumProperty.h"
-#include "CKFloatProperty.h"
-#include "CKGroupProperty.h"
-#include "CKLongProperty.h"
-#include "CKProperty.h"
-#include "CKRatioProperty.h"
-#include "CKWStringProperty.h"
 #include "IKOptionalProperty.h"
 #include "IKPropertySerializer.h"
 #include "KComPtr.h"
 #include "data_types.h"
-#include "properties/CKOptionalProperty.h"
+#include "properties/KPropertyClasses.h"
 #include "text.h"
 #include "tool_error.h"
 #include "two_call.h"
@@ -25,50 +15,6 @@ namespace kpreset {
 namespace {
 
 using namespace Kestrune;
-
-using Maker = IKProperty* (*)(IKServicesManager*);
-
-template <class T>
-IKProperty* MakePlain(IKServicesManager* services) {
-  return new T(services, nullptr);
-}
-// Hosts make an enumeration of 32-bit identifiers; the data type set afterwards says what it is.
-IKProperty* MakePlainEnum(IKServicesManager* services) {
-  return new CKEnumProperty(services, nullptr, KDataType_DWORD);
-}
-template <class T>
-IKProperty* MakeSwitchable(IKServicesManager* services) {
-  return static_cast<IKProperty*>(new CKOptionalProperty<T>(services, nullptr));
-}
-
-struct ClassRow {
-  KDataType type;
-  Maker plain;
-  Maker switchable;  // null: never switchable
-};
-
-// The class each data type is made of, as a preset read gives it.
-constexpr ClassRow kClasses[] = {
-    {KDataType_BOOL, MakePlain<CKBoolProperty>, MakeSwitchable<CKBoolProperty>},
-    {KDataType_DWORD, MakePlain<CKLongProperty>, MakeSwitchable<CKLongProperty>},
-    {KDataType_ENUM, MakePlainEnum, MakeSwitchable<CKEnumProperty>},
-    {KDataType_FLOAT, MakePlain<CKFloatProperty>, MakeSwitchable<CKFloatProperty>},
-    {KDataType_GROUP, MakePlain<CKGroupProperty>, MakeSwitchable<CKGroupProperty>},
-    {KDataType_LONG, MakePlain<CKLongProperty>, MakeSwitchable<CKLongProperty>},
-    {KDataType_ENUMLONG, MakePlain<CKEnumLongProperty>, MakeSwitchable<CKEnumLongProperty>},
-    {KDataType_WSTRING, MakePlain<CKWStringProperty>, MakeSwitchable<CKWStringProperty>},
-    {KDataType_FOLDER, MakePlain<CKWStringProperty>, MakeSwitchable<CKWStringProperty>},
-    {KDataType_CUSTOMDATA, MakePlain<CKProperty>, nullptr},
-    {KDataType_RATIO, MakePlain<CKRatioProperty>, MakeSwitchable<CKRatioProperty>},
-    {KDataType_EXENUM, MakePlain<CKExEnumProperty>, MakeSwitchable<CKExEnumProperty>},
-    {KDataType_UNKNOWN, MakePlain<CKProperty>, nullptr},
-};
-
-const ClassRow* ClassOf(KDataType type) {
-  for (const auto& row : kClasses)
-    if (row.type == type) return &row;
-  return nullptr;
-}
 
 std::string TypeLabel(KDataType type) {
   const std::string name = DataTypeName(type);
@@ -105,14 +51,13 @@ std::optional<Property> ReadProperty(IKProperty* object) {
 
 KComPtr<IKProperty> MakeProperty(const Property& model, IKServicesManager* services,
                                  const std::string& where) {
-  const ClassRow* row = ClassOf(model.type);
-  if (row == nullptr || (!HasTypeText(model.type) && model.type != KDataType_UNKNOWN))
+  if (!HasTypeText(model.type) && model.type != KDataType_UNKNOWN)
     throw ToolError(where + ": a property of type " + TypeLabel(model.type) +
                     " cannot be stored in a preset");
   const bool switchable = model.switchedOn.has_value();
-  if (switchable && row->switchable == nullptr)
+  if (switchable && !CanBeSwitchable(model.type))
     throw ToolError(where + ": a property of type " + TypeLabel(model.type) + " cannot be switchable");
-  auto object = KComPtr<IKProperty>::Adopt((switchable ? row->switchable : row->plain)(services));
+  auto object = KComPtr<IKProperty>::Adopt(MakeLibraryProperty(model.type, switchable, services));
   auto serializer = KComPtr<IKPropertySerializer>::QueryFrom(object.Get());
   if (!serializer) throw ToolError(where + ": the property library's object has no serializer");
 
