@@ -240,9 +240,9 @@ std::optional<T> IntegerAt(const Node& node, const char* key) {
 
 MediaKind KindFrom(const Node& node, bool unknownAllowed) {
   const std::string text = node.Text();
-  if (text == "Audio") return MediaKind::Audio;
-  if (text == "Video") return MediaKind::Video;
-  if (unknownAllowed && text == "Unknown") return MediaKind::Unknown;
+  for (MediaKind kind : {MediaKind::Audio, MediaKind::Video})
+    if (text == MediaKindName(kind)) return kind;
+  if (unknownAllowed && text == MediaKindName(MediaKind::Unknown)) return MediaKind::Unknown;
   node.Fail(unknownAllowed ? "expected \"Audio\", \"Video\" or \"Unknown\""
                            : "expected \"Audio\" or \"Video\"");
 }

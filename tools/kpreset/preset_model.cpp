@@ -1,30 +1,36 @@
 // The media kinds' texts and numbers, as the file and the interface spell them.
 #include "preset_model.h"
 
+#include "KForward.h"
+#include "format/KMediaFormat.h"
+#include "text.h"
+
 namespace kpreset {
 
-const char* MediaKindName(MediaKind kind) {
+using namespace Kestrune;
+
+std::string MediaKindName(MediaKind kind) {
   switch (kind) {
     case MediaKind::Audio:
-      return "Audio";
+      return ToUtf8(MediaFormatText::kAudio);
     case MediaKind::Video:
-      return "Video";
+      return ToUtf8(MediaFormatText::kVideo);
     case MediaKind::Unknown:
       break;
   }
-  return "Unknown";
+  return ToUtf8(MediaFormatText::kUnknown);
 }
 
 std::int32_t MediaKindNumber(MediaKind kind) {
   switch (kind) {
     case MediaKind::Audio:
-      return 0;
+      return KMediaKind_Audio;
     case MediaKind::Video:
-      return 1;
+      return KMediaKind_Video;
     case MediaKind::Unknown:
       break;
   }
-  return 2;
+  return 2;  // no kind of the interface
 }
 
 }  // namespace kpreset

@@ -136,8 +136,8 @@ struct Preset {
   std::optional<PostEncodeCmds> postEncodeCmds;
 };
 
-/// "Audio", "Video" or "Unknown".
-const char* MediaKindName(MediaKind kind);
+/// The file's `MediaFormat` text of a kind: "Audio", "Video" or "Unknown".
+std::string MediaKindName(MediaKind kind);
 /// The interface's number for a kind: 0 audio, 1 video, 2 for the unknown kind.
 std::int32_t MediaKindNumber(MediaKind kind);
 

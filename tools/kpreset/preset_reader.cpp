@@ -73,7 +73,9 @@ Header ReadHeader(IKPresetFileParser4& r) {
 }
 
 MediaKind KindOf(std::int32_t number) {
-  return number == 0 ? MediaKind::Audio : number == 1 ? MediaKind::Video : MediaKind::Unknown;
+  return number == KMediaKind_Audio   ? MediaKind::Audio
+         : number == KMediaKind_Video ? MediaKind::Video
+                                      : MediaKind::Unknown;
 }
 
 std::vector<Media> ReadMedia(IKPresetFileParser4& r) {
