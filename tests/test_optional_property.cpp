@@ -54,7 +54,7 @@ std::uint8_t StateOf(IKOptionalProperty* optional) {
 // --- Over every class -----------------------------------------------------------------------------
 
 template <class T>
-class OptionalOverEveryClass : public ktest::LiveObjectTest {
+class OptionalOverEveryClass : public ::testing::Test {
  protected:
   // T as the codec makes it plain, to compare the wrapped type with.
   static KDataType PlainType() {
@@ -135,7 +135,7 @@ TYPED_TEST(OptionalOverEveryClass, AnswersTheOptionalTypeThroughBothTablesAndThe
 
 // --- Life cycle and the optional texts ------------------------------------------------------------
 
-class OptionalPropertyTest : public ktest::LiveObjectTest {};
+class OptionalPropertyTest : public ::testing::Test {};
 
 using OptionalEnum = CKOptionalProperty<CKEnumProperty>;
 

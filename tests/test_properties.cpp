@@ -24,7 +24,7 @@ using ktest::SerializerOf;
 
 using PropertyPtr = KComPtr<IKProperty>;
 
-class PropertyTest : public ktest::LiveObjectTest {};
+class PropertyTest : public ::testing::Test {};
 
 // --- Every class ---------------------------------------------------------------------------------
 

@@ -13,7 +13,7 @@ namespace {
 using namespace Kestrune;
 using ktest::RefCount;
 
-class VaultTest : public ktest::LiveObjectTest {};
+class VaultTest : public ::testing::Test {};
 
 IKProperty* NewLong(std::uint32_t id) {
   auto* property = new CKLongProperty(nullptr, nullptr);

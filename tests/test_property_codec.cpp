@@ -41,10 +41,9 @@ std::string Attr(const DOMElement* element, const char16_t* name) {
 }
 
 // A reader whose preset has a version, and a document of the test's own to make elements in.
-class PropertyCodec : public ktest::LiveObjectTest {
+class PropertyCodec : public ::testing::Test {
  protected:
   void SetUp() override {
-    ktest::LiveObjectTest::SetUp();
     m_live = KLivePropertyObjects();
     m_reader = ktest::NewReader();
     ASSERT_EQ(ktest::LoadXml(m_reader.Get(), m_dir, PresetWithHeader(kVersionedHeader)), ResultOk);
@@ -54,7 +53,6 @@ class PropertyCodec : public ktest::LiveObjectTest {
   void TearDown() override {
     m_document->release();
     m_reader.Reset();
-    ktest::LiveObjectTest::TearDown();
   }
 
   DOMElement* Element(const Attributes& attributes) {

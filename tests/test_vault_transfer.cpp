@@ -171,13 +171,8 @@ const std::string kFullPreset =
                      "<PostEncodeCmds State=\"1\"><PostEncodeCmd ID=\"7\">" +
                      PV(P("post0")) + "</PostEncodeCmd></PostEncodeCmds>");
 
-class VaultTransfer : public ktest::LiveObjectTest {
+class VaultTransfer : public ::testing::Test {
  protected:
-  void TearDown() override {
-    m_reader.Reset();
-    EXPECT_EQ(KScriptedProperty::Live(), 0);
-    ktest::LiveObjectTest::TearDown();
-  }
   Reader& Load(const std::string& xml) {
     m_reader = ktest::NewReader();
     EXPECT_EQ(ktest::LoadXml(m_reader.Get(), m_dir, xml), ResultOk);

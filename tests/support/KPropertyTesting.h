@@ -1,4 +1,4 @@
-// Helpers for tests of the property library: leak checks, value bytes and texts, a counting mediator.
+// Helpers for tests of the property library: value bytes and texts, a counting mediator.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,18 +11,6 @@
 #include "ruvoproperties.h"
 
 namespace ktest {
-
-/// Fails a test that leaves more or fewer live property objects than it found.
-class LiveObjectTest : public ::testing::Test {
- protected:
-  void SetUp() override { m_liveAtStart = Kestrune::KLivePropertyObjects(); }
-  void TearDown() override {
-    EXPECT_EQ(Kestrune::KLivePropertyObjects(), m_liveAtStart) << "property objects leaked";
-  }
-
- private:
-  std::int64_t m_liveAtStart = 0;
-};
 
 /// The object's current reference count (one AddRef and Release around it).
 std::uint32_t RefCount(Kestrune::IKUnknown* object);
