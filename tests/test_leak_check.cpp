@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "properties/KPropertyCodec.h"
+#include "properties/KPropertyClasses.h"
 #include "ruvoproperties.h"
 #include "support/KProcess.h"
 #include "support/KScriptedProperty.h"
