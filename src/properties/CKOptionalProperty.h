@@ -16,6 +16,7 @@
 #include "KResult.h"
 #include "KStrings.h"
 #include "support/KGuardedCall.h"
+#include "support/KStringOut.h"
 
 namespace Kestrune {
 
@@ -129,8 +130,7 @@ class CKOptionalProperty : public virtual IKOptionalProperty, public T {
     if (length == nullptr) return ErrorInvalidPointer;
     if (index > 1) return ErrorBadIndex;
     const char16_t* text = TextSlot(index).get();
-    *length = ruvo::KWLen(text);
-    if (buffer != nullptr && text != nullptr) ruvo::KWCopy(buffer, text, 0);
+    CopyHeldStringOut(text, buffer, length);
     return ResultOk;
   }
   /// Replaces text 0 or 1 with a copy of `text`, or clears it for null; out of memory leaves it as it was.

@@ -1,8 +1,6 @@
 // The Property element codec: one `Property` element read into a new property object, and one property
 // object written into an empty `Property` element.
 #include <cstdint>
-#include <string_view>
-#include <vector>
 
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/util/XMLString.hpp>
@@ -18,6 +16,7 @@
 #include "properties/KPropertyCodec.h"
 #include "support/KDomAccess.h"
 #include "support/KGuardedCall.h"
+#include "support/KTwoCallText.h"
 
 using namespace xercesc;
 
@@ -75,19 +74,6 @@ KResult ReadFields(const DOMNode* node, KPropertyFields& fields) {
   return ResultOk;
 }
 
-// ---- Writing ----------------------------------------------------------------------------------------
-
-// A string read from a property by the two-call convention, zero-terminated (empty when there is none).
-template <class Getter>
-std::vector<char16_t> TwoCallText(Getter&& get) {
-  std::uint32_t length = 0;
-  get(nullptr, &length);
-  std::vector<char16_t> text(std::size_t{length} + 1, u'\0');
-  if (length != 0) get(text.data(), &length);
-  text.back() = u'\0';
-  return text;
-}
-
 }  // namespace
 
 KResult ReadPropertyElement(const DOMNode* node, IKServicesManager* services, KPropertyMaker make,
@@ -140,9 +126,9 @@ KResult WritePropertyElement(IKProperty* property, DOMElement* element) {
   auto serializer = KComPtr<IKPropertySerializer>::QueryFrom(property);
   if (!serializer) return ErrorFailure;
 
-  const std::vector<char16_t> name = TwoCallText(
-      [&](char16_t* buffer, std::uint32_t* length) { serializer->GetPropertyName(buffer, length); });
-  element->setAttribute(PresetAttribute::kName, name.data());
+  const KTwoCallText name = ReadTwoCallText(
+      [&](char16_t* buffer, std::uint32_t* length) { return serializer->GetPropertyName(buffer, length); });
+  element->setAttribute(PresetAttribute::kName, name.text.c_str());
 
   std::uint32_t id = 0;
   serializer->GetPropertyID(&id);
@@ -176,15 +162,12 @@ KResult WritePropertyElement(IKProperty* property, DOMElement* element) {
   serializer->GetDataSize(&size);
   SetDecimalAttribute(element, PresetAttribute::kSize, static_cast<std::int32_t>(size));
 
-  std::uint32_t dataLength = 0;
-  KResult result = serializer->GetPropertyDataToSave(nullptr, &dataLength);
-  if (Succeeded(result) && dataLength > 0) {
-    std::vector<char16_t> data(std::size_t{dataLength} + 1, u'\0');
-    result = serializer->GetPropertyDataToSave(data.data(), &dataLength);
-    data.back() = u'\0';
-    element->setAttribute(PresetAttribute::kData, data.data());
-  }
-  return result;
+  // The data text's query decides the result; an empty text is left out.
+  const KTwoCallText data = ReadTwoCallText([&](char16_t* buffer, std::uint32_t* length) {
+    return serializer->GetPropertyDataToSave(buffer, length);
+  });
+  if (data.fetched) element->setAttribute(PresetAttribute::kData, data.text.c_str());
+  return data.result;
 }
 
 }  // namespace Kestrune

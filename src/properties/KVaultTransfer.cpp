@@ -2,7 +2,6 @@
 // new `PropertyVault` element.
 #include <cstdint>
 #include <new>
-#include <vector>
 
 #include <xercesc/dom/DOM.hpp>
 
@@ -13,6 +12,7 @@
 #include "properties/KPropertyCodec.h"
 #include "properties/KVaultTransfer.h"
 #include "support/KDomAccess.h"
+#include "support/KTwoCallText.h"
 
 using namespace xercesc;
 
@@ -55,13 +55,9 @@ bool IsPresetExcluded(IKProperty* property) {
 }
 
 void CopyVersion(CKPropertyVault& vault, DOMElement* vaultElement) {
-  std::uint32_t length = 0;
-  vault.GetVaultVersion(nullptr, &length);
-  if (length == 0) return;
-  std::vector<char16_t> version(std::size_t{length} + 1, u'\0');
-  vault.GetVaultVersion(version.data(), &length);
-  version.back() = u'\0';
-  vaultElement->setAttribute(PresetAttribute::kVersion, version.data());
+  const KTwoCallText version = ReadTwoCallText(
+      [&](char16_t* buffer, std::uint32_t* length) { return vault.GetVaultVersion(buffer, length); });
+  if (version.fetched) vaultElement->setAttribute(PresetAttribute::kVersion, version.text.c_str());
 }
 
 }  // namespace

@@ -9,17 +9,6 @@
 
 namespace ktest {
 
-/// A text by the two-call convention: `get(nullptr, &length)`, then a buffer of length + 1.
-template <class Getter>
-std::u16string TwoCallText(Getter&& get) {
-  std::uint32_t length = 0;
-  get(nullptr, &length);
-  std::u16string text(std::size_t{length} + 1, u'\0');
-  if (length != 0) get(text.data(), &length);
-  text.resize(length);
-  return text;
-}
-
 /// The property's name.
 std::u16string PropertyName(Kestrune::IKProperty* property);
 /// The vault's version text.

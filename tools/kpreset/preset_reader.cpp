@@ -9,8 +9,8 @@
 #include "KCropRect.h"
 #include "KCustomData.h"
 #include "property_objects.h"
+#include "support/KTwoCallText.h"
 #include "text.h"
-#include "two_call.h"
 
 namespace kpreset {
 namespace {
@@ -19,7 +19,7 @@ using namespace Kestrune;
 
 template <class Get>
 std::optional<std::string> ReadText(Get&& get) {
-  const auto text = ReadTwoCall(get);
+  const auto text = ReadTwoCallText(get).Value();
   if (!text) return std::nullopt;
   return ToUtf8(*text);
 }

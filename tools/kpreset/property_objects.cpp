@@ -7,9 +7,9 @@
 #include "KComPtr.h"
 #include "data_types.h"
 #include "properties/KPropertyClasses.h"
+#include "support/KTwoCallText.h"
 #include "text.h"
 #include "tool_error.h"
-#include "two_call.h"
 
 namespace kpreset {
 namespace {
@@ -25,8 +25,9 @@ std::optional<Property> ReadProperty(IKProperty* object) {
   auto serializer = KComPtr<IKPropertySerializer>::QueryFrom(object);
   if (!serializer) return std::nullopt;
   Property property;
-  const auto name =
-      ReadTwoCall([&](char16_t* b, std::uint32_t* l) { return serializer->GetPropertyName(b, l); });
+  const auto name = ReadTwoCallText([&](char16_t* b, std::uint32_t* l) {
+                      return serializer->GetPropertyName(b, l);
+                    }).Value();
   if (name) property.name = ToUtf8(*name);
   serializer->GetPropertyID(&property.id);
   serializer->GetPropertyDataType(&property.type);
@@ -43,8 +44,9 @@ std::optional<Property> ReadProperty(IKProperty* object) {
   std::uint32_t size = 0;
   serializer->GetDataSize(&size);
   property.size = size;
-  const auto data =
-      ReadTwoCall([&](char16_t* b, std::uint32_t* l) { return serializer->GetPropertyDataToSave(b, l); });
+  const auto data = ReadTwoCallText([&](char16_t* b, std::uint32_t* l) {
+                      return serializer->GetPropertyDataToSave(b, l);
+                    }).Value();
   if (data) property.data = ToUtf8(*data);
   return property;
 }
@@ -84,7 +86,7 @@ KComPtr<IKProperty> MakeProperty(const Property& model, IKServicesManager* servi
 Vault ReadVault(CKPropertyVault& vault) {
   Vault model;
   const auto version =
-      ReadTwoCall([&](char16_t* b, std::uint32_t* l) { return vault.GetVaultVersion(b, l); });
+      ReadTwoCallText([&](char16_t* b, std::uint32_t* l) { return vault.GetVaultVersion(b, l); }).Value();
   if (version) model.version = ToUtf8(*version);
   std::uint32_t count = 0;
   vault.GetPropertyCount(&count);
