@@ -39,6 +39,26 @@ TEST_F(DocumentSave, EightBitAndUtf16PathsWriteTheSameFile) {
   EXPECT_EQ(FolderEntries(dir.path()), (std::vector<std::string>{"narrow.xml", "wide.xml"}));
 }
 
+// An 8-bit path is UTF-8 here; bytes that are not UTF-8 are taken one character each (Latin-1).
+TEST_F(DocumentSave, AnEightBitPathIsReadAsUtf8WhereItIsUtf8) {
+  const struct {
+    std::string given;
+    std::string saved;
+  } cases[] = {
+      {"caf\xC3\xA9.xml", "caf\xC3\xA9.xml"},
+      {"\xE2\x82\xAC-\xF0\x9F\x98\x80.xml", "\xE2\x82\xAC-\xF0\x9F\x98\x80.xml"},
+      {"lat\xE9.xml", "lat\xC3\xA9.xml"},
+      {"over\xC0\xAF.xml", "over\xC3\x80\xC2\xAF.xml"},  // an overlong form is not UTF-8
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saved);
+    ASSERT_EQ(reader->SavePresetFileA(dir.File(c.given).c_str()), ResultOk);
+    EXPECT_EQ(ktest::ReadFile(dir.File(c.saved)), fixtureBytes);
+    EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{c.saved});
+    ASSERT_EQ(::unlink(dir.File(c.saved).c_str()), 0);
+  }
+}
+
 TEST_F(DocumentSave, ANullPathWritesNothingAndSucceeds) {
   EXPECT_EQ(reader->SavePresetFile(nullptr), ResultOk);
   EXPECT_EQ(reader->SavePresetFileA(nullptr), ResultOk);

@@ -45,38 +45,11 @@ class RecordingSink : public IKPresetSink {
   KResult finishResult = ResultOk;
 };
 
-// A reader whose save is swapped out through the operation table, as the streamed save reaches it.
-class ReaderWithOwnSave : public CKXercesPresetFileParser {
- public:
-  enum class Save { DeleteTheFile, Fail };
-  ReaderWithOwnSave(Save save) : CKXercesPresetFileParser(nullptr), m_save(save) {}
-  KResult SavePresetFile(const char16_t* path) override {
-    if (m_save == Save::Fail) return 0xC0FFEE01;
-    const KResult result = CKXercesPresetFileParser::SavePresetFile(path);
-    ruvo::RuvoDeleteFile(path);
-    return result;
-  }
-
- private:
-  Save m_save;
-};
-
 class DocumentStream : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(reader->EnsureDocument(kSchemaNamespace), ResultOk); }
-  void TearDown() override {
-    EXPECT_TRUE(ktest::FolderEntries(temp.path()).empty() ||
-                ktest::FolderEntries(temp.path()) == std::vector<std::string>{TempName()});
-  }
-
-  // The foundation library's temporary folder inside `temp`, which has to be empty after each save.
-  std::string TempName() const { return "kestrune-" + std::to_string(::geteuid()); }
-  std::vector<std::string> TemporaryFiles() const {
-    std::vector<std::string> files;
-    for (const std::string& entry : ktest::FolderEntries(temp.path()))
-      if (entry != TempName()) files.push_back(entry);
-    return files;
-  }
+  // The bytes go to the sink from memory: nothing at all appears in the temporary folder.
+  void TearDown() override { EXPECT_EQ(ktest::FolderEntries(temp.path()), std::vector<std::string>{}); }
 
   // Loads a preset whose save is exactly `size` bytes long (the name is padded); returns the saved bytes.
   std::string SaveOfSize(std::size_t size) {
@@ -106,7 +79,6 @@ TEST_F(DocumentStream, SendsTheSavedBytesInChunksOfAHundred) {
   };
   // The end is only seen by the read that finds nothing, so an exact multiple ends with an empty chunk.
   const Case cases[] = {{250, {100, 100, 50}}, {200, {100, 100, 0}}};
-  ASSERT_EQ(ruvo::RuvoGetTempFolder().rfind(U16(temp.path()), 0), 0u) << "the test owns the temporary folder";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
     const std::string saved = SaveOfSize(c.size);
@@ -117,7 +89,6 @@ TEST_F(DocumentStream, SendsTheSavedBytesInChunksOfAHundred) {
     EXPECT_EQ(sink.sizes, c.chunks);
     EXPECT_EQ(sink.received, saved);
     EXPECT_EQ(sink.finishes, std::vector<bool>{true});
-    EXPECT_TRUE(TemporaryFiles().empty());
   }
 }
 
@@ -128,7 +99,6 @@ TEST_F(DocumentStream, StopsAtTheFirstRefusedChunkAndStillFinishes) {
   EXPECT_EQ(reader->SavePresetToStream(&sink), ResultOk);
   EXPECT_EQ(sink.sizes, std::vector<std::uint32_t>{100});
   EXPECT_EQ(sink.finishes, std::vector<bool>{true});
-  EXPECT_TRUE(TemporaryFiles().empty());
 }
 
 TEST_F(DocumentStream, WithoutASinkOrADocumentNothingIsSent) {
@@ -138,21 +108,26 @@ TEST_F(DocumentStream, WithoutASinkOrADocumentNothingIsSent) {
   EXPECT_EQ(reader->SavePresetToStream(&sink), ErrorFailure);
   EXPECT_TRUE(sink.sizes.empty());
   EXPECT_TRUE(sink.finishes.empty());
-  EXPECT_TRUE(TemporaryFiles().empty());
 }
 
-TEST_F(DocumentStream, ASaveThatFailsOrVanishesIsReportedAndTheSinkGetsNothing) {
-  for (const auto save : {ReaderWithOwnSave::Save::Fail, ReaderWithOwnSave::Save::DeleteTheFile}) {
-    auto own = KComPtr<CKXercesPresetFileParser>::Adopt(new ReaderWithOwnSave(save));
-    own->Initialize();
-    ASSERT_EQ(own->EnsureDocument(kSchemaNamespace), ResultOk);
-    RecordingSink sink;
-    EXPECT_EQ(own->SavePresetToStream(&sink),
-              save == ReaderWithOwnSave::Save::Fail ? 0xC0FFEE01 : ErrorFailure);
-    EXPECT_TRUE(sink.sizes.empty());
-    EXPECT_TRUE(sink.finishes.empty());
-    EXPECT_TRUE(TemporaryFiles().empty());
-  }
+// The sink hears nothing unless all the bytes could be made: a character XML cannot carry stops the
+// serializer half-way.
+TEST_F(DocumentStream, ASaveThatCannotBeMadeIsReportedAndTheSinkGetsNothing) {
+  ASSERT_EQ(reader->SetPresetName(u"bell \x07"), ResultOk);
+  RecordingSink sink;
+  EXPECT_EQ(reader->SavePresetToStream(&sink), ErrorFailure);
+  EXPECT_TRUE(sink.sizes.empty());
+  EXPECT_TRUE(sink.finishes.empty());
+}
+
+// The bytes are those a save to a file writes, also for a preset of many chunks.
+TEST_F(DocumentStream, SendsWhatASaveToAFileWrites) {
+  ASSERT_EQ(reader->SetPresetName(std::u16string(5000, u'n').c_str()), ResultOk);
+  ASSERT_EQ(reader->SavePresetFile(U16(dir.File("saved.xml")).c_str()), ResultOk);
+  RecordingSink sink;
+  EXPECT_EQ(reader->SavePresetToStream(&sink), ResultOk);
+  EXPECT_EQ(sink.received, ktest::ReadFile(dir.File("saved.xml")));
+  EXPECT_EQ(sink.sizes.size(), sink.received.size() / 100 + 1);
 }
 
 }  // namespace

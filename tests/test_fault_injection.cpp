@@ -386,6 +386,7 @@ enum Check : int {
   kPreviousChanged = 2,
   kFilesLeft = 4,
   kSinkCalled = 8,
+  kSinkShort = 16,
 };
 
 std::string Describe(int status) {
@@ -395,6 +396,7 @@ std::string Describe(int status) {
   if (status & kPreviousChanged) text += " previous file changed;";
   if (status & kFilesLeft) text += " files left behind;";
   if (status & kSinkCalled) text += " the sink was called;";
+  if (status & kSinkShort) text += " the sink did not get the whole preset;";
   return text;
 }
 
@@ -459,9 +461,9 @@ TEST(FileSizeLimit, ASaveThatRunsOutOfRoomAnywhereKeepsThePreviousFile) {
   EXPECT_EQ(ktest::ReadFile(target).size(), full);
 }
 
-// A streamed save goes through a temporary file: when that cannot be written the sink hears nothing and
-// the temporary file goes.
-TEST(FileSizeLimit, AStreamedSaveThatRunsOutOfRoomSendsNothingAndLeavesNothing) {
+// A streamed save needs no disk: a process that may write no more than 100 bytes to any file still sends
+// the whole preset, and nothing appears in the temporary folder.
+TEST(FileSizeLimit, AStreamedSaveWritesNoFile) {
   ktest::TempDir temp;
   const int status = RunInChild([&] {
     const ktest::TempFolderOverride privateTemp(temp.path());
@@ -470,11 +472,10 @@ TEST(FileSizeLimit, AStreamedSaveThatRunsOutOfRoomSendsNothingAndLeavesNothing) 
     int failed = 0;
     {
       ktest::FileSizeLimit diskFull(100);
-      if (reader->SavePresetToStream(&sink) != ErrorFailure) failed |= kResultWrong;
+      if (reader->SavePresetToStream(&sink) != ResultOk) failed |= kResultWrong;
     }
-    if (sink.calls != 0) failed |= kSinkCalled;
-    const std::string folder = U8(ruvo::RuvoGetTempFolder());
-    if (!ktest::FolderEntries(folder).empty()) failed |= kFilesLeft;
+    if (sink.calls < 2) failed |= kSinkShort;
+    if (!ktest::FolderEntries(temp.path()).empty()) failed |= kFilesLeft;
     return failed;
   });
   EXPECT_EQ(status, 0) << Describe(status);

@@ -117,6 +117,11 @@ class CKXercesPresetFileParser : public IKPresetFileParser4 {
   // Document life cycle (document source files).
   void ReleaseDocument();
   bool EnsureImplementation();
+  /// Parses the file `path`, or the bytes `memory` holds when it is given, and caches the sections.
+  KResult LoadParsed(const char16_t* path, xercesc::InputSource* memory);
+  /// Serializes the document into `target` with the save's settings; a null target only checks that a
+  /// serializer can be made.
+  KResult Serialize(xercesc::XMLFormatTarget* target);
 
   // Fields. The cached section elements, the root and the Media list point into the document.
   xercesc::DOMLSParser* m_parser = nullptr;

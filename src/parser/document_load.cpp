@@ -69,6 +69,10 @@ struct KSectionScan {
 KResult CKXercesPresetFileParser::LoadPresetFile(const char16_t* path) {
   if (!EnsureImplementation()) return ErrorFailure;
   if (path == nullptr) return ErrorLoadFailed;
+  return LoadParsed(path, nullptr);
+}
+
+KResult CKXercesPresetFileParser::LoadParsed(const char16_t* path, InputSource* memory) {
   // A load replaces what the reader held: an earlier parser or built document is not kept alive, and
   // the Media list starts empty.
   ReleaseDocument();
@@ -84,7 +88,9 @@ KResult CKXercesPresetFileParser::LoadPresetFile(const char16_t* path) {
     DOMDocument* document = nullptr;
     {
       KSafeParse parse(*parser);
-      if (parse.Parse(path, &document) != ResultOk) return ErrorLoadFailed;
+      const KResult parsed =
+          memory != nullptr ? parse.Parse(*memory, &document) : parse.Parse(path, &document);
+      if (parsed != ResultOk) return ErrorLoadFailed;
     }
     const DOMElement* root = document->getDocumentElement();
     if (root == nullptr) return ErrorLoadFailed;

@@ -56,35 +56,41 @@ class KReplacementTarget : public XMLFormatTarget {
 
 }  // namespace
 
+KResult CKXercesPresetFileParser::Serialize(XMLFormatTarget* target) {
+  auto* ls = static_cast<DOMImplementationLS*>(m_implementation);
+  KXercesOwned<DOMLSSerializer> serializer(ls->createLSSerializer(XMLPlatformUtils::fgMemoryManager));
+  KXercesOwned<DOMLSOutput> output(ls->createLSOutput(XMLPlatformUtils::fgMemoryManager));
+  output->setEncoding(u"UTF-16LE");
+  DOMConfiguration* config = serializer->getDomConfig();
+  for (const KDomSwitch& setting : kWriterSettings) SetIfAccepted(*config, setting.name, setting.value);
+  if (target == nullptr) return ResultOk;
+  output->setByteStream(target);
+  const bool written = serializer->write(m_document, output.get());
+  // The last block, should the serializer not have flushed it.
+  target->flush();
+  output->setByteStream(nullptr);
+  return written ? ResultOk : ErrorFailure;
+}
+
 KResult CKXercesPresetFileParser::SavePresetFile(const char16_t* path) {
   if (m_implementation == nullptr || m_document == nullptr) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    auto* ls = static_cast<DOMImplementationLS*>(m_implementation);
-    KXercesOwned<DOMLSSerializer> serializer(ls->createLSSerializer(XMLPlatformUtils::fgMemoryManager));
-    KXercesOwned<DOMLSOutput> output(ls->createLSOutput(XMLPlatformUtils::fgMemoryManager));
-    output->setEncoding(u"UTF-16LE");
-    DOMConfiguration* config = serializer->getDomConfig();
-    for (const KDomSwitch& setting : kWriterSettings) SetIfAccepted(*config, setting.name, setting.value);
-    if (path == nullptr) return ResultOk;
-
+    if (path == nullptr) return Serialize(nullptr);
     // The previous file stays as it is until the new one is complete.
     KFileReplacement file(path);
     if (file.Failed()) return ErrorFailure;
     KReplacementTarget target(file);
-    output->setByteStream(&target);
-    const bool written = serializer->write(m_document, output.get());
-    // The last block, should the serializer not have flushed it, before Commit looks for a failed write.
-    target.flush();
-    output->setByteStream(nullptr);
-    return written ? file.Commit() : ErrorFailure;
+    return Serialize(&target) == ResultOk ? file.Commit() : ErrorFailure;
   });
 }
 
+// An 8-bit path is UTF-8 on this platform; bytes that are not UTF-8 are taken one character each, so that
+// such a path still names a file.
 KResult CKXercesPresetFileParser::SavePresetFileA(const char* path) {
   if (path == nullptr) return SavePresetFile(nullptr);
   mirel::KWString widePath;
   const KResult widened = GuardedCall(ErrorFailure, [&] {
-    widePath = ruvo::KAsciiToUTF16(path);
+    if (ruvo::KUTF8ToUTF16(path, widePath) != ResultOk) widePath = ruvo::KAsciiToUTF16(path);
     return ResultOk;
   });
   return widened == ResultOk ? SavePresetFile(widePath.c_str()) : widened;

@@ -1,13 +1,16 @@
 // Saving the document into a host sink, 100 bytes at a time.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <memory>
+#include <string>
+
+#include <xercesc/framework/XMLFormatter.hpp>
 
 #include "IKPresetSink.h"
-#include "KFiles.h"
 #include "parser/CKXercesPresetFileParser.h"
 #include "support/KGuardedCall.h"
-#include "support/KScratchFiles.h"
+
+using namespace xercesc;
 
 namespace Kestrune {
 
@@ -15,28 +18,38 @@ namespace {
 
 constexpr std::size_t kChunkSize = 100;
 
+// Collects the serializer's bytes; the sink hears of them only once they are all there.
+class KMemoryTarget : public XMLFormatTarget {
+ public:
+  void writeChars(const XMLByte* bytes, XMLSize_t count, XMLFormatter*) override {
+    m_bytes.append(reinterpret_cast<const char*>(bytes), count);
+  }
+  const std::string& Bytes() const { return m_bytes; }
+
+ private:
+  std::string m_bytes;
+};
+
 }  // namespace
 
+// The document is serialized into memory, exactly as a save to a file writes it, and handed on as a
+// read of that file would: chunks of 100 bytes and a last short one, which is empty when the size is a
+// multiple of 100 (the end is only seen by the read that finds nothing).
 KResult CKXercesPresetFileParser::SavePresetToStream(IKPresetSink* sink) {
-  if (sink == nullptr) return ErrorFailure;
+  if (sink == nullptr || m_implementation == nullptr || m_document == nullptr) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    const KScratchFile saved(ruvo::RuvoGetTempFileName());
-    if (saved.name.empty()) return ErrorFailure;
-    const KResult result = SavePresetFile(saved.name.c_str());
-    if (result != ResultOk) return result;
-    std::unique_ptr<std::FILE, KCloseCFile> stream(ruvo::OpenAsCFile(saved.name.c_str(), "rb"));
-    if (stream == nullptr) return ErrorFailure;  // the sink would otherwise get nothing, and success
-
-    // The end is only seen by a read that comes up short, so a size that is a multiple of the chunk
-    // size ends with an empty chunk, which the sink receives too.
+    KMemoryTarget target;
+    if (Serialize(&target) != ResultOk) return ErrorFailure;
+    const std::string& bytes = target.Bytes();
     unsigned char chunk[kChunkSize];
-    while (!std::feof(stream.get())) {
+    std::size_t offset = 0;
+    for (;;) {
+      const std::size_t size = std::min(kChunkSize, bytes.size() - offset);
       std::memset(chunk, 0, sizeof chunk);
-      const std::size_t read = std::fread(chunk, 1, kChunkSize, stream.get());
-      if (std::ferror(stream.get())) break;
-      if (sink->WriteChunk(static_cast<std::uint32_t>(read), chunk) != ResultOk) break;
+      std::memcpy(chunk, bytes.data() + offset, size);
+      offset += size;
+      if (sink->WriteChunk(static_cast<std::uint32_t>(size), chunk) != ResultOk || size < kChunkSize) break;
     }
-    stream.reset();
     return sink->Finish(true);
   });
 }

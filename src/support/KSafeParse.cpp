@@ -6,6 +6,7 @@
 #include <string>
 
 #include <xercesc/dom/DOMLSException.hpp>
+#include <xercesc/framework/Wrapper4InputSource.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
 #include "KFiles.h"
@@ -102,17 +103,33 @@ void KSafeParse::Disarm() noexcept {
   });
 }
 
-KResult KSafeParse::Parse(const XMLCh* path, DOMDocument** document) {
-  *document = nullptr;
-  if (!m_armed || path == nullptr || NamesAnythingButAFile(path)) return ErrorLoadFailed;
+template <class Run>
+KResult KSafeParse::Guarded(Run&& run, DOMDocument** document) {
   DOMDocument* parsed = nullptr;
   const KResult result = GuardedCall(ErrorLoadFailed, [&] {
-    parsed = m_parser.parseURI(path);
+    parsed = run();
     return ResultOk;
   });
   if (result != ResultOk || m_failed || parsed == nullptr) return ErrorLoadFailed;
   *document = parsed;
   return ResultOk;
+}
+
+KResult KSafeParse::Parse(const XMLCh* path, DOMDocument** document) {
+  *document = nullptr;
+  if (!m_armed || path == nullptr || NamesAnythingButAFile(path)) return ErrorLoadFailed;
+  return Guarded([&] { return m_parser.parseURI(path); }, document);
+}
+
+KResult KSafeParse::Parse(InputSource& source, DOMDocument** document) {
+  *document = nullptr;
+  if (!m_armed) return ErrorLoadFailed;
+  return Guarded(
+      [&] {
+        Wrapper4InputSource input(&source, false, XMLPlatformUtils::fgMemoryManager);
+        return m_parser.parse(&input);
+      },
+      document);
 }
 
 }  // namespace Kestrune

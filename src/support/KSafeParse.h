@@ -31,6 +31,8 @@ class KSafeParse {
   /// Parses the file named by `path` into a document the parser owns. ErrorLoadFailed when a safeguard
   /// could not be set, the parse threw, was stopped or reported an error, or gave no document.
   KResult Parse(const XMLCh* path, xercesc::DOMDocument** document);
+  /// The same for bytes in memory, with the encoding found as in a file (byte-order mark, declaration).
+  KResult Parse(xercesc::InputSource& source, xercesc::DOMDocument** document);
 
  private:
   // Every error and fatal error marks the parse failed and stops it.
@@ -69,6 +71,8 @@ class KSafeParse {
     XMLSize_t m_depth = 0;
   };
 
+  template <class Run>
+  KResult Guarded(Run&& run, xercesc::DOMDocument** document);
   bool Arm();
   void Disarm() noexcept;
 
