@@ -52,7 +52,7 @@ class IKPresetFileParser : public IKUnknown {
 
   virtual KResult GetMuxerProperties(CKPropertyVault** vault) = 0;
   virtual KResult SetMuxerProperties(CKPropertyVault* vault) = 0;
-  /// Child nodes of the muxer minus its own vault: -1 for an empty muxer.
+  /// Element children of the muxer minus its own vault: -1 for an empty muxer.
   virtual KResult GetTargetCount(std::int32_t* count) = 0;
   virtual KResult GetTargetNameAndID(std::uint32_t index, std::int32_t* id, char16_t* buffer,
                                      std::uint32_t* length) = 0;

@@ -13,7 +13,7 @@ class IKPresetFileParser2 : public IKPresetFileParser {
   static constexpr _KGUID kIID = {0xDADC775F, 0x50C8, 0x49D5, {0xB4, 0xED, 0x8B, 0x0B, 0x9B, 0x79, 0x6D, 0xAF}};
 
   virtual KResult GetPreFiltersState(std::int32_t* state) = 0;
-  /// Counts every child node of the list, as entries are addressed.
+  /// Counts the element children of the list, as entries are addressed.
   virtual KResult GetPreFilterCount(std::uint32_t* count) = 0;
   virtual KResult GetPreFilterID(std::uint32_t index, std::int32_t* id) = 0;
   virtual KResult GetPreFilterState(std::uint32_t index, std::int32_t* state) = 0;

@@ -143,26 +143,23 @@ TEST_F(FilterLists, UnreadableNumbersFailAndLeaveTheOutputAlone) {
   }
 }
 
-TEST_F(FilterLists, EveryChildNodeOfAHandEditedListIsAnEntryPosition) {
-  // Line breaks between the entries are text nodes and take positions of their own.
+TEST_F(FilterLists, OnlyTheElementsOfAHandEditedListAreEntries) {
+  // Line breaks, comments, processing instructions, CDATA and stray text between the entries are layout.
   ASSERT_EQ(Load("<PreFilters State=\"3\">\n  <PreFilter ID=\"21\" State=\"4\"/>\n  <!-- note -->"
-                 "<PreFilter ID=\"22\"/>\n</PreFilters>"),
+                 "<?editor fold?><![CDATA[x]]>stray<PreFilter ID=\"22\"/>\n</PreFilters>"),
             ResultOk);
   std::uint32_t count = 0;
   EXPECT_EQ(reader->GetPreFilterCount(&count), ResultOk);
-  EXPECT_EQ(count, 6u);
+  EXPECT_EQ(count, 2u);
   const struct {
     std::uint32_t index;
     KResult idResult;
     std::int32_t id;
     std::int32_t state;
   } cases[] = {
-      {0, ResultOk, -1, -1},                                  // text
-      {1, ResultOk, 21, 4},           {2, ResultOk, -1, -1},  // text
-      {3, ResultOk, -1, -1},                                  // comment
-      {4, ResultOk, 22, -1},                                  // no State attribute
-      {5, ResultOk, -1, -1},                                  // text
-      {6, ErrorNullArgument, -1, -1},
+      {0, ResultOk, 21, 4},
+      {1, ResultOk, 22, -1},  // no State attribute
+      {2, ErrorNullArgument, -1, -1},
   };
   for (const auto& c : cases) {
     std::int32_t id = -1, state = -1;

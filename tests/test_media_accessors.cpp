@@ -96,7 +96,7 @@ TEST_F(Media, ReadersSearchTheLoadedMediaByRunningKind) {
   }
 }
 
-TEST_F(Media, CodecNameIsTheMatchedMediasLastChild) {
+TEST_F(Media, CodecNameIsTheMatchedMediasLastElement) {
   const struct {
     const char* media;
     const char* name;
@@ -106,8 +106,9 @@ TEST_F(Media, CodecNameIsTheMatchedMediasLastChild) {
       {"<Media MediaFormat=\"Audio\"/>", "<none>"},
       {"<Media MediaFormat=\"Audio\"><PropertyVault/><CodecInfo Name=\"\"/></Media>", "<none>"},
       {"<Media MediaFormat=\"Audio\"><PropertyVault/><CodecInfo/></Media>", "<none>"},
-      // A line break after the CodecInfo of a hand-edited file is the last child.
-      {"<Media MediaFormat=\"Audio\">\n<PropertyVault/>\n<CodecInfo Name=\"pcm\"/>\n</Media>", "<none>"},
+      // Line breaks and comments of a hand-edited file are layout: the CodecInfo is the last element.
+      {"<Media MediaFormat=\"Audio\">\n<PropertyVault/>\n<CodecInfo Name=\"pcm\"/>\n<!-- end -->\n</Media>",
+       "pcm"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.media);

@@ -51,7 +51,7 @@ TargetReadout ReadTarget(IKPresetFileParser* reader, std::uint32_t index) {
   return r;
 }
 
-TEST_F(Targets, TargetIIsChildIPlusOneOfTheMuxer) {
+TEST_F(Targets, TargetIIsElementIPlusOneOfTheMuxer) {
   const struct {
     const char* muxer;
     std::int32_t count;
@@ -71,11 +71,11 @@ TEST_F(Targets, TargetIIsChildIPlusOneOfTheMuxer) {
       // Without the muxer's vault the first target stands at position 0 and cannot be reached.
       {"<Target Name=\"A\" ID=\"1\"/><Target Name=\"Bb\" ID=\"2\"/>", 1, 0, ResultOk, 2, 2, "Bb"},
       {"", -1, 0, ErrorNullArgument, -99, 1000, ""},
-      // Hand-edited line breaks are child nodes too: they take positions and read as nothing.
-      {"\n<PropertyVault/>\n<Target Name=\"A\" ID=\"1\"/>\n", 4, 0, ResultOk, -99, 1000, ""},
-      {"\n<PropertyVault/>\n<Target Name=\"A\" ID=\"1\"/>\n", 4, 1, ResultOk, -99, 1000, ""},
-      {"\n<PropertyVault/>\n<Target Name=\"A\" ID=\"1\"/>\n", 4, 2, ResultOk, 1, 1, "A"},
-      {"\n<PropertyVault/>\n<Target Name=\"A\" ID=\"1\"/>\n", 4, 4, ErrorNullArgument, -99, 1000, ""},
+      // Hand-edited line breaks and comments are layout: only elements take positions.
+      {"\n<!-- mp4 --><PropertyVault/>\n<Target Name=\"A\" ID=\"1\"/>\n", 1, 0, ResultOk, 1, 1, "A"},
+      {"\n<!-- mp4 --><PropertyVault/>\n<Target Name=\"A\" ID=\"1\"/>\n", 1, 1, ErrorNullArgument, -99, 1000,
+       ""},
+      {"\n<!-- no vault -->\n", -1, 0, ErrorNullArgument, -99, 1000, ""},
       // Name and identifier are read independently; an empty one is as good as none.
       {"<PropertyVault/><Target Name=\"\" ID=\"7\"/>", 1, 0, ResultOk, 7, 1000, ""},
       {"<PropertyVault/><Target Name=\"N\" ID=\"\"/>", 1, 0, ResultOk, -99, 1, "N"},

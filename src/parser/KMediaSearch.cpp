@@ -64,11 +64,10 @@ KMediaMatch FindCachedMedia(const std::vector<DOMElement*>& mediaList, std::int3
   return {nullptr, ErrorFailure};
 }
 
-DOMNode* FindTargetCodec(const DOMNode* target, std::int32_t kind) {
+DOMElement* FindTargetCodec(const DOMNode* target, std::int32_t kind) {
   std::int32_t running = kind;
-  const DOMNode* vault = target->getFirstChild();
-  for (DOMNode* node = vault != nullptr ? vault->getNextSibling() : nullptr; node != nullptr;
-       node = node->getNextSibling()) {
+  for (DOMElement* node = NextElementSibling(FirstElementChild(target)); node != nullptr;
+       node = NextElementSibling(node)) {
     const XMLCh* format = AttributeText(node, PresetAttribute::kMediaFormat);
     if (format == nullptr) continue;
     if (const auto named = KindOfFormat(format)) running = *named;

@@ -38,9 +38,9 @@ KMediaMatch FindLiveMedia(xercesc::DOMElement* root, std::int32_t kind);
 /// match: ErrorFailure.
 KMediaMatch FindCachedMedia(const std::vector<xercesc::DOMElement*>& mediaList, std::int32_t kind);
 
-/// The codec entry of a media kind among a `Target`'s children after its vault (child 0). The running
-/// kind starts as `kind` and follows each "Video" or "Audio"; entries without `MediaFormat` are passed
-/// over, and an entry of another text can match. Null when none does.
-xercesc::DOMNode* FindTargetCodec(const xercesc::DOMNode* target, std::int32_t kind);
+/// The codec entry of a media kind among a `Target`'s element children after its vault (the first). The
+/// running kind starts as `kind` and follows each "Video" or "Audio"; entries without `MediaFormat` are
+/// passed over, and an entry of another text can match. Null when none does.
+xercesc::DOMElement* FindTargetCodec(const xercesc::DOMNode* target, std::int32_t kind);
 
 }  // namespace Kestrune

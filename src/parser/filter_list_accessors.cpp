@@ -31,10 +31,7 @@ KResult GetEntryCount(const DOMElement* list, std::uint32_t* count) {
     return ResultOk;
   }
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    // Every child node is an entry position, text between hand-edited entries included.
-    DOMNodeList* children = list->getChildNodes();
-    if (children == nullptr) return ErrorFailure;
-    *count = static_cast<std::uint32_t>(children->getLength());
+    *count = static_cast<std::uint32_t>(ElementChildCount(list));
     return ResultOk;
   });
 }
@@ -44,7 +41,7 @@ KResult GetEntryNumber(const DOMElement* list, std::uint32_t index, const XMLCh*
   if (value == nullptr) return ErrorNullArgument;
   if (list == nullptr) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    const DOMNode* entry = ChildAt(list, index);
+    const DOMElement* entry = ElementChildAt(list, index);
     if (entry == nullptr) return ErrorNullArgument;
     const XMLCh* text = AttributeText(entry, attribute);
     return text != nullptr ? ParseDecimal(text, *value) : ResultOk;

@@ -42,10 +42,12 @@ KResult AppendSetting(const KCachedSection& settings, const XMLCh* name, Fill fi
   });
 }
 
-// The first child called `name`. Loaded elements carry a local name; those the setters create without
-// namespaces have only a node name, and must be found too so that a setting reads back in one reader.
+// The first element child called `name`. Loaded elements carry a local name; those the setters create
+// without namespaces have only a node name, and must be found too so that a setting reads back in one
+// reader.
 const DOMNode* FindSetting(const DOMElement* settings, std::u16string_view name) {
-  for (const DOMNode* child = settings->getFirstChild(); child != nullptr; child = child->getNextSibling()) {
+  for (const DOMElement* child = FirstElementChild(settings); child != nullptr;
+       child = NextElementSibling(child)) {
     const XMLCh* childName = child->getLocalName();
     if (childName == nullptr) childName = child->getNodeName();
     if (childName != nullptr && name == childName) return child;

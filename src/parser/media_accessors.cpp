@@ -70,8 +70,8 @@ KResult CKXercesPresetFileParser::GetCodecName(std::int32_t kind, char16_t* buff
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     const KMediaMatch match = FindCachedMedia(m_mediaList, kind);
     if (match.media == nullptr) return match.result;
-    // The CodecInfo follows the Media's PropertyVault, so it is the last child.
-    const XMLCh* name = AttributeText(match.media->getLastChild(), PresetAttribute::kName);
+    // The CodecInfo follows the Media's PropertyVault, so it is the last element child.
+    const XMLCh* name = AttributeText(LastElementChild(match.media), PresetAttribute::kName);
     CopyStringOut(name, buffer, length);
     return ResultOk;
   });

@@ -12,15 +12,15 @@ using namespace xercesc;
 
 namespace Kestrune {
 
-// Targets are addressed by position: child 0 of the Muxer is taken to be its own PropertyVault, so
-// target i is child i + 1, and a Muxer without children counts -1. The stored files and the target vault
-// operations share this rule.
+// Targets are addressed by position among the Muxer's element children: the first is taken to be its
+// own PropertyVault, so target i is element child i + 1, and a Muxer without elements counts -1. The
+// stored files and the target vault operations share this rule.
 
 KResult CKXercesPresetFileParser::GetTargetCount(std::int32_t* count) {
   if (count == nullptr) return ErrorNullArgument;
   if (m_muxer == nullptr) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    *count = static_cast<std::int32_t>(m_muxer->getChildNodes()->getLength()) - 1;
+    *count = static_cast<std::int32_t>(ElementChildCount(m_muxer)) - 1;
     return ResultOk;
   });
 }
@@ -30,7 +30,7 @@ KResult CKXercesPresetFileParser::GetTargetNameAndID(std::uint32_t index, std::i
   if (length == nullptr) return ErrorNullArgument;
   if (m_muxer == nullptr) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    const DOMNode* target = ChildAt(m_muxer, std::uint64_t{index} + 1);
+    const DOMElement* target = ElementChildAt(m_muxer, std::uint64_t{index} + 1);
     if (target == nullptr) return ErrorNullArgument;
     // The identifier is read before the name is handed out, so an unreadable one changes nothing.
     std::int32_t targetId = 0;

@@ -42,16 +42,9 @@ constexpr KVaultRule kPostEncodeCmd    { true,     kSavedInPresets,             
 
 // ---- Finding elements -------------------------------------------------------------------------------
 
-DOMElement* AsElement(DOMNode* node) {
-  return node != nullptr && node->getNodeType() == DOMNode::ELEMENT_NODE ? static_cast<DOMElement*>(node)
-                                                                         : nullptr;
-}
-
-DOMNode* FirstChild(const DOMNode* owner) { return owner != nullptr ? owner->getFirstChild() : nullptr; }
-
-// Targets follow the Muxer's own vault, so target `index` is child `index` + 1.
-DOMNode* TargetAt(const DOMElement* muxer, std::uint32_t index) {
-  return ChildAt(muxer, std::uint64_t{index} + 1);
+// Targets follow the Muxer's own vault, so target `index` is element child `index` + 1.
+DOMElement* TargetAt(const DOMElement* muxer, std::uint32_t index) {
+  return ElementChildAt(muxer, std::uint64_t{index} + 1);
 }
 
 // ---- Getters ----------------------------------------------------------------------------------------
@@ -81,12 +74,13 @@ KResult HandOutVault(CKXercesPresetFileParser& reader, IKServicesManager* servic
 // ---- Setters ----------------------------------------------------------------------------------------
 
 // A setter whose owner is the entry at `position` among the children of a cached section element
-// (targets, pre-filters, post-encode commands). A position that names no element writes nothing.
+// (targets, pre-filters, post-encode commands), counted among its elements. A position that names no
+// element writes nothing.
 KResult WriteIntoEntry(DOMElement* section, std::uint64_t position, CKPropertyVault* vault,
                        const KVaultRule& rule) {
   if (vault == nullptr || section == nullptr) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    DOMElement* entry = AsElement(ChildAt(section, position));
+    DOMElement* entry = ElementChildAt(section, position);
     if (entry == nullptr) return ErrorBadIndex;
     return WriteVault(entry, *vault, rule);
   });
@@ -99,47 +93,48 @@ KResult WriteIntoEntry(DOMElement* section, std::uint64_t position, CKPropertyVa
 KResult CKXercesPresetFileParser::GetWriterPreferences(CKPropertyVault** vault) {
   if (vault == nullptr) return ErrorNullArgument;
   if (m_writerPreferences == nullptr) return ErrorFailure;
-  return HandOutVault(*this, m_servicesManager, vault, [&] { return FirstChild(m_writerPreferences); });
+  return HandOutVault(*this, m_servicesManager, vault,
+                      [&] { return FirstElementChild(m_writerPreferences); });
 }
 
 KResult CKXercesPresetFileParser::GetMuxerProperties(CKPropertyVault** vault) {
   if (vault == nullptr) return ErrorNullArgument;
   if (m_muxer == nullptr) return ErrorFailure;
-  return HandOutVault(*this, m_servicesManager, vault, [&] { return FirstChild(m_muxer); });
+  return HandOutVault(*this, m_servicesManager, vault, [&] { return FirstElementChild(m_muxer); });
 }
 
 KResult CKXercesPresetFileParser::GetMediaProperties(std::int32_t kind, CKPropertyVault** vault) {
   if (vault == nullptr) return ErrorNullArgument;
   return HandOutVault(*this, m_servicesManager, vault,
-                      [&] { return FirstChild(FindCachedMedia(m_mediaList, kind).media); });
+                      [&] { return FirstElementChild(FindCachedMedia(m_mediaList, kind).media); });
 }
 
 KResult CKXercesPresetFileParser::GetCodecProperties(std::int32_t kind, CKPropertyVault** vault) {
   if (vault == nullptr) return ErrorNullArgument;
   return HandOutVault(*this, m_servicesManager, vault, [&]() -> KVaultSource {
-    DOMElement* media = FindCachedMedia(m_mediaList, kind).media;
-    return FirstChild(media != nullptr ? media->getLastChild() : nullptr);
+    return FirstElementChild(LastElementChild(FindCachedMedia(m_mediaList, kind).media));
   });
 }
 
 KResult CKXercesPresetFileParser::GetTargetProperties(std::uint32_t index, CKPropertyVault** vault) {
   if (vault == nullptr) return ErrorNullArgument;
   if (m_muxer == nullptr) return ErrorFailure;
-  return HandOutVault(*this, m_servicesManager, vault, [&] { return FirstChild(TargetAt(m_muxer, index)); });
+  return HandOutVault(*this, m_servicesManager, vault,
+                      [&] { return FirstElementChild(TargetAt(m_muxer, index)); });
 }
 
 KResult CKXercesPresetFileParser::GetPreFilterProperties(std::uint32_t index, CKPropertyVault** vault) {
   if (vault == nullptr) return ErrorNullArgument;
   if (m_preFilters == nullptr) return ErrorFailure;
   return HandOutVault(*this, m_servicesManager, vault,
-                      [&] { return FirstChild(ChildAt(m_preFilters, index)); });
+                      [&] { return FirstElementChild(ElementChildAt(m_preFilters, index)); });
 }
 
 KResult CKXercesPresetFileParser::GetPostEncodeCmdProperties(std::uint32_t index, CKPropertyVault** vault) {
   if (vault == nullptr) return ErrorNullArgument;
   if (m_postEncodeCmds == nullptr) return ErrorFailure;
   return HandOutVault(*this, m_servicesManager, vault,
-                      [&] { return FirstChild(ChildAt(m_postEncodeCmds, index)); });
+                      [&] { return FirstElementChild(ElementChildAt(m_postEncodeCmds, index)); });
 }
 
 KResult CKXercesPresetFileParser::GetTargetCodecProperties(std::uint32_t index, std::int32_t kind,
@@ -148,14 +143,13 @@ KResult CKXercesPresetFileParser::GetTargetCodecProperties(std::uint32_t index, 
   if (vault == nullptr) return ErrorNullArgument;
   if (m_muxer == nullptr) return ErrorFailure;
   return HandOutVault(*this, m_servicesManager, vault, [&]() -> KVaultSource {
-    const DOMNode* target = TargetAt(m_muxer, index);
+    const DOMElement* target = TargetAt(m_muxer, index);
     if (target == nullptr) return {nullptr, ErrorFailure};
-    const DOMNode* first = target->getFirstChild();
-    if (first == nullptr || first->getNextSibling() == nullptr) return {nullptr, ErrorNotFound};
-    const DOMNode* codec = FindTargetCodec(target, kind);
+    if (NextElementSibling(FirstElementChild(target)) == nullptr) return {nullptr, ErrorNotFound};
+    const DOMElement* codec = FindTargetCodec(target, kind);
     if (codec == nullptr) return {nullptr, InfoNoMatch};
     // The name goes out only with a vault to go with it.
-    DOMNode* vaultElement = AsElement(codec->getFirstChild());
+    DOMElement* vaultElement = FirstElementChild(codec);
     if (vaultElement != nullptr)
       CopyStringOut(AttributeText(codec, PresetAttribute::kName), name, nameLength);
     return vaultElement;
@@ -173,16 +167,16 @@ KResult CKXercesPresetFileParser::GetMetaData(CKPropertyVault** standard, CKProp
     if (!layout.standard && !layout.custom) return ResultOk;
 
     // Both vaults are read before either goes out, so a failure hands out neither. The custom vault of
-    // a two-vault MetaData is its last child.
+    // a two-vault MetaData is its last element child.
     KResult result = ResultOk;
     KVaultRead reads[2];
     KVaultRead* standardRead = layout.standard ? &reads[0] : nullptr;
     KVaultRead* customRead = layout.custom ? &reads[1] : nullptr;
     if (standardRead != nullptr)
-      *standardRead = ReadVault(*this, m_servicesManager, m_metaData->getFirstChild());
+      *standardRead = ReadVault(*this, m_servicesManager, FirstElementChild(m_metaData));
     if (customRead != nullptr)
       *customRead = ReadVault(*this, m_servicesManager,
-                              both ? m_metaData->getLastChild() : m_metaData->getFirstChild());
+                              both ? LastElementChild(m_metaData) : FirstElementChild(m_metaData));
     for (KVaultRead* read : {standardRead, customRead}) {
       if (read == nullptr) continue;
       if (!read->vault) return ErrorFailure;
@@ -220,7 +214,7 @@ KResult CKXercesPresetFileParser::SetCodecProperties(std::int32_t kind, CKProper
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     const KMediaMatch match = FindLiveMedia(m_root, kind);
     if (match.media == nullptr) return match.result;
-    DOMElement* codec = AsElement(match.media->getLastChild());
+    DOMElement* codec = LastElementChild(match.media);
     if (codec == nullptr) return ErrorBadIndex;
     return WriteVault(codec, *vault, kCodecProperties);
   });
@@ -252,7 +246,7 @@ KResult CKXercesPresetFileParser::SetTargetCodecProperties(std::uint32_t index, 
                                                            CKPropertyVault* vault) {
   if (vault == nullptr || m_muxer == nullptr) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    DOMElement* target = AsElement(TargetAt(m_muxer, index));
+    DOMElement* target = TargetAt(m_muxer, index);
     if (target == nullptr) return ErrorBadIndex;
     auto* codec = static_cast<DOMElement*>(
         target->appendChild(CreatePresetElement(m_document, PresetElement::kCodecInfo)));

@@ -22,12 +22,41 @@ const XMLCh* AttributeText(const DOMNode* node, const XMLCh* name) {
   return attribute->getNodeValue();
 }
 
-DOMNode* ChildAt(const DOMNode* parent, std::uint64_t position) {
-  if (parent == nullptr) return nullptr;
+namespace {
+
+DOMElement* ElementAtOrAfter(DOMNode* node) {
+  while (node != nullptr && node->getNodeType() != DOMNode::ELEMENT_NODE) node = node->getNextSibling();
+  return static_cast<DOMElement*>(node);
+}
+
+}  // namespace
+
+DOMElement* FirstElementChild(const DOMNode* parent) {
+  return parent != nullptr ? ElementAtOrAfter(parent->getFirstChild()) : nullptr;
+}
+
+DOMElement* LastElementChild(const DOMNode* parent) {
+  DOMNode* node = parent != nullptr ? parent->getLastChild() : nullptr;
+  while (node != nullptr && node->getNodeType() != DOMNode::ELEMENT_NODE) node = node->getPreviousSibling();
+  return static_cast<DOMElement*>(node);
+}
+
+DOMElement* NextElementSibling(const DOMNode* node) {
+  return node != nullptr ? ElementAtOrAfter(node->getNextSibling()) : nullptr;
+}
+
+DOMElement* ElementChildAt(const DOMNode* parent, std::uint64_t position) {
   // getChildNodes()->item(i) walks from the first child on every call; one walk here is enough.
-  DOMNode* child = parent->getFirstChild();
-  for (; child != nullptr && position > 0; --position) child = child->getNextSibling();
+  DOMElement* child = FirstElementChild(parent);
+  for (; child != nullptr && position > 0; --position) child = NextElementSibling(child);
   return child;
+}
+
+std::uint64_t ElementChildCount(const DOMNode* parent) {
+  std::uint64_t count = 0;
+  for (DOMElement* child = FirstElementChild(parent); child != nullptr; child = NextElementSibling(child))
+    ++count;
+  return count;
 }
 
 DOMElement* CreatePresetElement(DOMDocument* document, const XMLCh* name) {

@@ -11,8 +11,23 @@ namespace Kestrune {
 /// or carries no attributes (text, comments).
 const XMLCh* AttributeText(const xercesc::DOMNode* node, const XMLCh* name);
 
-/// The child node at `position` (from 0, every node kind counts), walking siblings; null past the end.
-xercesc::DOMNode* ChildAt(const xercesc::DOMNode* parent, std::uint64_t position);
+// Lookups by position count element children only: white space, comments, processing instructions,
+// CDATA and any other text between elements are layout, never an entry. Each walks sibling links once.
+
+/// The first element child of `parent`; null when there is none or `parent` is null.
+xercesc::DOMElement* FirstElementChild(const xercesc::DOMNode* parent);
+
+/// The last element child of `parent`; null when there is none or `parent` is null.
+xercesc::DOMElement* LastElementChild(const xercesc::DOMNode* parent);
+
+/// The next element after `node` among its siblings; null when there is none or `node` is null.
+xercesc::DOMElement* NextElementSibling(const xercesc::DOMNode* node);
+
+/// The element child at `position` (from 0); null past the end or when `parent` is null.
+xercesc::DOMElement* ElementChildAt(const xercesc::DOMNode* parent, std::uint64_t position);
+
+/// How many element children `parent` has; 0 when it is null.
+std::uint64_t ElementChildCount(const xercesc::DOMNode* parent);
 
 /// A new element for `document`, in the namespace of its root element: the elements of a loaded preset
 /// are in the default namespace its root declares, and one added without it would be saved re-declared

@@ -32,9 +32,14 @@ KResult AppendText(std::u16string& out, Getter get) {
   return result;
 }
 
-void AppendNumber(std::u16string& out, std::uint32_t number) {
+void AppendNumber(std::u16string& out, std::int64_t number) {
   for (char c : std::to_string(number)) out.push_back(static_cast<char16_t>(c));
   out.push_back(u'|');
+}
+
+void AppendRecordText(std::u16string& out, const char16_t* text) {
+  if (text != nullptr) out += text;
+  out += u"|";
 }
 
 // What a property would be saved as: name, identifier, type, size and data text.
@@ -76,9 +81,16 @@ class Walker {
   }
 
  private:
+  // Every result goes into the text with the values it gave, so two walks compare answer by answer.
   void Count(KResult result) {
     ++m_tally.operations;
     if (Failed(result)) ++m_tally.failures;
+    AppendNumber(m_tally.text, result);
+  }
+  template <class... Values>
+  void Count(KResult result, Values... values) {
+    Count(result);
+    (AppendNumber(m_tally.text, values), ...);
   }
 
   // A vault getter's out slot; Take() reads and destroys what lands there.
@@ -120,15 +132,19 @@ class Walker {
     if (Failed(counted) || count == 0 || count > m_limit) return;
     std::unique_ptr<KCustomData[]> records(new KCustomData[count]);
     KCustomData* array = records.get();
-    Count(m_reader.GetCustomData(&array, &count));
+    Count(m_reader.GetCustomData(&array, &count), count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      AppendRecordText(m_tally.text, array[i].m_name);
+      AppendRecordText(m_tally.text, array[i].m_data);
+    }
   }
 
   void Media() {
     std::uint32_t count = 0;
-    Count(m_reader.GetMediaCount(&count));
+    Count(m_reader.GetMediaCount(&count), count);
     for (std::uint32_t i = 0; i <= Cut(count); ++i) {
       std::int32_t kind = -1;
-      Count(m_reader.GetMediaFormat(i, &kind));
+      Count(m_reader.GetMediaFormat(i, &kind), kind);
     }
     for (std::int32_t kind : {0, 1, 2}) {
       Take(m_reader.GetMediaProperties(kind, VaultSlot()));
@@ -142,13 +158,14 @@ class Walker {
   void Muxer() {
     Take(m_reader.GetMuxerProperties(VaultSlot()));
     std::int32_t count = 0;
-    Count(m_reader.GetTargetCount(&count));
+    Count(m_reader.GetTargetCount(&count), count);
     const std::uint32_t targets = Cut(static_cast<std::uint32_t>(std::max(count, 0)));
     for (std::uint32_t i = 0; i <= targets; ++i) {
       std::int32_t id = 0;
       ReadText([&](char16_t* buffer, std::uint32_t* length) {
         return m_reader.GetTargetNameAndID(i, &id, buffer, length);
       });
+      AppendNumber(m_tally.text, id);
       Take(m_reader.GetTargetProperties(i, VaultSlot()));
       for (std::int32_t kind : {0, 1}) {
         // The name is copied without a capacity, so its length is learnt by a call without a buffer.
@@ -157,6 +174,7 @@ class Walker {
         if (length == 0 || length > (1u << 20)) continue;
         std::vector<char16_t> name(length + 1);
         Take(m_reader.GetTargetCodecProperties(i, kind, name.data(), &length, VaultSlot()));
+        AppendRecordText(m_tally.text, name.data());
       }
     }
   }
@@ -172,20 +190,21 @@ class Walker {
   void Lists() {
     std::int32_t state = 0;
     std::uint32_t count = 0;
-    Count(m_reader.GetPreFiltersState(&state));
-    Count(m_reader.GetPreFilterCount(&count));
+    Count(m_reader.GetPreFiltersState(&state), state);
+    Count(m_reader.GetPreFilterCount(&count), count);
     for (std::uint32_t i = 0; i <= Cut(count); ++i) {
       std::int32_t value = 0;
-      Count(m_reader.GetPreFilterID(i, &value));
-      Count(m_reader.GetPreFilterState(i, &value));
+      Count(m_reader.GetPreFilterID(i, &value), value);
+      Count(m_reader.GetPreFilterState(i, &value), value);
       Take(m_reader.GetPreFilterProperties(i, VaultSlot()));
     }
     count = 0;
-    Count(m_reader.GetPostEncodeCmdsState(&state));
-    Count(m_reader.GetPostEncodeCmdCount(&count));
+    state = 0;
+    Count(m_reader.GetPostEncodeCmdsState(&state), state);
+    Count(m_reader.GetPostEncodeCmdCount(&count), count);
     for (std::uint32_t i = 0; i <= Cut(count); ++i) {
       std::int32_t id = 0;
-      Count(m_reader.GetPostEncodeCmdID(i, &id));
+      Count(m_reader.GetPostEncodeCmdID(i, &id), id);
       Take(m_reader.GetPostEncodeCmdProperties(i, VaultSlot()));
     }
   }
@@ -194,9 +213,11 @@ class Walker {
     std::uint8_t apply = 0;
     std::uint8_t zoom = 0;
     KCropRect rect{};
-    Count(m_reader.GetDeinterlace(&apply));
-    Count(m_reader.GetCrop(&apply, &rect, &zoom));
-    Count(m_reader.GetEmulateVideo(&apply));
+    Count(m_reader.GetDeinterlace(&apply), apply);
+    apply = 0;
+    Count(m_reader.GetCrop(&apply, &rect, &zoom), apply, rect.left, rect.top, rect.right, rect.bottom, zoom);
+    apply = 0;
+    Count(m_reader.GetEmulateVideo(&apply), apply);
   }
 
   IKPresetFileParser4& m_reader;

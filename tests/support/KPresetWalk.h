@@ -15,7 +15,7 @@ struct KWalkTally {
   std::uint32_t operations = 0;
   std::uint32_t failures = 0;
   std::uint32_t properties = 0;  ///< property objects found in the vaults handed out
-  std::u16string text;           ///< every string read, in order, for comparing two walks
+  std::u16string text;           ///< every result, number and string read, in order, for comparing walks
 };
 
 /// A vault as text: its version, then each property's name, identifier, type, size and saved data.

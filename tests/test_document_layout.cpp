@@ -1,0 +1,181 @@
+// Presets as editors and formatters lay them out: indentation, comments, line ends and other nodes
+// between the elements are layout, and every getter reads such a file as it reads the compact one.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <xercesc/dom/DOM.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/Wrapper4InputSource.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#include "support/KPresetWalk.h"
+#include "support/KTestPaths.h"
+#include "support/KTestReader.h"
+#include "support/KXercesOwned.h"
+#include "support/KXercesRuntime.h"
+
+using namespace Kestrune;
+using namespace xercesc;
+using ktest::NewReader;
+using ktest::U16;
+using ktest::U8;
+
+namespace {
+
+// The bundled examples and the complete-preset fixture, all compact as the library writes them.
+const char* const kPresets[] = {
+    "examples/broadcast-archive.kpreset", "examples/optional-settings.kpreset",
+    "examples/podcast-audio.kpreset",     "examples/web-video.kpreset",
+    "tests/data/preset_full.xml",
+};
+
+// UTF-16 text as the bytes of a UTF-16LE file with a byte-order mark.
+std::string FileBytes(const std::u16string& text) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t unit : text) {
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+    bytes.push_back(static_cast<char>(unit >> 8));
+  }
+  return bytes;
+}
+
+// Makes the laid-out forms of a compact preset with Xerces-C's own parser and serializer.
+class LayoutMaker {
+ public:
+  explicit LayoutMaker(const std::string& bytes) {
+    m_started = KXercesRuntime::Start();
+    if (!m_started) return;
+    m_implementation = DOMImplementationRegistry::getDOMImplementation(u"LS");
+    auto* ls = static_cast<DOMImplementationLS*>(m_implementation);
+    m_parser.reset(ls->createLSParser(DOMImplementationLS::MODE_SYNCHRONOUS, nullptr));
+    m_parser->getDomConfig()->setParameter(XMLUni::fgDOMNamespaces, true);
+    MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), "preset");
+    Wrapper4InputSource input(&source, false);
+    m_document = m_parser->parse(&input);
+  }
+  ~LayoutMaker() {
+    m_parser.reset();
+    if (m_started) KXercesRuntime::Stop();
+  }
+  LayoutMaker(const LayoutMaker&) = delete;
+  LayoutMaker& operator=(const LayoutMaker&) = delete;
+
+  bool Ready() const { return m_document != nullptr; }
+
+  // The serializer's own pretty-print: every element on a line of its own, indented.
+  std::u16string Indented() { return Write(true); }
+
+  // A comment as the first child of every element.
+  std::u16string Commented() {
+    EachElement(m_document->getDocumentElement(), [&](DOMElement& element) {
+      element.insertBefore(m_document->createComment(u" layout "), element.getFirstChild());
+    });
+    return Write(false);
+  }
+
+  // Before the first and after the last child of every element: a processing instruction, a CDATA
+  // section and text that is not white space, none of which the format's content models hold.
+  std::u16string WithOtherNodes() {
+    EachElement(m_document->getDocumentElement(), [&](DOMElement& element) {
+      for (DOMNode* before : {element.getFirstChild(), static_cast<DOMNode*>(nullptr)}) {
+        element.insertBefore(m_document->createProcessingInstruction(u"editor", u"fold"), before);
+        element.insertBefore(m_document->createCDATASection(u"note"), before);
+        element.insertBefore(m_document->createTextNode(u"stray"), before);
+      }
+    });
+    return Write(false);
+  }
+
+ private:
+  template <class Visit>
+  static void EachElement(DOMElement* element, Visit&& visit) {
+    // The children are taken before the visit adds any.
+    std::vector<DOMElement*> children;
+    for (DOMElement* child = element->getFirstElementChild(); child != nullptr;
+         child = child->getNextElementSibling())
+      children.push_back(child);
+    visit(*element);
+    for (DOMElement* child : children) EachElement(child, visit);
+  }
+
+  std::u16string Write(bool prettyPrint) {
+    auto* ls = static_cast<DOMImplementationLS*>(m_implementation);
+    KXercesOwned<DOMLSSerializer> serializer(ls->createLSSerializer());
+    serializer->getDomConfig()->setParameter(XMLUni::fgDOMWRTFormatPrettyPrint, prettyPrint);
+    XMLCh* text = serializer->writeToString(m_document);
+    if (text == nullptr) return std::u16string();
+    std::u16string written(text);
+    XMLString::release(&text);
+    return written;
+  }
+
+  bool m_started = false;
+  DOMImplementation* m_implementation = nullptr;
+  KXercesOwned<DOMLSParser> m_parser;
+  DOMDocument* m_document = nullptr;  // belongs to the parser
+};
+
+std::u16string WithCrLf(const std::u16string& text) {
+  std::u16string out;
+  for (char16_t unit : text) {
+    if (unit == u'\n') out += u'\r';
+    out += unit;
+  }
+  return out;
+}
+
+ktest::KWalkTally WalkFile(const std::string& path) {
+  KComPtr<CKXercesPresetFileParser> reader = NewReader();
+  EXPECT_EQ(reader->LoadPresetFile(U16(path).c_str()), ResultOk) << path;
+  return ktest::WalkPreset(*reader.Get());
+}
+
+class DocumentLayout : public ::testing::TestWithParam<const char*> {
+ protected:
+  ktest::TempDir dir;
+};
+
+TEST_P(DocumentLayout, EveryGetterReadsALaidOutPresetAsTheCompactOne) {
+  const std::string compactPath = ktest::SourcePath(GetParam());
+  const std::string bytes = ktest::ReadFile(compactPath);
+  ASSERT_FALSE(bytes.empty()) << compactPath;
+  const ktest::KWalkTally compact = WalkFile(compactPath);
+  ASSERT_GT(compact.properties, 0u);
+
+  std::u16string indented;
+  const struct {
+    const char* name;
+    std::u16string text;
+    std::u16string mark;  // what shows the layout was made
+  } layouts[] = {
+      {"indented", indented = LayoutMaker(bytes).Indented(), u">\n  <"},
+      {"commented", LayoutMaker(bytes).Commented(), u"<!-- layout -->"},
+      {"CRLF", WithCrLf(indented), u">\r\n  <"},
+      {"other nodes", LayoutMaker(bytes).WithOtherNodes(), u"<![CDATA[note]]>stray"},
+  };
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    ASSERT_NE(layout.text.find(layout.mark), std::u16string::npos) << U8(layout.text);
+    const std::string path = dir.File(std::string(layout.name) + ".kpreset");
+    ktest::WriteFile(path, FileBytes(layout.text));
+    const ktest::KWalkTally laidOut = WalkFile(path);
+    EXPECT_EQ(laidOut.operations, compact.operations);
+    EXPECT_EQ(laidOut.failures, compact.failures);
+    EXPECT_EQ(laidOut.properties, compact.properties);
+    EXPECT_EQ(U8(laidOut.text), U8(compact.text));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, DocumentLayout, ::testing::ValuesIn(kPresets),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           name = name.substr(name.rfind('/') + 1);
+                           name = name.substr(0, name.find('.'));
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
+}  // namespace
