@@ -366,6 +366,32 @@ TEST_F(VaultTransfer, TheVaultReaderSkipsNonElementsKeepsGoingPastBadPropertiesA
   }
 }
 
+// Every Property element is refused while the header states no preset version, so a vault read then
+// would look empty although the file holds settings: no getter reports that as a vault.
+TEST_F(VaultTransfer, WithoutAPresetVersionNoGetterHandsOutAVaultOfUnreadProperties) {
+  const std::string versioned = "Version=\"1\"";
+  ASSERT_NE(kFullPreset.find(versioned), std::string::npos);
+  for (const std::string version : {"", "Version=\"\""}) {
+    std::string preset = kFullPreset;
+    preset.replace(preset.find(versioned), versioned.size(), version);
+    Reader& reader = Load(preset);
+    for (const GetterCase& c : kGetters) {
+      SCOPED_TRACE(std::string(c.what) + " with [" + version + "]");
+      CKPropertyVault* out = kUntouched;
+      EXPECT_EQ(c.get(reader, &out), ErrorFailure);
+      EXPECT_EQ(out, kUntouched);
+    }
+  }
+  // A vault without Property elements holds nothing to refuse.
+  Reader& reader = Load(ktest::PresetXml("<Header Name=\"n\"/><WriterPreferences>" + PV("\n<!-- none -->\n") +
+                                         "</WriterPreferences><MediaList/><Muxer/>"));
+  CKPropertyVault* out = nullptr;
+  EXPECT_EQ(reader.GetWriterPreferences(&out), ResultOk);
+  VaultPtr vault(out);
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(Names(vault.get()), std::vector<std::string>{});
+}
+
 TEST_F(VaultTransfer, TargetCodecNamesFollowTheTwoCallConvention) {
   Reader& reader = Load(kFullPreset);
   std::uint32_t length = 0;

@@ -110,6 +110,9 @@ class CKXercesPresetFileParser : public IKPresetFileParser4 {
   CKXercesPresetFileParser(const CKXercesPresetFileParser&) = delete;
   CKXercesPresetFileParser& operator=(const CKXercesPresetFileParser&) = delete;
 
+  /// Whether the header states a preset version, without which no `Property` element is read.
+  bool HasPresetVersion();
+
   /// How many XML-library start-ups this object holds (0 or 1).
   std::int32_t XmlStartCount() const { return m_xmlStartCount; }
 

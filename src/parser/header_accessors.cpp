@@ -132,6 +132,12 @@ KResult CKXercesPresetFileParser::SetPresetVersion(const char16_t* value) {
   return SetHeaderText(*this, m_header, kPresetVersion, value);
 }
 
+bool CKXercesPresetFileParser::HasPresetVersion() {
+  // Only the presence of a preset version matters, not its text.
+  std::uint32_t length = 0;
+  return Succeeded(GetPresetVersion(nullptr, &length)) && length != 0;
+}
+
 KResult CKXercesPresetFileParser::GetCustomData(KCustomData** records, std::uint32_t* count) {
   if (records == nullptr || count == nullptr) return ErrorNullArgument;
   if (m_header == nullptr) return ErrorFailure;

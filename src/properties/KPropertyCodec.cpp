@@ -114,9 +114,7 @@ KResult ReadPropertyElement(const DOMNode* node, IKServicesManager* services, KP
 KResult CKXercesPresetFileParser::CreatePropertyFromElement(DOMNode* element, IKProperty** out) {
   if (element == nullptr || out == nullptr) return ErrorNullArgument;
   return GuardedCall(ErrorFailure, ErrorOutOfMemory, [&]() -> KResult {
-    // Only the presence of a preset version matters here, not its text.
-    std::uint32_t versionLength = 0;
-    if (Failed(GetPresetVersion(nullptr, &versionLength)) || versionLength == 0) return ErrorFailure;
+    if (!HasPresetVersion()) return ErrorFailure;
     return ReadPropertyElement(element, m_servicesManager, MakeLibraryProperty, out);
   });
 }

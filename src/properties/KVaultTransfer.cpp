@@ -21,6 +21,9 @@ namespace Kestrune {
 KVaultRead ReadVault(CKXercesPresetFileParser& reader, IKServicesManager* services, DOMNode* vaultElement) {
   KVaultRead read;
   if (vaultElement == nullptr || vaultElement->getNodeType() != DOMNode::ELEMENT_NODE) return read;
+  // Without a preset version every element would be refused, and an empty vault would stand for
+  // settings the file holds.
+  if (FirstElementChild(vaultElement) != nullptr && !reader.HasPresetVersion()) return read;
   read.vault = std::make_unique<CKPropertyVault>(services);
   // Sibling links keep the walk linear; an indexed child list is rescanned on every item. White space
   // and comments of a hand-edited file are no properties.
