@@ -1,6 +1,7 @@
 // The private temporary folder and the unique temporary files in it. Each test points TMPDIR (which the
 // foundation library honours) at a folder of its own.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "ruvofoundation.h"
+#include "support/KProcess.h"
 #include "support/KTestReader.h"
 
 using namespace Kestrune;
@@ -249,4 +251,106 @@ TEST_F(TempFolder, TempFileCanBeWrittenThroughAPortAndDeleted) {
   EXPECT_EQ(ReadFile(U8(name)), "\xFF\xFE<");
   EXPECT_EQ(ruvo::RuvoDeleteFile(name.c_str()), ResultOk);
   EXPECT_FALSE(Inspect(U8(name)).exists);
+}
+
+namespace {
+
+// The id of a process that has ended, for names that claim to be its leftovers.
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+}  // namespace
+
+// A killed process leaves its temporary files and its fallback folder behind; the first use of the
+// temporary folder in a later process removes them, and only them.
+TEST_F(TempFolder, TheFirstUseRemovesWhatProcessesThatNoLongerRunLeft) {
+  const std::string ended = std::to_string(EndedProcess());
+  const std::string running = std::to_string(::getppid());
+  const std::string uid = std::to_string(::geteuid());
+  ASSERT_EQ(::mkdir(SharedName().c_str(), 0700), 0);
+  const std::string inFolder = SharedName() + "/";
+  const std::vector<std::string> removed = {
+      inFolder + "ktmp-" + ended + "-abc123",
+      Base() + "/kestrune-" + uid + "-" + ended + "-abc123",
+  };
+  const std::vector<std::string> kept = {
+      inFolder + "ktmp-" + running + "-abc123",  // its maker still runs
+      inFolder + "ktmp-abc123",                  // no maker named
+      inFolder + "ktmp-" + ended + "-abc1234",   // not a name this code gives
+      inFolder + "KestrunePresetSchema.xml",     // not a temporary file
+      Base() + "/kestrune-" + uid + "-" + running + "-abc123",
+      Base() + "/kestrune-" + uid + "5-" + ended + "-abc123",  // another user's name
+  };
+  for (const std::string& path : removed) ASSERT_EQ(::mkdir(path.c_str(), 0700), 0) << path;
+  ::rmdir(removed[0].c_str());
+  WriteFile(removed[0], "left by a killed process");
+  WriteFile(removed[1] + "/ktmp-" + ended + "-xyz789", "inside a killed process's fallback folder");
+  for (const std::string& path : kept) WriteFile(path, "kept");
+
+  ExpectPrivate(Folder());
+  for (const std::string& path : removed) EXPECT_FALSE(Inspect(path).exists) << path;
+  for (const std::string& path : kept) EXPECT_EQ(ReadFile(path), "kept") << path;
+}
+
+TEST_F(TempFolder, AFallbackFolderIsRemovedWhenTheProcessEnds) {
+  WriteFile(SharedName(), "squatter");
+  const std::string report = Base() + "/report";
+  const int status = ktest::RunInChild([&] {
+    const std::string folder = Folder();
+    if (folder.rfind(SharedName() + "-", 0) != 0 || U8(ruvo::RuvoGetTempFileName()).empty()) return 1;
+    WriteFile(report, folder);
+    std::exit(0);  // runs the exit handlers, as a normal end does
+  });
+  ASSERT_EQ(status, 0);
+  const std::string folder = ReadFile(report);
+  ASSERT_FALSE(folder.empty());
+  EXPECT_FALSE(Inspect(folder).exists) << folder;
+  EXPECT_EQ(ReadFile(SharedName()), "squatter");
+}
+
+// A temporary folder is handed out by path; in a folder where another user may create, rename or remove
+// entries, that user could swap what the path names after it was checked. Such a TMPDIR is not used:
+// the folder goes to /tmp instead, and nothing is made in it.
+TEST_F(TempFolder, ABaseOthersCanChangeIsNotUsed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to act as two users";
+  constexpr uid_t kUser = 54323;
+  constexpr uid_t kOther = 54324;
+  ASSERT_EQ(::chmod(Base().c_str(), 0755), 0);
+  const struct {
+    const char* name;
+    mode_t mode;
+    uid_t owner;
+    bool used;
+  } cases[] = {
+      {"writable by everyone", 0777, 0, false}, {"writable by the group", 0775, 0, false},
+      {"another user's", 0755, kOther, false},  {"sticky and writable by everyone, as /tmp", 01777, 0, true},
+      {"the user's own", 0700, kUser, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string base = Base() + "/" + std::to_string(&c - cases);
+    ASSERT_EQ(::mkdir(base.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(base.c_str(), c.mode), 0);
+    ASSERT_EQ(::chown(base.c_str(), c.owner, c.owner), 0);
+    const int status = ktest::RunInChild([&] {
+      if (!ktest::BecomeUser(kUser)) return ktest::kChildSkipped;
+      SetBase(base + "/");
+      const std::string folder = Folder();
+      const std::string file = U8(ruvo::RuvoGetTempFileName());
+      const std::string expected = (c.used ? base : "/tmp") + "/kestrune-" + std::to_string(kUser) + "/";
+      if (folder != expected || file.rfind(expected, 0) != 0) return 1;
+      return ruvo::RuvoDeleteFile(ktest::U16(file).c_str()) == ResultOk ? 0 : 2;
+    });
+    ASSERT_NE(status, ktest::kChildSkipped);
+    EXPECT_EQ(status, 0);
+    if (!c.used) {
+      EXPECT_TRUE(IsEmptyFolder(base));
+    }
+  }
+  std::filesystem::remove_all("/tmp/kestrune-" + std::to_string(kUser));
 }

@@ -11,13 +11,18 @@
 namespace ruvo {
 
 /// The current user's private temporary folder, ending in a separator: "kestrune-<uid>" under TMPDIR
-/// (when absolute) or /tmp, created with mode 0700 when missing. A folder of that name is never used when
-/// it is a symlink, not a folder, owned by someone else or writable by others (wider read bits are taken
-/// back); this process then uses a folder of its own with a random name. Empty when neither can be had.
+/// (when absolute) or /tmp, created with mode 0700 when missing. TMPDIR gives way to /tmp when it, or a
+/// folder above it, could be changed by another user (owned by one, or writable by others without the
+/// sticky bit), since such a user could swap what the path names. A folder of the shared name is never
+/// used when it is a symlink, not a folder, owned by someone else or writable by others (wider read bits
+/// are taken back); this process then uses "kestrune-<uid>-<pid>-<random>" of its own, removed at exit.
+/// Everything is checked and made through descriptors. The first use in a process removes what
+/// processes that no longer run left: their temporary files and fallback folders. Empty when no folder
+/// can be had.
 RUVOFOUNDATION_API mirel::KWString RuvoGetTempFolder();
 
-/// Creates a new, empty file with a unique name in RuvoGetTempFolder() (exclusively, like mkstemp) and
-/// returns its full path; empty on failure.
+/// Creates a new, empty file (mode 0600) named "ktmp-<pid>-<random>" in RuvoGetTempFolder(), exclusively,
+/// and returns its full path; empty on failure.
 RUVOFOUNDATION_API mirel::KWString RuvoGetTempFileName();
 
 /// Deletes a file; ErrorInvalidPointer for a null path, ErrorFailure when it cannot. Never allocates or

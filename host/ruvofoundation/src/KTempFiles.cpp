@@ -1,11 +1,20 @@
-// The current user's private temporary folder and unique temporary files in it.
+// The current user's private temporary folder and unique temporary files in it. Everything made there is
+// made through the checked folder's descriptor, never by a path that could have been swapped since.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "KFiles.h"
 #include "KNativeText.h"
@@ -15,8 +24,210 @@ namespace ruvo {
 namespace {
 
 constexpr mode_t kPrivateMode = 0700;
-constexpr char kTempFilePattern[] = "ktmp-XXXXXX";
-constexpr std::size_t kRandomPartLength = 6;
+constexpr char kTempFilePrefix[] = "ktmp-";
+constexpr std::size_t kRandomLength = 6;
+constexpr int kNameAttempts = 64;
+constexpr int kMaxTreeDepth = 8;
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : m_fd(fd) {}
+  ~Descriptor() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  Descriptor(Descriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    std::swap(m_fd, other.m_fd);
+    return *this;
+  }
+  int Get() const { return m_fd; }
+  bool Valid() const { return m_fd >= 0; }
+
+ private:
+  int m_fd;
+};
+
+using FileId = std::pair<dev_t, ino_t>;
+
+FileId IdOf(const struct stat& info) { return {info.st_dev, info.st_ino}; }
+
+std::string RandomPart() {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof kLetters) - 2);
+  std::string part;
+  for (std::size_t i = 0; i < kRandomLength; ++i) part += kLetters[pick(random)];
+  return part;
+}
+
+// The process that made an entry named `prefix` + "<pid>-<random>", or 0 when `name` is no such entry.
+pid_t MakerOf(const char* name, const std::string& prefix) {
+  if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) return 0;
+  const char* p = name + prefix.size();
+  const char* digits = p;
+  long long pid = 0;
+  while (*p >= '0' && *p <= '9' && p - digits < 10) pid = pid * 10 + (*p++ - '0');
+  if (p == digits || *p++ != '-' || std::strlen(p) != kRandomLength) return 0;
+  for (; *p != '\0'; ++p)
+    if (!((*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9'))) return 0;
+  return pid > 0 && pid <= INT_MAX ? static_cast<pid_t>(pid) : 0;
+}
+
+bool ProcessIsGone(pid_t pid) { return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+// Calls `visit(name)` for each entry of the folder open as `folder`.
+template <class Visit>
+void ForEachEntry(int folder, Visit&& visit) {
+  const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return;
+  DIR* entries = ::fdopendir(listing);
+  if (entries == nullptr) {
+    ::close(listing);
+    return;
+  }
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(entries))
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+      names.push_back(entry->d_name);
+  ::closedir(entries);
+  for (const std::string& name : names) visit(name);
+}
+
+// Removes the folder `name` of `parent` with everything in it, through descriptors only.
+void RemoveTree(int parent, const std::string& name, int depth) {
+  Descriptor folder(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!folder.Valid() || depth > kMaxTreeDepth) return;
+  ForEachEntry(folder.Get(), [&](const std::string& entry) {
+    struct stat info;
+    if (::fstatat(folder.Get(), entry.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return;
+    if (S_ISDIR(info.st_mode))
+      RemoveTree(folder.Get(), entry, depth + 1);
+    else
+      ::unlinkat(folder.Get(), entry.c_str(), 0);
+  });
+  ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
+}
+
+// Removes the entries of `folder` that processes no longer running left under this code's names: of
+// this user, of the kind expected (`folders` or regular files), named exactly so. Nothing else.
+void RemoveLeftovers(int folder, const std::string& prefix, bool folders) {
+  ForEachEntry(folder, [&](const std::string& name) {
+    const pid_t maker = MakerOf(name.c_str(), prefix);
+    struct stat info;
+    if (maker == 0 || !ProcessIsGone(maker) ||
+        ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || info.st_uid != ::geteuid())
+      return;
+    if (folders && S_ISDIR(info.st_mode)) RemoveTree(folder, name, 0);
+    if (!folders && S_ISREG(info.st_mode)) ::unlinkat(folder, name.c_str(), 0);
+  });
+}
+
+// A folder in which others may create, rename or remove entries lets them swap what a path names, so
+// neither it nor anything under it is handed out by path: each folder from the root down must belong to
+// the superuser or this user and be writable by no one else unless it is sticky (as /tmp is).
+bool IsTrustedFolder(const struct stat& info) {
+  return S_ISDIR(info.st_mode) && (info.st_uid == 0 || info.st_uid == ::geteuid()) &&
+         ((info.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (info.st_mode & S_ISVTX) != 0);
+}
+
+enum class BaseState { kMissing, kUntrusted, kTrusted };
+
+// The base folder, open, with its path free of links ("" for the root), when it and every folder above
+// it can be trusted.
+BaseState OpenTrustedBase(const std::string& base, Descriptor& folder, std::string& path) {
+  char* real = ::realpath(base.empty() ? "/" : base.c_str(), nullptr);
+  if (real == nullptr) return BaseState::kMissing;
+  path = real;
+  std::free(real);
+  if (path == "/") path.clear();
+  struct stat info;
+  for (std::size_t end = 0; end != std::string::npos;) {
+    end = path.find('/', end + 1);
+    const std::string prefix = end == std::string::npos ? path : path.substr(0, end);
+    if (::lstat(prefix.empty() ? "/" : prefix.c_str(), &info) != 0 || !IsTrustedFolder(info))
+      return BaseState::kUntrusted;
+  }
+  folder =
+      Descriptor(::open(path.empty() ? "/" : path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat opened;
+  const bool same = folder.Valid() && ::fstat(folder.Get(), &opened) == 0 && IdOf(opened) == IdOf(info);
+  return same ? BaseState::kTrusted : BaseState::kUntrusted;
+}
+
+// Opens `name` in `base` when it is a real folder of this user that nobody else may write; wider read or
+// search bits only let others look, and are taken back.
+Descriptor OpenPrivateFolder(int base, const std::string& name) {
+  Descriptor folder(::openat(base, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat info;
+  if (!folder.Valid() || ::fstat(folder.Get(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+      info.st_uid != ::geteuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    return Descriptor();
+  if ((info.st_mode & 07777) != kPrivateMode && ::fchmod(folder.Get(), kPrivateMode) != 0)
+    return Descriptor();
+  return folder;
+}
+
+// A fallback folder this process made; it goes when the process ends.
+struct OwnFolder {
+  Descriptor base;
+  std::string basePath;
+  std::string name;
+  FileId id;
+};
+
+struct ProcessState {
+  std::mutex lock;
+  std::vector<OwnFolder> ownFolders;
+  std::set<std::string> swept;  // folders whose leftovers this process has removed already
+  bool exitHandler = false;
+};
+
+ProcessState& State() {
+  static ProcessState* state = new ProcessState;  // outlives every static destructor and exit handler
+  return *state;
+}
+
+void RemoveOwnFolders() {
+  ProcessState& state = State();
+  std::lock_guard<std::mutex> hold(state.lock);
+  for (const OwnFolder& own : state.ownFolders) {
+    struct stat info;
+    if (::fstatat(own.base.Get(), own.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && IdOf(info) == own.id)
+      RemoveTree(own.base.Get(), own.name, 0);
+  }
+  state.ownFolders.clear();
+}
+
+// When the shared name is taken by something we must not use (anyone can create it first), this process
+// makes a folder of its own and keeps using it, so that temporary files and the files written beside
+// them stay in one folder; it is removed at exit, or by a later process when this one was killed.
+Descriptor OwnFallbackFolder(ProcessState& state, Descriptor& base, const std::string& basePath,
+                             const std::string& sharedName, std::string& name) {
+  for (const OwnFolder& own : state.ownFolders) {
+    if (own.basePath != basePath) continue;
+    Descriptor folder = OpenPrivateFolder(own.base.Get(), own.name);
+    struct stat info;
+    if (folder.Valid() && ::fstat(folder.Get(), &info) == 0 && IdOf(info) == own.id) {
+      name = own.name;
+      return folder;
+    }
+  }
+  const std::string prefix = sharedName + "-" + std::to_string(::getpid()) + "-";
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    name = prefix + RandomPart();
+    if (::mkdirat(base.Get(), name.c_str(), kPrivateMode) == 0) break;
+    if (errno != EEXIST) return Descriptor();
+    name.clear();
+  }
+  if (name.empty()) return Descriptor();
+  Descriptor folder = OpenPrivateFolder(base.Get(), name);
+  struct stat info;
+  if (!folder.Valid() || ::fstat(folder.Get(), &info) != 0) return Descriptor();
+  Descriptor kept(::fcntl(base.Get(), F_DUPFD_CLOEXEC, 0));
+  state.ownFolders.push_back({std::move(kept), basePath, name, IdOf(info)});
+  if (!state.exitHandler) state.exitHandler = std::atexit(RemoveOwnFolders) == 0;
+  return folder;
+}
 
 // TMPDIR when it is an absolute path, else /tmp; without trailing separators ("" for the root).
 std::string TempBase() {
@@ -26,71 +237,64 @@ std::string TempBase() {
   return base;
 }
 
-// Checks the folder through a descriptor, so a symlink is never followed and the object checked is the
-// object changed. Write access for others means entries of theirs may already sit inside: refused.
-// Wider read or search bits only let others look, and are taken back.
-bool IsPrivateFolder(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info;
-  bool ok = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
-            (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-  if (ok && (info.st_mode & 07777) != kPrivateMode) ok = ::fchmod(fd, kPrivateMode) == 0;
-  ::close(fd);
-  return ok;
-}
-
-bool EnsurePrivateFolder(const std::string& path) {
-  if (::mkdir(path.c_str(), kPrivateMode) != 0 && errno != EEXIST) return false;
-  return IsPrivateFolder(path);
-}
-
-struct ProcessFolderCache {
-  std::mutex lock;
-  std::string base;
-  std::string path;
+struct TempFolder {
+  Descriptor folder;
+  std::string path;  // with the trailing separator
 };
 
-// When the shared name is taken by something we must not use (anyone can create it first), this
-// process makes a folder with a random name instead and keeps using it, so that temporary files and the
-// files written beside them stay in one folder.
-std::string ProcessFolder(const std::string& base, const std::string& sharedPath) {
-  static ProcessFolderCache cache;
-  std::lock_guard<std::mutex> hold(cache.lock);
-  if (cache.base == base && !cache.path.empty() && IsPrivateFolder(cache.path)) return cache.path;
-  std::string path = sharedPath + "-XXXXXX";
-  if (::mkdtemp(path.data()) == nullptr || !IsPrivateFolder(path)) return {};
-  cache.base = base;
-  cache.path = path;
-  return path;
+// The private folder, open; on first use in this process the leftovers of processes that no longer run
+// are removed from it and from its base.
+bool OpenTempFolder(TempFolder& out) {
+  Descriptor base;
+  std::string basePath;
+  // A base others could swap things in gives way to /tmp, as a relative TMPDIR does; one that does not
+  // exist gives no folder at all.
+  BaseState state = OpenTrustedBase(TempBase(), base, basePath);
+  if (state == BaseState::kUntrusted) state = OpenTrustedBase("/tmp", base, basePath);
+  if (state != BaseState::kTrusted) return false;
+  const std::string sharedName = "kestrune-" + std::to_string(::geteuid());
+  ProcessState& process = State();
+  std::lock_guard<std::mutex> hold(process.lock);
+  std::string name = sharedName;
+  if (::mkdirat(base.Get(), name.c_str(), kPrivateMode) != 0 && errno != EEXIST) return false;
+  Descriptor folder = OpenPrivateFolder(base.Get(), name);
+  if (!folder.Valid()) folder = OwnFallbackFolder(process, base, basePath, sharedName, name);
+  if (!folder.Valid()) return false;
+  out.path = basePath + "/" + name + "/";
+  if (process.swept.insert(basePath + "/").second) RemoveLeftovers(base.Get(), sharedName + "-", true);
+  if (process.swept.insert(out.path).second) RemoveLeftovers(folder.Get(), kTempFilePrefix, false);
+  out.folder = std::move(folder);
+  return true;
 }
 
 }  // namespace
 
 mirel::KWString RuvoGetTempFolder() {
-  const std::string base = TempBase();
-  const std::string sharedPath = base + "/kestrune-" + std::to_string(::geteuid());
-  mirel::KWString checked;
-  if (!NativeToUTF16(sharedPath, checked)) return {};
-  const std::string folder = EnsurePrivateFolder(sharedPath) ? sharedPath : ProcessFolder(base, sharedPath);
+  TempFolder temp;
   mirel::KWString out;
-  if (folder.empty() || !NativeToUTF16(folder + "/", out)) return {};
+  if (!OpenTempFolder(temp) || !NativeToUTF16(temp.path, out)) return {};
   return out;
 }
 
 mirel::KWString RuvoGetTempFileName() {
-  const mirel::KWString folder = RuvoGetTempFolder();
-  if (folder.empty()) return {};
-  // Both forms of the name are built before the file exists, so nothing can fail after it is made.
-  std::string native = KNativePath(folder.c_str()) + kTempFilePattern;
-  mirel::KWString name = folder;
-  for (const char* p = kTempFilePattern; *p != '\0'; ++p) name += static_cast<char16_t>(*p);
-  const int fd = ::mkostemp(native.data(), O_CLOEXEC);  // O_CREAT | O_EXCL, mode 0600
-  if (fd < 0) return {};
-  ::close(fd);
-  for (std::size_t i = 1; i <= kRandomPartLength; ++i)
-    name[name.size() - i] = static_cast<char16_t>(static_cast<unsigned char>(native[native.size() - i]));
-  return name;
+  TempFolder temp;
+  mirel::KWString folder;
+  if (!OpenTempFolder(temp) || !NativeToUTF16(temp.path, folder)) return {};
+  const std::string prefix = kTempFilePrefix + std::to_string(::getpid()) + "-";
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    // Both forms of the name are built before the file exists, so nothing can fail after it is made.
+    const std::string name = prefix + RandomPart();
+    mirel::KWString wide = folder;
+    for (const char c : name) wide += static_cast<char16_t>(c);
+    const int fd =
+        ::openat(temp.folder.Get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::close(fd);
+      return wide;
+    }
+    if (errno != EEXIST) return {};
+  }
+  return {};
 }
 
 }  // namespace ruvo
