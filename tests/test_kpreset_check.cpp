@@ -2,6 +2,8 @@
 // reader needs, the library's own deviations as warnings, folders, the summary, exit codes, progress.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -48,8 +50,6 @@ const std::string kValid =
     "</MediaList>"
     "<Muxer><PropertyVault/></Muxer></KestrunePresetFile>";
 
-const std::string kNamespaceWarning = "warning: the root's xmlns is not declared in the schema";
-
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
   const auto at = text.find(from);
   if (at == std::string::npos) throw std::logic_error("fixture has no " + from);
@@ -81,17 +81,36 @@ TEST(KpresetCheck, FindingsTable) {
   const std::string property =
       "<Property ID=\"1\" Name=\"A\" Type=\"KDataType_LONG\" Size=\"4\" Data=\"5\"/>";
   auto withProperty = [&](const std::string& changed) { return Replace(kValid, property, changed); };
+  const std::string audio = "<Media MediaFormat=\"Audio\"><PropertyVault>" + property +
+                            "</PropertyVault><CodecInfo Name=\"a\">"
+                            "<PropertyVault/></CodecInfo></Media>";
+  const std::string target =
+      "<Target Name=\"t\" ID=\"1\"><PropertyVault/>"
+      "<CodecInfo Name=\"v\" MediaFormat=\"Video\"><PropertyVault/></CodecInfo>";
+  auto withTarget = [&](const std::string& rest) {
+    return Replace(kValid, "<Muxer><PropertyVault/></Muxer>",
+                   "<Muxer><PropertyVault/>" + target + rest + "</Target></Muxer>");
+  };
   const struct {
     const char* what;
     std::string xml;
     int exitCode;
-    std::vector<std::string> findings;  // "severity: start of the message", in order; the xmlns warning aside
+    std::vector<std::string> findings;  // "severity: start of the message [rule]" or a start, in order
   } cases[] = {
       {"valid", kValid, 0, {}},
+      // Layout the reader passes over: white space, comments, processing instructions.
+      {"indented and commented",
+       Replace(Replace(Replace(kValid, "<Header ", "\n  <!-- header -->\n  <Header "), "<Muxer>",
+                       "\r\n<?pi x?>\t<Muxer>"),
+               "<PropertyVault/></Muxer>", "\n    <PropertyVault/>\n  <!-- done --></Muxer>"),
+       0,
+       {}},
       {"required attribute",
        Replace(kValid, " Version=\"1\"", ""),
        1,
-       {"error: Header lacks its required attribute Version"}},
+       {"error: Header lacks its required attribute Version [required-attribute]",
+        "error: Header without Version: the reader reads no property of a preset without a version "
+        "[no-preset-version]"}},
       {"empty version",
        Replace(kValid, "Version=\"1\"", "Version=\"\""),
        1,
@@ -99,59 +118,70 @@ TEST(KpresetCheck, FindingsTable) {
       {"undeclared attribute",
        Replace(kValid, "<Header ", "<Header Colour=\"red\" "),
        1,
-       {"error: attribute Colour is not declared for Header"}},
+       {"error: attribute Colour is not declared for Header [undeclared-attribute]"}},
       {"undeclared element",
        BeforeRootEnd("<Extra/>"),
        1,
-       {"error: element Extra is not declared in the schema"}},
+       {"error: element Extra is not declared in the schema [undeclared-element]"}},
       {"wrong root",
        Replace(Replace(kValid, "<KestrunePresetFile ", "<Preset "), "</KestrunePresetFile>", "</Preset>"),
        1,
-       {"error: the root element is Preset, not KestrunePresetFile"}},
+       {"error: the root element is Preset, not KestrunePresetFile [root-element]"}},
       {"inside an undeclared element",
        BeforeRootEnd("<Extra><More/><Header/></Extra>"),
        1,
-       {"error: element Extra is not declared in the schema"}},
+       {"error: element Extra is not declared in the schema",
+        "error: Extra in KestrunePresetFile: the reader never looks at it [unread-element]"}},
       {"out of order",
        Replace(Replace(kValid, "<Header Name=\"N\" Version=\"1\" WriterFormatName=\"W\"/>", ""),
                "</WriterPreferences>",
                "</WriterPreferences><Header Name=\"N\" Version=\"1\" WriterFormatName=\"W\"/>"),
        1,
-       {"error: Header is out of order in KestrunePresetFile: the schema puts it before WriterPreferences"}},
+       {"error: Header is out of order in KestrunePresetFile: the schema puts it before WriterPreferences "
+        "[child-order]"}},
       {"missing section",
        Replace(kValid, "<Muxer><PropertyVault/></Muxer>", ""),
        1,
-       {"error: KestrunePresetFile lacks Muxer (the schema requires 1)"}},
+       {"error: KestrunePresetFile lacks Muxer (the schema requires 1) [missing-child]"}},
       {"repeated section",
        Replace(kValid, "<WriterPreferences>",
                "<Header Version=\"2\" WriterFormatName=\"W\"/><WriterPreferences>"),
        1,
-       {"error: too many Header in KestrunePresetFile: the schema allows 1"}},
+       {"error: too many Header in KestrunePresetFile: the schema allows 1 [too-many]",
+        "error: a further Header: the reader reads the first one in the file (1:63) only [further-section]"}},
+      // The reader takes the first element as the vault, whatever its name, and never reaches the real one.
       {"child in the wrong parent",
        Replace(kValid, "<WriterPreferences>", "<WriterPreferences><Custom Name=\"a\" Value=\"b\"/>"),
        1,
-       {"error: Custom is not allowed in WriterPreferences"}},
+       {"error: Custom is not allowed in WriterPreferences [child-not-allowed]",
+        "error: PropertyVault in WriterPreferences: the reader reads the first element of WriterPreferences "
+        "as its vault and nothing after it [unread-element]"}},
       {"empty list",
        BeforeRootEnd("<PreFilters State=\"1\"/>"),
        1,
        {"error: PreFilters lacks PreFilter (the schema requires 1 to any number)"}},
       {"text in an element",
-       Replace(kValid, "<Muxer>", "<Muxer>loose text"),
+       Replace(kValid, "<Muxer>", "<Muxer>\n  loose text"),
        1,
-       {"error: text is not allowed in Muxer"}},
+       {"error: text in Muxer: the reader reads no text, only elements and attributes [unread-text]"}},
       {"ui4 not a number",
        withProperty(Replace(property, "ID=\"1\"", "ID=\"one\"")),
        1,
-       {"error: Property ID=\"one\": not an unsigned 32-bit number (ui4)"}},
+       {"error: Property ID=\"one\": not an unsigned 32-bit number (ui4) [attribute-type]",
+        "error: Property ID=\"one\": the reader cannot read this as a number, so the reader drops the "
+        "Property "
+        "[dropped-property]"}},
       {"ui4 beyond 32 bits",
        withProperty(Replace(property, "ID=\"1\"", "ID=\"4294967296\"")),
        1,
-       {"error: Property ID=\"4294967296\": not an unsigned 32-bit number (ui4)"}},
+       {"error: Property ID=\"4294967296\": not an unsigned 32-bit number (ui4)",
+        "error: Property ID=\"4294967296\": the reader cannot read this as a number"}},
       // The schema's ui4 takes these; the reader reads signed 32-bit numbers and drops the property.
       {"ID beyond the reader's numbers",
        withProperty(Replace(property, "ID=\"1\"", "ID=\"4294967295\"")),
        1,
-       {"error: Property ID=\"4294967295\": the reader cannot read this as a number"}},
+       {"error: Property ID=\"4294967295\": the reader cannot read this as a number, so the reader drops the "
+        "Property [dropped-property]"}},
       {"ID one past the signed range",
        withProperty(Replace(property, "ID=\"1\"", "ID=\"2147483648\"")),
        1,
@@ -159,7 +189,13 @@ TEST(KpresetCheck, FindingsTable) {
       {"int not a number",
        withProperty(Replace(property, "Size=\"4\"", "Size=\"4.5\"")),
        1,
-       {"error: Property Size=\"4.5\": not a signed 32-bit number (int)"}},
+       {"error: Property Size=\"4.5\": not a signed 32-bit number (int)",
+        "error: Property Size=\"4.5\": the reader cannot read this as a number"}},
+      {"property without a type",
+       withProperty(Replace(property, " Type=\"KDataType_LONG\"", "")),
+       1,
+       {"error: Property lacks its required attribute Type",
+        "error: Property without Type, so the reader drops the Property [dropped-property]"}},
       {"unknown type name",
        withProperty(Replace(property, "KDataType_LONG", "KDataType_Long")),
        1,
@@ -167,47 +203,75 @@ TEST(KpresetCheck, FindingsTable) {
       {"number the reader cannot read",
        BeforeRootEnd("<FilterSettings><EmulateVideo DoEmulateVideo=\"yes\"/></FilterSettings>"),
        1,
-       {"warning: EmulateVideo is not declared in the schema; the library writes and reads it under "
-        "FilterSettings",
-        "error: EmulateVideo DoEmulateVideo=\"yes\": the reader cannot read this as a number"}},
+       {"error: EmulateVideo DoEmulateVideo=\"yes\": the reader cannot read this as a number, so the setting "
+        "is not read [unread-number]"}},
       {"not well-formed", Replace(kValid, "</Muxer>", "</Muxr>"), 2, {"error: not well-formed XML: "}},
 
-      // The library's own deviations and what the reader tolerates: warnings only.
-      {"negative ui4",
-       withProperty(Replace(property, "ID=\"1\"", "ID=\"-1\"")),
-       0,
-       {"warning: Property ID=\"-1\" is negative, not ui4: the library writes unsigned numbers from "
-        "2147483648 up"}},
+      // What the reader cannot reach is an error, wherever the schema stands on it.
+      {"second stream of one kind",
+       Replace(kValid, "</MediaList>", audio + audio + "</MediaList>"),
+       1,
+       {"error: a second Audio Media with a vault or codec: the reader hands out those of the first Audio "
+        "stream (1:"}},
+      {"stream hidden by one of no known kind",
+       Replace(kValid, "<Media MediaFormat=\"Video\">",
+               "<Media MediaFormat=\"Other\"/><Media MediaFormat=\"Video\">"),
+       1,
+       {"warning: Media MediaFormat=\"Other\": the reader recognises only Audio and Video",
+        "error: Video Media: the Media at 1:"}},
+      {"second codec entry of one kind in a target",
+       withTarget("<CodecInfo Name=\"w\" MediaFormat=\"Video\"><PropertyVault/></CodecInfo>"),
+       1,
+       {"error: a second Video codec entry in Target: the reader reads the first of each kind (1:"}},
+      {"codec entry without a kind in a target",
+       withTarget("<CodecInfo Name=\"w\"><PropertyVault/></CodecInfo>"),
+       1,
+       {"error: CodecInfo in Target without MediaFormat: the reader's codec search passes over it"}},
+      {"element the reader never looks at",
+       BeforeRootEnd("<FilterSettings><ScaleToFit ApplyScaleToFit=\"1\"/></FilterSettings>"),
+       1,
+       {"error: ScaleToFit in FilterSettings: the reader never looks at it [unread-element]"}},
+      {"a second vault",
+       Replace(kValid, "</WriterPreferences>",
+               "<PropertyVault>" + property + "</PropertyVault></WriterPreferences>"),
+       1,
+       {"error: too many PropertyVault in WriterPreferences",
+        "error: PropertyVault in WriterPreferences: the reader reads the first element"}},
+      {"repeated MetaData, Deinterlace and Crop",
+       BeforeRootEnd(
+           "<MetaData Value=\"StandardMetaData\"><PropertyVault/></MetaData>"
+           "<MetaData Value=\"CustomMetaData\"><PropertyVault>" +
+           property +
+           "</PropertyVault></MetaData>"
+           "<FilterSettings><Deinterlace ApplyDeinterlace=\"1\"/><Deinterlace ApplyDeinterlace=\"0\"/>"
+           "<Crop Left=\"1\" Top=\"2\" Right=\"3\" Bottom=\"4\" Zoom=\"0\"/>"
+           "<Crop Left=\"1\" Top=\"2\" Right=\"3\" Bottom=\"4\" Zoom=\"0\"/></FilterSettings>"),
+       1,
+       {"error: a further MetaData: the reader reads the first one in the file (1:",
+        "error: a further Deinterlace in FilterSettings: the reader reads the first (1:",
+        "error: a further Crop in FilterSettings: the reader reads the first (1:"}},
+      {"unknown metadata kind",
+       BeforeRootEnd("<MetaData Value=\"Other\"><PropertyVault>" + property + "</PropertyVault></MetaData>"),
+       1,
+       {"error: MetaData Value=\"Other\": the reader hands out no vault of it [unread-element]"}},
+
+      // The library's own deviations are not shown unless asked for; what the reader tolerates warns.
+      {"negative ui4", withProperty(Replace(property, "ID=\"1\"", "ID=\"-1\"")), 0, {}},
       {"EmulateVideo",
        BeforeRootEnd("<FilterSettings><Deinterlace ApplyDeinterlace=\"1\"/><EmulateVideo "
                      "DoEmulateVideo=\"1\"/></FilterSettings>"),
        0,
-       {"warning: EmulateVideo is not declared in the schema"}},
-      {"repeated MetaData, Deinterlace and Crop",
-       BeforeRootEnd(
-           "<MetaData Value=\"StandardMetaData\"><PropertyVault/></MetaData>"
-           "<MetaData Value=\"CustomMetaData\"><PropertyVault/></MetaData>"
-           "<FilterSettings><Deinterlace ApplyDeinterlace=\"1\"/><Deinterlace ApplyDeinterlace=\"0\"/>"
-           "<Crop Left=\"1\" Top=\"2\" Right=\"3\" Bottom=\"4\" Zoom=\"0\"/>"
-           "<Crop Left=\"1\" Top=\"2\" Right=\"3\" Bottom=\"4\" Zoom=\"0\"/></FilterSettings>"),
-       0,
-       {"warning: a further MetaData in KestrunePresetFile: the schema allows 0 to 1; the library appends "
-        "one on every call",
-        "warning: a further Deinterlace in FilterSettings", "warning: a further Crop in FilterSettings"}},
+       {}},
       {"media built without children",
        Replace(kValid, "</MediaList>", "<Media MediaFormat=\"Unknown\"/></MediaList>"),
        0,
-       {"warning: Media MediaFormat=\"Unknown\": the reader recognises only Audio and Video",
-        "warning: Media without its PropertyVault: streams are built without children",
-        "warning: Media without its CodecInfo: streams are built without children"}},
-      {"empty value written without Data",
-       withProperty(Replace(property, " Data=\"5\"", "")),
-       0,
-       {"warning: Property without Data: the library leaves it out for an empty value"}},
+       {"warning: Media MediaFormat=\"Unknown\": the reader recognises only Audio and Video"}},
+      {"empty value written without Data", withProperty(Replace(property, " Data=\"5\"", "")), 0, {}},
       {"InValid type",
        withProperty(Replace(property, "KDataType_LONG", "InValid")),
        0,
-       {"warning: Property Type=\"InValid\": written for a data type without a name; read as custom data"}},
+       {"warning: Property Type=\"InValid\": written for a data type without a name; read as custom data "
+        "[nameless-type]"}},
       {"Flags neither on nor off",
        withProperty(Replace(property, "ID=\"1\"", "ID=\"1\" Flags=\"3\"")),
        0,
@@ -217,13 +281,9 @@ TEST(KpresetCheck, FindingsTable) {
        BeforeRootEnd("<FilterSettings><Crop Left=\"1\" Top=\"2\" Right=\"3\" Bottom=\"4\" Zoom=\"0\" "
                      "ApplyCrop=\"300\"/></FilterSettings>"),
        0,
-       {"warning: Crop ApplyCrop=\"300\": the reader keeps only the low 8 bits of this flag"}},
-      {"unknown metadata kind",
-       BeforeRootEnd("<MetaData Value=\"Other\"><PropertyVault/></MetaData>"),
-       0,
-       {"warning: MetaData Value=\"Other\": the reader hands out no vault for it"}},
+       {"warning: Crop ApplyCrop=\"300\": the reader keeps only the low 8 bits of this flag [flag-bits]"}},
   };
-  const std::regex place("^1:[0-9]+: (error|warning): .*");
+  const std::regex place("^[0-9]+:[0-9]+: (error|warning): .* \\[[a-z0-9-]+\\]$");
   for (const auto& c : cases) {
     TempDir dir;
     const std::string file = dir.File("case.kpreset");
@@ -233,8 +293,7 @@ TEST(KpresetCheck, FindingsTable) {
     std::vector<std::string> findings;
     for (const auto& finding : Findings(run, file)) {
       EXPECT_TRUE(std::regex_match(finding, place)) << c.what << ": " << finding;
-      const std::string text = finding.substr(finding.find(": ") + 2);
-      if (text.rfind(kNamespaceWarning, 0) != 0) findings.push_back(text);
+      findings.push_back(finding.substr(finding.find(": ") + 2));
     }
     ASSERT_EQ(findings.size(), c.findings.size()) << c.what << "\n" << run.out;
     for (std::size_t i = 0; i < findings.size(); ++i)
@@ -243,26 +302,87 @@ TEST(KpresetCheck, FindingsTable) {
   }
 }
 
-TEST(KpresetCheck, PlacesFindingsByLineAndColumn) {
-  TempDir dir;
-  const std::string file = dir.File("lines.kpreset");
+// Where a finding points: the start of the element, attribute or text at fault, over LF and CR LF line
+// ends, in UTF-16 and UTF-8 files alike.
+TEST(KpresetCheck, PlacesFindingsWhereTheFaultStarts) {
   const std::string xml =
-      Replace(Replace(Replace(kValid, "<WriterPreferences>", "\n<WriterPreferences>"), "<MediaList>",
-                      "\n\n<MediaList>"),
-              "<Media MediaFormat=\"Video\">", "<Media MediaFormat=\"Video\" Rate=\"9\">");
-  ktest::WriteFile(file, ktest::Utf16LeWithBom(xml));
-  const ProcessResult run = Kpreset({"check", file});
+      Replace(Replace(Replace(kValid, "<WriterPreferences>", "\r\n<WriterPreferences>"), "<MediaList>",
+                      "\n\n  <MediaList>"),
+              "<Media MediaFormat=\"Video\">", "<Media MediaFormat=\"Video\"\n      Rate=\"9\">");
+  const std::string withExtra = Replace(xml, "<Muxer>", "\n <Extra Colour=\"red\"/>  text\n<Muxer>");
+  const std::vector<std::string> lines = Lines(withExtra);
+  for (const bool utf8 : {false, true}) {
+    TempDir dir;
+    const std::string file = dir.File("lines.kpreset");
+    ktest::WriteFile(file, utf8 ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + withExtra
+                                : ktest::Utf16LeWithBom(withExtra));
+    const ProcessResult run = Kpreset({"check", file});
+    EXPECT_EQ(run.exitCode, 1);
+    const std::vector<std::string> findings = Findings(run, file);
+    ASSERT_EQ(findings.size(), 4u) << run.out;
+    // The attribute on the line after its element's name, at its own column.
+    EXPECT_EQ(findings[0], "5:7: error: attribute Rate is not declared for Media [undeclared-attribute]");
+    const std::string extraLine = lines[5];
+    const std::string extra = std::to_string(extraLine.find("<Extra") + 1);
+    EXPECT_EQ(findings[1].rfind("6:" + extra + ": error: element Extra is not declared", 0), 0u)
+        << findings[1];
+    EXPECT_EQ(findings[2].rfind("6:" + extra + ": error: Extra in KestrunePresetFile: the reader never", 0),
+              0u)
+        << findings[2];
+    EXPECT_EQ(findings[3].rfind("6:" + std::to_string(extraLine.find("text") + 1) + ": error: text in", 0),
+              0u)
+        << findings[3];
+  }
+}
+
+// The library's own deviations stay out of the way unless asked for, and say which rule they are.
+TEST(KpresetCheck, KnownDeviationsOnlyWhenAskedFor) {
+  TempDir dir;
+  const std::string file = dir.File("built.kpreset");
+  ktest::WriteFile(file, ktest::Utf16LeWithBom(Replace(kValid, "<Property ID=\"1\"", "<Property ID=\"-1\"")));
+  const ProcessResult quiet = Kpreset({"check", file});
+  EXPECT_EQ(quiet.exitCode, 0);
+  EXPECT_EQ(Findings(quiet, file), std::vector<std::string>{}) << quiet.out;
+  EXPECT_EQ(
+      Lines(quiet.out).back(),
+      "1 file checked: 1 valid, 0 invalid, 0 unreadable (0 errors, 0 warnings; 2 known deviations of the "
+      "library's own output not shown, --all shows them)");
+
+  const ProcessResult all = Kpreset({"check", "--all", file});
+  ASSERT_EQ(Findings(all, file).size(), 2u) << all.out;
+  EXPECT_EQ(Findings(all, file)[0].rfind("1:21: warning: the root's xmlns is not declared", 0), 0u);
+  EXPECT_TRUE(Contains(Findings(all, file)[0], "[root-xmlns]"));
+  EXPECT_TRUE(Contains(Findings(all, file)[1], "[negative-ui4]"));
+
+  const ProcessResult one = Kpreset({"check", "--deviation", "negative-ui4", file});
+  ASSERT_EQ(Findings(one, file).size(), 1u) << one.out;
+  EXPECT_TRUE(Contains(Findings(one, file)[0], "[negative-ui4]"));
+
+  const ProcessResult unknown = Kpreset({"check", "--deviation", "xmlns", file});
+  EXPECT_EQ(unknown.exitCode, 64);
+  EXPECT_TRUE(Contains(unknown.err, "root-xmlns")) << unknown.err;
+}
+
+TEST(KpresetCheck, JsonFindingsForMachines) {
+  TempDir dir;
+  const std::string bad = dir.File("bad.kpreset");
+  ktest::WriteFile(bad, ktest::Utf16LeWithBom(Replace(kValid, "<Header ", "<Header Colour=\"red\" ")));
+  const std::string good = dir.File("good.kpreset");
+  ktest::WriteFile(good, ktest::Utf16LeWithBom(kValid));
+  const ProcessResult run = Kpreset({"check", "--json", good, bad});
   EXPECT_EQ(run.exitCode, 1);
-  const std::vector<std::string> findings = Findings(run, file);
-  ASSERT_EQ(findings.size(), 3u) << run.out;
-  EXPECT_EQ(findings[0].rfind("1:63: " + kNamespaceWarning, 0), 0u) << findings[0];
-  // The first line break is the first text between elements, which the reader would count.
-  EXPECT_EQ(findings[1].rfind("2:1: warning: white space between elements", 0), 0u) << findings[1];
-  // The column is where the start tag ends, as the parser reports it.
-  const std::string mediaLine = Lines(xml)[3];
-  const std::string tag = "<Media MediaFormat=\"Video\" Rate=\"9\">";
-  EXPECT_EQ(findings[2], "4:" + std::to_string(mediaLine.find(tag) + tag.size() + 1) +
-                             ": error: attribute Rate is not declared for Media");
+  const auto json = nlohmann::json::parse(run.out);
+  ASSERT_EQ(json["findings"].size(), 1u) << run.out;
+  EXPECT_EQ(json["findings"][0],
+            nlohmann::json({{"file", bad},
+                            {"line", 1},
+                            {"column", 71},
+                            {"severity", "error"},
+                            {"rule", "undeclared-attribute"},
+                            {"message", "attribute Colour is not declared for Header"}}));
+  EXPECT_EQ(json["summary"]["files"], 2);
+  EXPECT_EQ(json["summary"]["invalid"], 1);
+  EXPECT_EQ(json["summary"]["errors"], 1);
 }
 
 TEST(KpresetCheck, FoldersSummaryAndExitCodes) {
@@ -270,7 +390,7 @@ TEST(KpresetCheck, FoldersSummaryAndExitCodes) {
   fs::create_directories(dir.File("a/b"));
   ktest::WriteFile(dir.File("a/valid.kpreset"), ktest::Utf16LeWithBom(kValid));
   ktest::WriteFile(dir.File("a/b/invalid.kpreset"),
-                   ktest::Utf16LeWithBom(Replace(kValid, " Version=\"1\"", "")));
+                   ktest::Utf16LeWithBom(Replace(kValid, "<Header ", "<Header Colour=\"red\" ")));
   ktest::WriteFile(dir.File("a/b/notes.txt"), "not a preset, not looked at");
   fs::create_directory_symlink(dir.File("a"), dir.File("a/b/loop"));
 
@@ -279,18 +399,33 @@ TEST(KpresetCheck, FoldersSummaryAndExitCodes) {
   EXPECT_TRUE(Contains(invalid.out, dir.File("a/b/invalid.kpreset") + ":1:")) << invalid.out;
   EXPECT_FALSE(Contains(invalid.out, "notes.txt"));
   EXPECT_EQ(Lines(invalid.out).back(),
-            "2 files checked: 1 valid, 1 invalid, 0 unreadable (1 error, 2 warnings)");
+            "2 files checked: 1 valid, 1 invalid, 0 unreadable (1 error, 0 warnings; 2 known deviations of "
+            "the library's own output not shown, --all shows them)");
 
+  // The extension in any case; a broken file is unreadable.
+  ktest::WriteFile(dir.File("a/b/LOUD.KPRESET"), ktest::Utf16LeWithBom(kValid));
   ktest::WriteFile(dir.File("a/b/broken.kpreset"), ktest::Utf16LeWithBom("<KestrunePresetFile>"));
-  const ProcessResult unreadable = Kpreset({"check", dir.File("a"), dir.File("missing.kpreset")});
+  const ProcessResult unreadable = Kpreset({"check", "--quiet", dir.File("a")});
   EXPECT_EQ(unreadable.exitCode, 2);
-  EXPECT_TRUE(Contains(unreadable.err, "kpreset: cannot read " + dir.File("missing.kpreset")))
-      << unreadable.err;
-  EXPECT_EQ(Lines(unreadable.out).back(),
-            "4 files checked: 1 valid, 1 invalid, 2 unreadable (2 errors, 2 warnings)");
+  EXPECT_TRUE(Contains(unreadable.out, dir.File("a/b/broken.kpreset") + ":1:")) << unreadable.out;
+  EXPECT_EQ(
+      Lines(unreadable.out).back().rfind("4 files checked: 2 valid, 1 invalid, 1 unreadable (2 errors, ", 0),
+      0u)
+      << unreadable.out;
+
+  // A named path without presets is an error and no checked file.
+  fs::create_directories(dir.File("empty/sub"));
+  ktest::WriteFile(dir.File("empty/sub/readme.txt"), "no presets here");
+  for (const std::string& nothing : {dir.File("missing.kpreset"), dir.File("empty")}) {
+    const ProcessResult none = Kpreset({"check", nothing, dir.File("a/valid.kpreset")});
+    EXPECT_EQ(none.exitCode, 2) << nothing;
+    EXPECT_TRUE(Contains(none.err, "kpreset: " + nothing + ": no presets found")) << none.err;
+    EXPECT_EQ(Lines(none.out).back().rfind("1 file checked: 1 valid, 0 invalid, 0 unreadable", 0), 0u)
+        << none.out;
+  }
 
   const ProcessResult quiet =
-      Kpreset({"check", "--quiet", dir.File("a/valid.kpreset"), dir.File("a/b/invalid.kpreset")});
+      Kpreset({"check", "--quiet", "--all", dir.File("a/valid.kpreset"), dir.File("a/b/invalid.kpreset")});
   EXPECT_EQ(quiet.exitCode, 1);
   EXPECT_EQ(Lines(quiet.out).size(), 2u) << quiet.out;
   EXPECT_FALSE(Contains(quiet.out, ": warning: "));
@@ -310,7 +445,10 @@ TEST(KpresetCheck, ShowsTheFirstHundredFindingsOfAFileAndCountsAll) {
   const std::vector<std::string> lines = Lines(run.out);
   ASSERT_EQ(lines.size(), 102u);
   EXPECT_EQ(lines[100], file + ": 50 more findings not shown");
-  EXPECT_EQ(lines[101], "1 file checked: 0 valid, 1 invalid, 0 unreadable (150 errors, 1 warning)");
+  EXPECT_EQ(
+      lines[101],
+      "1 file checked: 0 valid, 1 invalid, 0 unreadable (150 errors, 0 warnings; 1 known deviation of the "
+      "library's own output not shown, --all shows them)");
 }
 
 TEST(KpresetCheck, HostileFileIsUnreadableNotACrash) {
@@ -330,8 +468,10 @@ TEST(KpresetCheck, ProgressLineOnlyOnATerminal) {
       ktest::RunProcess(KPRESET_PATH, {"check", "-q", dir.path()}, {"", terminal.device()});
   EXPECT_EQ(shown.exitCode, 0);
   EXPECT_TRUE(Contains(terminal.Drain(), "checking 25/25: ")) << "no progress line on the terminal";
-  EXPECT_EQ(Lines(shown.out).back(),
-            "25 files checked: 25 valid, 0 invalid, 0 unreadable (0 errors, 25 warnings)");
+  EXPECT_EQ(
+      Lines(shown.out).back(),
+      "25 files checked: 25 valid, 0 invalid, 0 unreadable (0 errors, 0 warnings; 25 known deviations of "
+      "the library's own output not shown, --all shows them)");
 
   ktest::RunProcess(KPRESET_PATH, {"check", "-q", "--no-progress", dir.path()}, {"", terminal.device()});
   EXPECT_EQ(terminal.Drain(), "");

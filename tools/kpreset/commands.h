@@ -21,10 +21,14 @@ int RunDiff(const PluginHost& host, const std::string& a, const std::string& b, 
 
 /// How `check` reports.
 struct CheckOptions {
-  bool quiet = false;    ///< only the summary and the findings that are errors
-  bool progress = true;  ///< a progress line on a terminal
+  bool quiet = false;                   ///< only the summary and the findings that are errors
+  bool progress = true;                 ///< a progress line on a terminal
+  bool json = false;                    ///< the findings and the summary as one JSON document
+  bool all = false;                     ///< the known deviations of the library's own output too
+  std::vector<std::string> deviations;  ///< rule names of the known deviations to show
 };
-/// Validates files and folders (searched recursively for *.kpreset): 0 valid, 1 invalid, 2 unreadable.
+/// Validates files and folders (searched recursively for *.kpreset): 0 valid, 1 invalid, 2 unreadable or
+/// a path without presets.
 int RunCheck(const std::vector<std::string>& paths, const CheckOptions& options);
 /// Writes the schema file into a folder.
 int RunSchema(const std::string& folder);

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "check/preset_check.h"
 #include "commands.h"
 #include "tool_error.h"
 
@@ -77,9 +78,17 @@ int main(int argc, char** argv) {
   check->add_option("PATH", checkPaths, "Preset files and folders")->required();
   check->add_flag("-q,--quiet", checkOptions.quiet, "Print only errors and the summary");
   check->add_flag("--no-progress", noProgress, "No progress line, even on a terminal");
+  check->add_flag("--json", checkOptions.json,
+                  "Print the findings as JSON: one object per finding (file, line, column, severity, rule, "
+                  "message) and a summary");
+  check->add_flag("--all", checkOptions.all, "Show the known deviations of the library's own output too");
+  check->add_option("--deviation", checkOptions.deviations, "Show the known deviation RULE (repeatable)")
+      ->type_name("RULE")
+      ->allow_extra_args(false)
+      ->check(CLI::IsMember(KnownDeviationRules()));
   check->footer(
       "Exit codes: 0 every file valid (warnings allowed); 1 a file invalid; 2 a file that cannot be read or "
-      "is not well-formed XML.");
+      "is not well-formed XML, or a path with no presets.");
 
   std::string schemaFolder;
   CLI::App* schema = app.add_subcommand("schema", "Write KestrunePresetSchema.xml into a folder");

@@ -27,14 +27,16 @@ void CheckType(const AttributeRule& rule, const std::string& element, const std:
   if (rule.dataType == "ui4") {
     if (IsUnsigned(value, 4294967295ull)) return;
     if (value.size() > 1 && value[0] == '-' && IsSigned32(value)) {
-      out.Warning(at, where +
-                          " is negative, not ui4: the library writes unsigned numbers from 2147483648 up as "
-                          "negative ones, and reads them back as the same 32 bits (known deviation)");
+      out.Deviation(at, Rule::kNegativeUnsigned,
+                    where +
+                        " is negative, not ui4: the library writes unsigned numbers from 2147483648 up as "
+                        "negative ones, and reads them back as the same 32 bits (known deviation)");
       return;
     }
-    out.Error(at, where + ": not an unsigned 32-bit number (ui4)");
+    out.Error(at, Rule::kAttributeType, where + ": not an unsigned 32-bit number (ui4)");
   } else if (rule.dataType == "int" || rule.dataType == "i4") {
-    if (!IsSigned32(value)) out.Error(at, where + ": not a signed 32-bit number (" + rule.dataType + ")");
+    if (!IsSigned32(value))
+      out.Error(at, Rule::kAttributeType, where + ": not a signed 32-bit number (" + rule.dataType + ")");
   }
 }
 
@@ -62,23 +64,26 @@ void CheckAttributes(const ElementRule& rule, bool isRoot, const std::vector<Att
   for (const auto& attribute : attributes) {
     const AttributeRule* declared = rule.Attribute(attribute.name);
     if (declared != nullptr) {
-      CheckType(*declared, rule.name, attribute.value, at, out);
+      CheckType(*declared, rule.name, attribute.value, attribute.at, out);
     } else if (isRoot && IsRootNamespaceAttribute(attribute.name)) {
-      out.Warning(at, "the root's " + attribute.name +
-                          " is not declared in the schema; the library writes it in every preset it builds "
-                          "(known deviation)");
+      out.Deviation(attribute.at, Rule::kRootXmlns,
+                    "the root's " + attribute.name +
+                        " is not declared in the schema; the library writes it in every preset it builds "
+                        "(known deviation)");
     } else {
-      out.Error(at, "attribute " + attribute.name + " is not declared for " + rule.name);
+      out.Error(attribute.at, Rule::kUndeclaredAttribute,
+                "attribute " + attribute.name + " is not declared for " + rule.name);
     }
   }
   for (const auto& declared : rule.attributes)
     if (declared.required && Find(attributes, declared.name) == nullptr) {
       if (IsLeftOutWhenEmpty(rule.name, declared.name)) {
-        out.Warning(at, rule.name + " without " + declared.name +
-                            ": the library leaves it out for an empty value and "
-                            "reads it back as empty (known deviation)");
+        out.Deviation(at, Rule::kEmptyData,
+                      rule.name + " without " + declared.name +
+                          ": the library leaves it out for an empty value and "
+                          "reads it back as empty (known deviation)");
       } else {
-        out.Error(at, rule.name + " lacks its required attribute " + declared.name);
+        out.Error(at, Rule::kRequiredAttribute, rule.name + " lacks its required attribute " + declared.name);
       }
     }
 }

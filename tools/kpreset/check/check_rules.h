@@ -2,43 +2,84 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "element_tree.h"
 #include "preset_check.h"
 #include "schema_model.h"
 
 namespace kpreset {
 
-/// Where something starts in the file.
-struct Position {
-  std::uint64_t line = 0;
-  std::uint64_t column = 0;
-};
+/// The short names findings carry, one per rule.
+namespace Rule {
+// Errors and warnings against the schema and what the reader makes of a text.
+inline constexpr char kNotWellFormed[] = "not-well-formed";
+inline constexpr char kRootElement[] = "root-element";
+inline constexpr char kUndeclaredElement[] = "undeclared-element";
+inline constexpr char kUndeclaredAttribute[] = "undeclared-attribute";
+inline constexpr char kRequiredAttribute[] = "required-attribute";
+inline constexpr char kAttributeType[] = "attribute-type";
+inline constexpr char kChildNotAllowed[] = "child-not-allowed";
+inline constexpr char kChildOrder[] = "child-order";
+inline constexpr char kMissingChild[] = "missing-child";
+inline constexpr char kTooMany[] = "too-many";
+inline constexpr char kOneOf[] = "one-of";
+inline constexpr char kTypeName[] = "type-name";
+inline constexpr char kNamelessType[] = "nameless-type";
+inline constexpr char kFlagBits[] = "flag-bits";
+inline constexpr char kPlainFlags[] = "plain-flags";
+inline constexpr char kMediaFormat[] = "media-format";
+// Known deviations of the library's own output.
+inline constexpr char kRootXmlns[] = "root-xmlns";
+inline constexpr char kWrittenUndeclared[] = "written-undeclared";
+inline constexpr char kRepeatedByLibrary[] = "repeated-by-library";
+inline constexpr char kBuiltWithoutChildren[] = "built-without-children";
+inline constexpr char kEmptyData[] = "empty-data";
+inline constexpr char kNegativeUnsigned[] = "negative-ui4";
+// Content the reader cannot reach.
+inline constexpr char kUnreadElement[] = "unread-element";
+inline constexpr char kFurtherSection[] = "further-section";
+inline constexpr char kSecondStream[] = "second-stream";
+inline constexpr char kUnreadStream[] = "unread-stream";
+inline constexpr char kSecondTargetCodec[] = "second-target-codec";
+inline constexpr char kUnreadCodec[] = "unread-codec";
+inline constexpr char kDroppedProperty[] = "dropped-property";
+inline constexpr char kUnreadNumber[] = "unread-number";
+inline constexpr char kUnreadText[] = "unread-text";
+inline constexpr char kNoPresetVersion[] = "no-preset-version";
+}  // namespace Rule
 
 /// Collects the findings of one file.
 class FindingList {
  public:
-  void Error(Position at, std::string message) {
-    m_findings.push_back({at.line, at.column, Severity::Error, std::move(message)});
+  void Error(Position at, const char* rule, std::string message) {
+    Add(at, Severity::Error, FindingKind::Plain, rule, std::move(message));
   }
-  void Warning(Position at, std::string message) {
-    m_findings.push_back({at.line, at.column, Severity::Warning, std::move(message)});
+  void Warning(Position at, const char* rule, std::string message) {
+    Add(at, Severity::Warning, FindingKind::Plain, rule, std::move(message));
+  }
+  /// Content the reader cannot reach: an error.
+  void Loss(Position at, const char* rule, std::string message) {
+    Add(at, Severity::Error, FindingKind::Loss, rule, std::move(message));
+  }
+  /// A known deviation of the library's own output: a warning.
+  void Deviation(Position at, const char* rule, std::string message) {
+    Add(at, Severity::Warning, FindingKind::Deviation, rule, std::move(message));
   }
   std::vector<Finding>& findings() { return m_findings; }
 
  private:
+  void Add(Position at, Severity severity, FindingKind kind, const char* rule, std::string message) {
+    m_findings.push_back({at.line, at.column, severity, kind, rule, std::move(message)});
+  }
   std::vector<Finding> m_findings;
 };
 
 struct ChildSeen {
   std::string name;
   Position at;
-};
-
-struct AttributeSeen {
-  std::string name;
-  std::string value;
 };
 
 /// False when `text` is no number of the schema's `dataType` (ui4, int, i4); true for other types. A
@@ -50,10 +91,14 @@ void CheckContent(const ElementRule& rule, const std::string& parent, const std:
 /// The attributes of a declared element: declared, required, typed.
 void CheckAttributes(const ElementRule& rule, bool isRoot, const std::vector<AttributeSeen>& attributes,
                      Position at, FindingList& out);
-/// What the reader needs beyond the schema: numbers it can parse, type names and values it knows.
-/// `rule` is the element's declaration, or null; numbers the schema types are left to CheckAttributes.
-void CheckReaderNeeds(const std::string& element, const ElementRule* rule,
-                      const std::vector<AttributeSeen>& attributes, Position at, FindingList& out);
+/// What the reader makes of attributes beyond the schema: flags it cuts to 8 bits, type names it
+/// does not know, media kinds it does not tell apart.
+void CheckReaderNeeds(const std::string& element, const std::vector<AttributeSeen>& attributes,
+                      FindingList& out);
+/// Everything in the file that the reader cannot reach, as losses.
+void CheckReach(const ElementTree& tree, FindingList& out);
+/// The number the reader reads from an attribute text, if it reads one.
+std::optional<std::int32_t> ReadAsReader(const std::string& text);
 
 // The known deviations of documents the library itself writes: warnings, not errors.
 

@@ -26,21 +26,24 @@ class ContentCheck {
 
   void TooMany(const ChildRule& rule, Position at) {
     if (IsRepeatedByLibrary(rule.element, m_parent)) {
-      m_out.Warning(
-          at, "a further " + rule.element + " in " + m_parent + ": the schema allows " + Occurrences(rule) +
-                  "; the library appends one on every call and the reader uses the first (known deviation)");
+      m_out.Deviation(
+          at, Rule::kRepeatedByLibrary,
+          "a further " + rule.element + " in " + m_parent + ": the schema allows " + Occurrences(rule) +
+              "; the library appends one on every call and the reader uses the first (known deviation)");
     } else {
       m_out.Error(
-          at, "too many " + rule.element + " in " + m_parent + ": the schema allows " + Occurrences(rule));
+          at, Rule::kTooMany,
+          "too many " + rule.element + " in " + m_parent + ": the schema allows " + Occurrences(rule));
     }
   }
 
   void Missing(const ChildRule& rule, Position at) {
     if (IsBuiltWithoutChildren(m_parent)) {
-      m_out.Warning(at, m_parent + " without its " + rule.element +
-                            ": streams are built without children, which later calls add (known deviation)");
+      m_out.Deviation(at, Rule::kBuiltWithoutChildren,
+                      m_parent + " without its " + rule.element +
+                          ": streams are built without children, which later calls add (known deviation)");
     } else {
-      m_out.Error(at,
+      m_out.Error(at, Rule::kMissingChild,
                   m_parent + " lacks " + rule.element + " (the schema requires " + Occurrences(rule) + ")");
     }
   }
@@ -52,12 +55,13 @@ class ContentCheck {
       std::size_t index = 0;
       while (index < rule.children.size() && rule.children[index].element != child.name) ++index;
       if (index == rule.children.size()) {
-        m_out.Error(child.at, child.name + " is not allowed in " + m_parent);
+        m_out.Error(child.at, Rule::kChildNotAllowed, child.name + " is not allowed in " + m_parent);
         continue;
       }
       if (index < current) {
-        m_out.Error(child.at, child.name + " is out of order in " + m_parent +
-                                  ": the schema puts it before " + rule.children[current].element);
+        m_out.Error(child.at, Rule::kChildOrder,
+                    child.name + " is out of order in " + m_parent + ": the schema puts it before " +
+                        rule.children[current].element);
         continue;
       }
       if (index > current) {
@@ -86,7 +90,7 @@ class ContentCheck {
     for (const auto& child : children) {
       const ChildRule* match = rule.Child(child.name);
       if (match == nullptr) {
-        m_out.Error(child.at, child.name + " is not allowed in " + m_parent);
+        m_out.Error(child.at, Rule::kChildNotAllowed, child.name + " is not allowed in " + m_parent);
         continue;
       }
       if (match->maxOccurs >= 0 && ++counts[child.name] > match->maxOccurs) TooMany(*match, child.at);
@@ -98,8 +102,9 @@ class ContentCheck {
   void OneOf(const ElementRule& rule, const std::vector<ChildSeen>& children) {
     for (const auto& child : children)
       if (rule.Child(child.name) == nullptr)
-        m_out.Error(child.at, child.name + " is not allowed in " + m_parent);
-    if (children.size() != 1) m_out.Error(m_at, m_parent + " must hold exactly one of its declared children");
+        m_out.Error(child.at, Rule::kChildNotAllowed, child.name + " is not allowed in " + m_parent);
+    if (children.size() != 1)
+      m_out.Error(m_at, Rule::kOneOf, m_parent + " must hold exactly one of its declared children");
   }
 
  private:
@@ -114,7 +119,8 @@ void CheckContent(const ElementRule& rule, const std::string& parent, const std:
                   Position at, FindingList& out) {
   if (rule.content == Content::Empty || rule.content == Content::TextOnly) {
     for (const auto& child : children)
-      out.Error(child.at, child.name + " is not allowed in " + parent + ", which holds no elements");
+      out.Error(child.at, Rule::kChildNotAllowed,
+                child.name + " is not allowed in " + parent + ", which holds no elements");
     return;
   }
   ContentCheck check(parent, at, out);

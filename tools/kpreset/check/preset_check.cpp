@@ -1,5 +1,6 @@
-// A SAX2 parse, so that every finding carries the line and column the parser reports; nothing of the
-// document is kept beyond the chain of open elements.
+// A SAX2 parse: the schema rules judge each element as it closes, with the line and column the parser
+// reports, moved back to where the element or attribute starts; the elements are kept, without their
+// text, for the rules of what the reader reaches, which need the whole file.
 #include "preset_check.h"
 
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -18,6 +19,8 @@
 
 #include "check_rules.h"
 #include "format/KPresetFormat.h"
+#include "schema_text.h"
+#include "source_text.h"
 #include "text.h"
 #include "tool_error.h"
 
@@ -29,82 +32,92 @@ using namespace xercesc;
 std::string Utf8(const XMLCh* text) { return text == nullptr ? std::string() : ToUtf8(std::u16string(text)); }
 
 struct OpenElement {
-  std::string name;
-  const ElementRule* rule;
-  Position at;
-  std::vector<ChildSeen> children;
-  bool textReported = false;
+  std::size_t node;
+  const ElementRule* rule;  // null: not the format's, or inside one that is not
 };
 
 class CheckHandler : public DefaultHandler {
  public:
-  CheckHandler(const Schema& schema, FindingList& out) : m_schema(schema), m_out(out) {}
+  CheckHandler(const Schema& schema, const SourceText& source, ElementTree& tree, FindingList& out)
+      : m_schema(schema), m_source(source), m_tree(tree), m_out(out) {}
 
   void setDocumentLocator(const Locator* const locator) override { m_locator = locator; }
 
   void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname,
                     const Attributes& attrs) override {
-    const Position at = Here();
+    const Position end = Here();
+    m_markupEnd = end;
+    const TagPlaces places = m_source.Tag(end);
+    const Position at = places.start;
     const std::string name = Utf8(qname);
     const bool isRoot = m_open.empty();
+
+    ElementNode node;
+    node.name = name;
+    node.at = at;
+    node.parent = isRoot ? ElementNode::kNone : m_open.back().node;
+    for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
+      AttributeSeen attribute{Utf8(attrs.getQName(i)), Utf8(attrs.getValue(i)), at};
+      for (const auto& [placed, where] : places.attributes)
+        if (placed == attribute.name) attribute.at = where;
+      node.attributes.push_back(std::move(attribute));
+    }
+    const std::size_t index = m_tree.size();
+    if (!isRoot) m_tree[node.parent].children.push_back(index);
+    m_tree.push_back(std::move(node));
+    const std::vector<AttributeSeen>& attributes = m_tree.back().attributes;
+
     const ElementRule* rule = m_schema.Element(name);
-    if (!isRoot) m_open.back().children.push_back({name, at});
     // Inside an element that is not the format's, nothing more is reported: one finding says it all.
     if (!isRoot && m_open.back().rule == nullptr) {
-      m_open.push_back({name, nullptr, at, {}});
+      m_open.push_back({index, nullptr});
       return;
     }
-    if (isRoot && name != Utf8(Kestrune::PresetElement::kRoot)) {
-      m_out.Error(at, "the root element is " + name + ", not " + Utf8(Kestrune::PresetElement::kRoot));
-      m_open.push_back({name, nullptr, at, {}});
+    if (isRoot && !SameText(name, Kestrune::PresetElement::kRoot)) {
+      m_out.Error(at, Rule::kRootElement,
+                  "the root element is " + name + ", not " + Utf8(Kestrune::PresetElement::kRoot));
+      m_open.push_back({index, nullptr});
       return;
     }
-
-    std::vector<AttributeSeen> attributes;
-    for (XMLSize_t i = 0; i < attrs.getLength(); ++i)
-      attributes.push_back({Utf8(attrs.getQName(i)), Utf8(attrs.getValue(i))});
     if (rule != nullptr) {
       CheckAttributes(*rule, isRoot, attributes, at, m_out);
-    } else if (!isRoot && IsWrittenUndeclared(name, m_open.back().name)) {
-      m_out.Warning(at, name + " is not declared in the schema; the library writes and reads it under " +
-                            m_open.back().name + " (known deviation)");
+    } else if (!isRoot && IsWrittenUndeclared(name, m_tree[m_open.back().node].name)) {
+      m_out.Deviation(at, Rule::kWrittenUndeclared,
+                      name + " is not declared in the schema; the library writes and reads it under " +
+                          m_tree[m_open.back().node].name + " (known deviation)");
     } else {
-      m_out.Error(at, "element " + name + " is not declared in the schema");
+      m_out.Error(at, Rule::kUndeclaredElement, "element " + name + " is not declared in the schema");
     }
-    CheckReaderNeeds(name, rule, attributes, at, m_out);
-    m_open.push_back({name, rule, at, {}});
+    CheckReaderNeeds(name, attributes, m_out);
+    m_open.push_back({index, rule});
   }
 
   void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const) override {
-    OpenElement element = std::move(m_open.back());
+    m_markupEnd = Here();
+    const OpenElement element = m_open.back();
     m_open.pop_back();
     if (element.rule == nullptr) return;
     // Undeclared children were reported where they start; the content model judges the declared ones.
+    const ElementNode& node = m_tree[element.node];
     std::vector<ChildSeen> declared;
-    for (auto& child : element.children)
-      if (m_schema.Element(child.name) != nullptr) declared.push_back(std::move(child));
-    CheckContent(*element.rule, element.name, declared, element.at, m_out);
+    for (std::size_t child : node.children)
+      if (m_schema.Element(m_tree[child].name) != nullptr)
+        declared.push_back({m_tree[child].name, m_tree[child].at});
+    CheckContent(*element.rule, node.name, declared, node.at, m_out);
   }
 
+  // White space, comments and processing instructions are layout, which the reader passes over; other
+  // text is content it never reads, which the reach rules report.
   void characters(const XMLCh* const chars, const XMLSize_t length) override {
     if (m_open.empty()) return;
-    OpenElement& element = m_open.back();
-    if (element.rule == nullptr) return;
+    ElementNode& node = m_tree[m_open.back().node];
     const bool blank = std::all_of(
         chars, chars + length, [](XMLCh c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; });
-    const bool elementsOnly =
-        element.rule->content == Content::EltOnly || element.rule->content == Content::Empty;
-    if (!blank && elementsOnly && !element.textReported) {
-      element.textReported = true;
-      m_out.Error(Here(), "text is not allowed in " + element.name);
-    } else if (blank && element.rule->content == Content::EltOnly && !m_blankReported) {
-      // The reader finds targets, entries and vaults by child position, and text nodes count there.
-      m_blankReported = true;
-      m_out.Warning(Here(),
-                    "white space between elements (first here): the reader counts it when it finds "
-                    "vaults, targets and entries by position");
-    }
+    if (!blank && !node.text) node.text = m_source.SkipSpace(m_markupEnd);
   }
+
+  void comment(const XMLCh* const, const XMLSize_t) override { m_markupEnd = Here(); }
+  void processingInstruction(const XMLCh* const, const XMLCh* const) override { m_markupEnd = Here(); }
 
   void fatalError(const SAXParseException& e) override { throw e; }
   void error(const SAXParseException& e) override { throw e; }
@@ -116,10 +129,12 @@ class CheckHandler : public DefaultHandler {
   }
 
   const Schema& m_schema;
+  const SourceText& m_source;
+  ElementTree& m_tree;
   FindingList& m_out;
   const Locator* m_locator = nullptr;
   std::vector<OpenElement> m_open;
-  bool m_blankReported = false;
+  Position m_markupEnd;
 };
 
 // Plain names (no namespace processing: the root's xmlns is an attribute like any other), no DTD, no
@@ -146,27 +161,42 @@ FileCheck CheckPreset(const Schema& schema, const std::string& bytes, const std:
   FindingList findings;
   SecurityManager security;
   auto parser = NewParser(security);
-  CheckHandler handler(schema, findings);
+  const SourceText text(bytes);
+  ElementTree tree;
+  CheckHandler handler(schema, text, tree, findings);
   parser->setContentHandler(&handler);
   parser->setErrorHandler(&handler);
+  parser->setLexicalHandler(&handler);
   MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), name.c_str());
   try {
     parser->parse(source);
   } catch (const SAXParseException& e) {
     result.wellFormed = false;
-    findings.Error({e.getLineNumber(), e.getColumnNumber()}, "not well-formed XML: " + Utf8(e.getMessage()));
+    findings.Error({e.getLineNumber(), e.getColumnNumber()}, Rule::kNotWellFormed,
+                   "not well-formed XML: " + Utf8(e.getMessage()));
   } catch (const XMLException& e) {
     result.wellFormed = false;
-    findings.Error({}, "not readable as XML: " + Utf8(e.getMessage()));
+    findings.Error({}, Rule::kNotWellFormed, "not readable as XML: " + Utf8(e.getMessage()));
   } catch (const ToolError& e) {
     result.wellFormed = false;
-    findings.Error({}, std::string("not readable as XML: ") + e.what());
+    findings.Error({}, Rule::kNotWellFormed, std::string("not readable as XML: ") + e.what());
   }
+  if (result.wellFormed) CheckReach(tree, findings);
   result.findings = std::move(findings.findings());
   std::stable_sort(result.findings.begin(), result.findings.end(), [](const Finding& a, const Finding& b) {
     return a.line != b.line ? a.line < b.line : a.column < b.column;
   });
   return result;
+}
+
+std::vector<Finding> UnreachableContent(const std::string& bytes, const std::string& name) {
+  static const Schema schema = ParseSchema(SchemaFileBytes());
+  std::vector<Finding> losses;
+  FileCheck check = CheckPreset(schema, bytes, name);
+  if (!check.wellFormed) return losses;
+  for (auto& finding : check.findings)
+    if (finding.kind == FindingKind::Loss) losses.push_back(std::move(finding));
+  return losses;
 }
 
 }  // namespace kpreset

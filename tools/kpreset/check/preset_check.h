@@ -11,11 +11,17 @@ namespace kpreset {
 
 enum class Severity { Error, Warning };
 
-/// A problem at a place in the file (line and column as the XML parser counts them).
+/// What a finding is about. A loss is content the reader cannot reach, always an error; a known
+/// deviation is where the library's own output differs from its schema, shown only when asked for.
+enum class FindingKind { Plain, Loss, Deviation };
+
+/// A problem at a place in the file: where the element, attribute or text at fault starts.
 struct Finding {
   std::uint64_t line = 0;
   std::uint64_t column = 0;
   Severity severity = Severity::Error;
+  FindingKind kind = FindingKind::Plain;
+  std::string rule;  ///< short name of the rule, such as "unread-element"
   std::string message;
 };
 
@@ -28,5 +34,13 @@ struct FileCheck {
 
 /// Checks a preset file's bytes (any encoding the XML parser detects).
 FileCheck CheckPreset(const Schema& schema, const std::string& bytes, const std::string& name);
+
+/// What the reader cannot reach in a preset file's bytes, by the rules `check` applies: the loss
+/// findings of CheckPreset, in document order. None for a file that is not well-formed, which the
+/// reader cannot load either.
+std::vector<Finding> UnreachableContent(const std::string& bytes, const std::string& name);
+
+/// The rule names of the known deviations, which `check` shows only when asked for.
+const std::vector<std::string>& KnownDeviationRules();
 
 }  // namespace kpreset

@@ -1,0 +1,44 @@
+// The elements of one preset file as check saw them: names, attributes and where each starts. The
+// schema rules look at one element at a time; what the reader reaches depends on its neighbours.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kpreset {
+
+/// Where something starts in the file (line and column as the XML parser counts them, from 1).
+struct Position {
+  std::uint64_t line = 0;
+  std::uint64_t column = 0;
+};
+
+struct AttributeSeen {
+  std::string name;
+  std::string value;
+  Position at;
+};
+
+struct ElementNode {
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  std::string name;
+  Position at;
+  std::vector<AttributeSeen> attributes;
+  std::size_t parent = kNone;
+  std::vector<std::size_t> children;  ///< element children, in order
+  std::optional<Position> text;       ///< the first text inside that is not white space
+
+  /// The attribute called `name`, or null.
+  const AttributeSeen* Attribute(const char16_t* name) const;
+  /// True when the element says anything: attributes, elements or text.
+  bool HoldsContent() const { return !attributes.empty() || !children.empty() || text.has_value(); }
+};
+
+/// Every element in document order (a parent before its children); the root, if any, first.
+using ElementTree = std::vector<ElementNode>;
+
+}  // namespace kpreset

@@ -1,0 +1,467 @@
+// What the reader reaches, walked the way its getters walk a loaded document: sections are the first
+// element of their name anywhere below the root, streams every Media; vaults, codec entries, targets and
+// list entries are found among element children by position or by the running media kind. Whatever
+// holds content and is not reached is a loss, reported once where it starts.
+#include <array>
+
+#include "check_rules.h"
+#include "format/KMediaFormat.h"
+#include "format/KMetaDataLayout.h"
+#include "format/KNumberText.h"
+#include "format/KPresetFormat.h"
+#include "text.h"
+
+namespace kpreset {
+namespace {
+
+using namespace Kestrune;
+namespace Element = PresetElement;
+namespace Attribute = PresetAttribute;
+
+constexpr std::size_t kNone = ElementNode::kNone;
+constexpr std::array<KMediaKind, 2> kKinds = {KMediaKind_Audio, KMediaKind_Video};
+
+std::string KindName(KMediaKind kind) {
+  return ToUtf8(kind == KMediaKind_Audio ? MediaFormatText::kAudio : MediaFormatText::kVideo);
+}
+
+std::string Place(const Position& at) { return std::to_string(at.line) + ":" + std::to_string(at.column); }
+
+// The kind a MediaFormat text names; `present` tells an absent attribute from another text.
+std::optional<KMediaKind> KindOf(const ElementNode& node, bool& present) {
+  const AttributeSeen* format = node.Attribute(Attribute::kMediaFormat);
+  present = format != nullptr;
+  return format != nullptr ? KindOfFormat(ToUtf16(format->value).c_str()) : std::nullopt;
+}
+
+class ReaderReach {
+ public:
+  ReaderReach(const ElementTree& tree, FindingList& out)
+      : m_tree(tree), m_out(out), m_read(tree.size(), false), m_reported(tree.size(), false) {}
+
+  void Run() {
+    if (m_tree.empty()) return;
+    Read(0);
+    FindSections();
+    ReadHeader();
+    ReadVaultSection(m_sections.writerPreferences);
+    ReadMedia();
+    ReadMuxer();
+    ReadMetaData();
+    ReadFilterSettings();
+    ReadList(m_sections.preFilters, {Attribute::kID, Attribute::kState});
+    ReadList(m_sections.postEncodeCmds, {Attribute::kID});
+    ReportVersion();
+    ReportTheRest();
+  }
+
+ private:
+  struct Sections {
+    std::size_t header = kNone, writerPreferences = kNone, muxer = kNone, metaData = kNone,
+                preFilters = kNone, filterSettings = kNone, postEncodeCmds = kNone;
+    std::vector<std::size_t> media;
+  };
+
+  const ElementNode& Node(std::size_t i) const { return m_tree[i]; }
+  bool Is(std::size_t i, const char16_t* name) const { return SameText(Node(i).name, name); }
+  const std::vector<std::size_t>& Children(std::size_t i) const { return Node(i).children; }
+  bool ChildrenHoldContent(std::size_t i) const {
+    for (std::size_t child : Children(i))
+      if (Node(child).HoldsContent()) return true;
+    return false;
+  }
+
+  // The element and the ones it sits in are read.
+  void Read(std::size_t i) {
+    for (; i != kNone && !m_read[i]; i = Node(i).parent) m_read[i] = true;
+  }
+
+  // One finding for the element and everything in it.
+  void Lost(std::size_t i, const char* rule, const std::string& message) {
+    m_out.Loss(Node(i).at, rule, message);
+    m_reported[i] = true;
+  }
+
+  // Children from `first` on that hold content are lost, each for `why`.
+  void LoseChildren(std::size_t parent, std::size_t first, const std::string& why) {
+    const auto& children = Children(parent);
+    for (std::size_t c = first; c < children.size(); ++c)
+      if (Node(children[c]).HoldsContent())
+        Lost(children[c], Rule::kUnreadElement,
+             Node(children[c]).name + " in " + Node(parent).name + ": " + why);
+  }
+
+  // A number attribute of a read element that the reader cannot read is lost with whatever the getter
+  // would have handed out with it.
+  bool Number(std::size_t i, const char16_t* name, const std::string& consequence) {
+    const AttributeSeen* attribute = Node(i).Attribute(name);
+    if (attribute == nullptr || ReadAsReader(attribute->value)) return true;
+    m_out.Loss(attribute->at, Rule::kUnreadNumber,
+               Node(i).name + " " + attribute->name + "=\"" + attribute->value +
+                   "\": the reader cannot read this as a number" + consequence);
+    return false;
+  }
+
+  void FindSections() {
+    const std::pair<const char16_t*, std::size_t*> firsts[] = {
+        {Element::kHeader, &m_sections.header},
+        {Element::kWriterPreferences, &m_sections.writerPreferences},
+        {Element::kMuxer, &m_sections.muxer},
+        {Element::kMetaData, &m_sections.metaData},
+        {Element::kPreFilters, &m_sections.preFilters},
+        {Element::kFilterSettings, &m_sections.filterSettings},
+        {Element::kPostEncodeCmds, &m_sections.postEncodeCmds}};
+    for (std::size_t i = 1; i < m_tree.size(); ++i) {
+      if (Is(i, Element::kMedia)) {
+        m_sections.media.push_back(i);
+        Read(i);
+        continue;
+      }
+      for (const auto& [name, slot] : firsts) {
+        if (!Is(i, name)) continue;
+        if (*slot == kNone) {
+          *slot = i;
+          Read(i);
+        } else if (Node(i).HoldsContent()) {
+          Lost(i, Rule::kFurtherSection,
+               "a further " + Node(i).name + ": the reader reads the first one in the file (" +
+                   Place(Node(*slot).at) + ") only");
+        }
+      }
+    }
+  }
+
+  // The vault reader: every element child is handed to the property reader.
+  void ReadVault(std::size_t vault) {
+    if (vault == kNone) return;
+    Read(vault);
+    for (std::size_t property : Children(vault)) {
+      m_propertiesRead = true;
+      // An element that says nothing loses nothing when it is dropped.
+      if (!Node(property).HoldsContent()) continue;
+      if (const auto drop = WhyDropped(property)) {
+        m_out.Loss(drop->at, Rule::kDroppedProperty, drop->why);
+        m_reported[property] = true;
+        continue;
+      }
+      Read(property);
+      LoseChildren(property, 0, "the reader reads nothing inside a Property");
+    }
+  }
+
+  // What makes the property reader drop an element, and where; nothing when it takes the element.
+  struct Drop {
+    std::string why;
+    Position at;
+  };
+  std::optional<Drop> WhyDropped(std::size_t i) const {
+    const ElementNode& node = Node(i);
+    const std::string drops = ", so the reader drops the " + node.name;
+    for (const char16_t* number : {Attribute::kFlags, Attribute::kID, Attribute::kSize}) {
+      const AttributeSeen* attribute = node.Attribute(number);
+      if (attribute != nullptr && !ReadAsReader(attribute->value))
+        return Drop{node.name + " " + attribute->name + "=\"" + attribute->value +
+                        "\": the reader cannot read this as a number" + drops,
+                    attribute->at};
+    }
+    for (const char16_t* required : {Attribute::kType, Attribute::kName, Attribute::kID, Attribute::kSize})
+      if (node.Attribute(required) == nullptr)
+        return Drop{node.name + " without " + ToUtf8(required) + drops, node.at};
+    return std::nullopt;
+  }
+
+  // A section whose first element child is its vault; nothing after it is read.
+  void ReadVaultSection(std::size_t section) {
+    if (section == kNone) return;
+    const auto& children = Children(section);
+    if (children.empty()) return;
+    ReadVault(children.front());
+    LoseChildren(
+        section, 1,
+        "the reader reads the first element of " + Node(section).name + " as its vault and nothing after it");
+  }
+
+  void ReadHeader() {
+    const std::size_t header = m_sections.header;
+    if (header == kNone) return;
+    // Custom entries are found at any depth below the Header.
+    for (std::size_t i = header + 1; i < m_tree.size() && Below(i, header); ++i)
+      if (Is(i, Element::kCustom)) Read(i);
+  }
+
+  bool Below(std::size_t i, std::size_t ancestor) const {
+    for (std::size_t p = Node(i).parent; p != kNone; p = Node(p).parent)
+      if (p == ancestor) return true;
+    return false;
+  }
+
+  // The getters' media search for each kind: the first stream that names it, unless an unclassified
+  // one is met while the running kind still equals the request.
+  void ReadMedia() {
+    std::array<std::size_t, 2> match = {kNone, kNone};
+    std::array<std::size_t, 2> blocker = {kNone, kNone};
+    for (KMediaKind kind : kKinds) {
+      KMediaKind running = kind;
+      for (std::size_t media : m_sections.media) {
+        bool present = false;
+        const auto named = KindOf(Node(media), present);
+        if (!present) continue;
+        running = named.value_or(running);
+        if (running != kind) continue;
+        (named ? match : blocker)[kind] = media;
+        break;
+      }
+    }
+    for (std::size_t media : m_sections.media) {
+      if (media == match[KMediaKind_Audio] || media == match[KMediaKind_Video]) {
+        ReadStream(media);
+        continue;
+      }
+      if (!ChildrenHoldContent(media)) continue;
+      bool present = false;
+      const auto named = KindOf(Node(media), present);
+      if (!present) {
+        Lost(media, Rule::kUnreadStream,
+             "Media without MediaFormat: the reader hands out no vault or codec of it");
+      } else if (!named) {
+        Lost(media, Rule::kUnreadStream,
+             "Media MediaFormat=\"" + Node(media).Attribute(Attribute::kMediaFormat)->value +
+                 "\": the reader hands out no vault or codec of a stream that is neither Audio nor Video");
+      } else if (match[*named] != kNone) {
+        Lost(media, Rule::kSecondStream,
+             "a second " + KindName(*named) +
+                 " Media with a vault or codec: the reader hands out those of the first " + KindName(*named) +
+                 " stream (" + Place(Node(match[*named]).at) + ") only");
+      } else {
+        Lost(media, Rule::kUnreadStream,
+             KindName(*named) + " Media: the Media at " + Place(Node(blocker[*named]).at) +
+                 ", of no kind the reader knows, ends its search for the " + KindName(*named) + " stream");
+      }
+    }
+  }
+
+  // A stream's vault is its first element child and its codec entry its last.
+  void ReadStream(std::size_t media) {
+    const auto& children = Children(media);
+    if (children.empty()) return;
+    ReadVault(children.front());
+    // A single element is vault and codec entry at once: the codec's vault is then read from its first
+    // property, which holds no properties; nothing is lost.
+    if (children.size() == 1) return;
+    const std::size_t codec = children.back();
+    Read(codec);
+    if (!Children(codec).empty()) ReadVault(Children(codec).front());
+    LoseChildren(codec, 1,
+                 "the reader reads the first element of a codec entry as its vault and nothing after it");
+    for (std::size_t c = 1; c + 1 < children.size(); ++c)
+      if (Node(children[c]).HoldsContent())
+        Lost(children[c], Rule::kUnreadElement,
+             Node(children[c]).name +
+                 " in Media: the reader reads a stream's first element as its vault and its last as its "
+                 "codec");
+  }
+
+  // Targets are the Muxer's element children after its vault.
+  void ReadMuxer() {
+    const std::size_t muxer = m_sections.muxer;
+    if (muxer == kNone) return;
+    const auto& children = Children(muxer);
+    if (children.empty()) return;
+    ReadVault(children.front());
+    for (std::size_t t = 1; t < children.size(); ++t) ReadTarget(children[t]);
+  }
+
+  void ReadTarget(std::size_t target) {
+    Read(target);
+    Number(target, Attribute::kID, ", so the target's ID is not read");
+    const auto& children = Children(target);
+    if (children.empty()) return;
+    ReadVault(children.front());
+    // The codec search for each kind over the entries after the vault.
+    std::array<std::size_t, 2> match = {kNone, kNone};
+    for (KMediaKind kind : kKinds) {
+      KMediaKind running = kind;
+      for (std::size_t c = 1; c < children.size(); ++c) {
+        bool present = false;
+        const auto named = KindOf(Node(children[c]), present);
+        if (!present) continue;
+        running = named.value_or(running);
+        if (running == kind) {
+          match[kind] = children[c];
+          break;
+        }
+      }
+    }
+    for (std::size_t c = 1; c < children.size(); ++c) {
+      const std::size_t codec = children[c];
+      if (codec == match[KMediaKind_Audio] || codec == match[KMediaKind_Video]) {
+        ReadTargetCodec(codec);
+        continue;
+      }
+      if (!Node(codec).HoldsContent()) continue;
+      bool present = false;
+      const auto named = KindOf(Node(codec), present);
+      if (named && match[*named] != kNone) {
+        Lost(codec, Rule::kSecondTargetCodec,
+             "a second " + KindName(*named) +
+                 " codec entry in Target: the reader reads the first of each kind (" +
+                 Place(Node(match[*named]).at) + ") only");
+      } else if (!present) {
+        Lost(codec, Rule::kUnreadElement,
+             Node(codec).name + " in Target without MediaFormat: the reader's codec search passes over it");
+      } else {
+        Lost(codec, Rule::kUnreadElement,
+             Node(codec).name +
+                 " in Target: an earlier codec entry answers the reader's search for every kind");
+      }
+    }
+  }
+
+  // The name of a target codec goes out only with a vault.
+  void ReadTargetCodec(std::size_t codec) {
+    const auto& children = Children(codec);
+    if (children.empty()) {
+      if (Node(codec).HoldsContent())
+        Lost(codec, Rule::kUnreadCodec,
+             Node(codec).name + " in Target without a vault: the reader hands out nothing of it");
+      return;
+    }
+    Read(codec);
+    ReadVault(children.front());
+    LoseChildren(codec, 1,
+                 "the reader reads the first element of a codec entry as its vault and nothing after it");
+  }
+
+  void ReadMetaData() {
+    const std::size_t metaData = m_sections.metaData;
+    if (metaData == kNone) return;
+    const auto& children = Children(metaData);
+    if (!ChildrenHoldContent(metaData)) return;
+    const AttributeSeen* value = Node(metaData).Attribute(Attribute::kValue);
+    const KMetaDataLayout layout = LayoutOfValue(value != nullptr ? ToUtf16(value->value).c_str() : nullptr);
+    if (!layout.standard && !layout.custom) {
+      Lost(metaData, Rule::kUnreadElement,
+           value == nullptr ? "MetaData without Value: the reader hands out no vault of it"
+                            : "MetaData Value=\"" + value->value + "\": the reader hands out no vault of it");
+      return;
+    }
+    ReadVault(children.front());
+    const bool both = layout.standard && layout.custom;
+    if (both) ReadVault(children.back());
+    for (std::size_t c = 1; c < children.size() - (both ? 1 : 0); ++c)
+      if (Node(children[c]).HoldsContent())
+        Lost(children[c], Rule::kUnreadElement,
+             Node(children[c]).name + " in MetaData: the reader reads its first element" +
+                 (both ? " and its last" : "") + " as vaults and nothing else");
+  }
+
+  // Each setting is the first child of its name.
+  void ReadFilterSettings() {
+    const std::size_t settings = m_sections.filterSettings;
+    if (settings == kNone) return;
+    struct Setting {
+      const char16_t* name;
+      std::vector<const char16_t*> numbers;
+      const char* consequence;
+      std::size_t first = kNone;
+    } known[] = {
+        {Element::kDeinterlace, {Attribute::kApplyDeinterlace}, ", so the setting is not read"},
+        {Element::kCrop,
+         {Attribute::kLeft, Attribute::kTop, Attribute::kRight, Attribute::kBottom, Attribute::kZoom,
+          Attribute::kApplyCrop},
+         ", so the whole crop is not read"},
+        {Element::kEmulateVideo, {Attribute::kDoEmulateVideo}, ", so the setting is not read"},
+    };
+    for (std::size_t child : Children(settings)) {
+      Setting* setting = nullptr;
+      for (auto& candidate : known)
+        if (Is(child, candidate.name)) setting = &candidate;
+      if (setting != nullptr && setting->first == kNone) {
+        setting->first = child;
+        Read(child);
+        for (const char16_t* number : setting->numbers)
+          if (!Number(child, number, setting->consequence)) break;
+        LoseChildren(child, 0, "the reader reads nothing inside a filter setting");
+      } else if (Node(child).HoldsContent()) {
+        Lost(child, Rule::kUnreadElement,
+             setting != nullptr
+                 ? "a further " + Node(child).name + " in FilterSettings: the reader reads the first (" +
+                       Place(Node(setting->first).at) + ") only"
+                 : Node(child).name + " in FilterSettings: the reader never looks at it");
+      }
+    }
+  }
+
+  // The pre-filter and post-encode lists: every element child is an entry, its first element its vault.
+  void ReadList(std::size_t list, std::initializer_list<const char16_t*> entryNumbers) {
+    if (list == kNone) return;
+    Number(list, Attribute::kState, ", so the reader's list is not read");
+    for (std::size_t entry : Children(list)) {
+      Read(entry);
+      for (const char16_t* number : entryNumbers)
+        Number(entry, number, ", so this number of the entry is not read");
+      if (Children(entry).empty()) continue;
+      ReadVault(Children(entry).front());
+      LoseChildren(entry, 1,
+                   "the reader reads the first element of an entry as its vault and nothing after it");
+    }
+  }
+
+  // Without a preset version the reader reads no property at all.
+  void ReportVersion() {
+    if (!m_propertiesRead) return;
+    const std::size_t header = m_sections.header;
+    const AttributeSeen* version = header != kNone ? Node(header).Attribute(Attribute::kVersion) : nullptr;
+    if (version != nullptr && !version->value.empty()) return;
+    const std::string why = header == kNone      ? "a preset without a Header"
+                            : version == nullptr ? "Header without Version"
+                                                 : "Header Version is empty";
+    m_out.Loss(header == kNone ? Node(0).at : (version != nullptr ? version->at : Node(header).at),
+               Rule::kNoPresetVersion, why + ": the reader reads no property of a preset without a version");
+  }
+
+  // Elements nothing above reached, and text, which the reader never reads.
+  void ReportTheRest() {
+    std::vector<bool> covered(m_tree.size(), false);
+    for (std::size_t i = 0; i < m_tree.size(); ++i) {
+      const ElementNode& node = Node(i);
+      if (node.parent != kNone && covered[node.parent]) {
+        covered[i] = true;
+        continue;
+      }
+      if (m_reported[i]) {
+        covered[i] = true;
+        continue;
+      }
+      if (!m_read[i] && node.HoldsContent()) {
+        Lost(i, Rule::kUnreadElement,
+             node.name + (node.parent != kNone ? " in " + Node(node.parent).name : std::string()) +
+                 ": the reader never looks at it");
+        covered[i] = true;
+        continue;
+      }
+      if (node.text)
+        m_out.Loss(*node.text, Rule::kUnreadText,
+                   "text in " + node.name + ": the reader reads no text, only elements and attributes");
+    }
+  }
+
+  const ElementTree& m_tree;
+  FindingList& m_out;
+  std::vector<bool> m_read;
+  std::vector<bool> m_reported;
+  Sections m_sections;
+  bool m_propertiesRead = false;
+};
+
+}  // namespace
+
+std::optional<std::int32_t> ReadAsReader(const std::string& text) {
+  std::int32_t value = 0;
+  if (Failed(ParseDecimal(ToUtf16(text).c_str(), value))) return std::nullopt;
+  return value;
+}
+
+void CheckReach(const ElementTree& tree, FindingList& out) { ReaderReach(tree, out).Run(); }
+
+}  // namespace kpreset
