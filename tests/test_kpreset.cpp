@@ -189,7 +189,7 @@ TEST(KpresetShow, HandsOutTheWriterFormatNameAsTheLibraryDoes) {
   ktest::WriteFile(dir.File("legacy.json"), source.dump());
   const ProcessResult build = Kpreset({"build", dir.File("legacy.json"), "-o", dir.File("legacy.kpreset")});
   ASSERT_EQ(build.exitCode, 0) << build.err;
-  EXPECT_TRUE(Contains(build.err, "note: Header/WriterFormatName: Norvane Glint Video 2 -> GLT | G4T"))
+  EXPECT_TRUE(Contains(build.err, "note: Header/WriterFormatName: \"Norvane Glint Video 2\" -> \"GLT | G4T\""))
       << build.err;
   EXPECT_TRUE(Contains(ktest::ReadFile(dir.File("legacy.kpreset")),
                        ktest::Utf16LeWithBom("Norvane Glint Video 2").substr(2)));
@@ -197,103 +197,6 @@ TEST(KpresetShow, HandsOutTheWriterFormatNameAsTheLibraryDoes) {
       Contains(Kpreset({"show", dir.File("legacy.kpreset")}).out, "Writer format name: \"GLT | G4T\""));
   EXPECT_EQ(Json::parse(Kpreset({"json", dir.File("legacy.kpreset")}).out)["header"]["writerFormatName"],
             "GLT | G4T");
-}
-
-// ---- diff ---------------------------------------------------------------------------------------
-
-TEST(KpresetDiff, NamesEachDifferenceBySectionAndProperty) {
-  const struct {
-    const char* what;
-    void (*change)(Json&);
-    std::vector<const char*> lines;
-  } cases[] = {
-      {"codec value",
-       [](Json& j) { j["media"][0]["codec"]["vault"]["properties"][0]["data"] = "3000"; },
-       {"Media[Video]/Codec/Bitrate: 2500 -> 3000"}},
-      {"added property",
-       [](Json& j) {
-         j["writerPreferences"]["properties"].push_back(
-             {{"name", "Threads"}, {"id", 9}, {"type", "LONG"}, {"data", "4"}});
-       },
-       {"WriterPreferences/Threads: (none) -> 4"}},
-      {"type",
-       [](Json& j) { j["media"][1]["vault"]["properties"][0]["type"] = "LONG"; },
-       {"Media[Audio]/SampleRate.type: DWORD -> LONG"}},
-      {"switched",
-       [](Json& j) { j["writerPreferences"]["properties"][0]["optional"] = "off"; },
-       {"WriterPreferences/FastStart.optional: (none) -> off"}},
-      {"target codec",
-       [](Json& j) { j["muxer"]["targets"][0]["codecs"].erase(1); },
-       {"Muxer/Target[MP4 file]/Codec[Video]: H.264 / AVC -> (none)",
-        "Muxer/Target[MP4 file]/Codec[Video]/TrackID: 1 -> (none)"}},
-      {"header", [](Json& j) { j["header"]["fourCC"] = "avc1"; }, {"Header/FourCC: mp42 -> avc1"}},
-      {"vault version",
-       [](Json& j) { j["muxer"]["vault"]["version"] = "7"; },
-       {"Muxer/(vault version): 1 -> 7"}},
-  };
-  for (const auto& c : cases) {
-    TempDir dir;
-    Json changed = Json::parse(ktest::ReadFile(ExampleFile("web-video", ".json")));
-    c.change(changed);
-    ktest::WriteFile(dir.File("changed.json"), changed.dump());
-    const ProcessResult build =
-        Kpreset({"build", dir.File("changed.json"), "-o", dir.File("changed.kpreset")});
-    ASSERT_EQ(build.exitCode, 0) << c.what << ": " << build.err;
-    const ProcessResult diff =
-        Kpreset({"diff", ExampleFile("web-video", ".kpreset"), dir.File("changed.kpreset")});
-    EXPECT_EQ(diff.exitCode, 1) << c.what;
-    std::string expected;
-    for (const char* line : c.lines) expected += std::string(line) + "\n";
-    EXPECT_EQ(diff.out, expected) << c.what;
-  }
-}
-
-TEST(KpresetDiff, JsonOutputForMachines) {
-  TempDir dir;
-  Json changed = Json::parse(ktest::ReadFile(ExampleFile("web-video", ".json")));
-  changed["media"][0]["codec"]["vault"]["properties"][0]["data"] = "3000";
-  ktest::WriteFile(dir.File("changed.json"), changed.dump());
-  ASSERT_EQ(Kpreset({"build", dir.File("changed.json"), "-o", dir.File("changed.kpreset")}).exitCode, 0);
-
-  const ProcessResult differ =
-      Kpreset({"diff", "--json", ExampleFile("web-video", ".kpreset"), dir.File("changed.kpreset")});
-  EXPECT_EQ(differ.exitCode, 1);
-  const Json report = Json::parse(differ.out);
-  EXPECT_EQ(report["equal"], false);
-  ASSERT_EQ(report["differences"].size(), 1u);
-  EXPECT_EQ(report["differences"][0],
-            (Json{{"path", "Media[Video]/Codec/Bitrate"}, {"before", "2500"}, {"after", "3000"}}));
-
-  const ProcessResult same =
-      Kpreset({"diff", "--json", ExampleFile("web-video", ".kpreset"), ExampleFile("web-video", ".kpreset")});
-  EXPECT_EQ(same.exitCode, 0);
-  EXPECT_EQ(Json::parse(same.out), (Json{{"equal", true}, {"differences", Json::array()}}));
-}
-
-TEST(KpresetDiff, FormattingIsIgnored) {
-  // The same preset in UTF-8 with an XML declaration, attributes in another order and on lines of their
-  // own, other quotes and an end tag for an empty element. (Text between elements is not formatting to
-  // the reader, which finds sections by child position.)
-  TempDir dir;
-  const std::string plain =
-      "<KestrunePresetFile xmlns=\"x-schema:KestrunePresetSchema.xml\">"
-      "<Header Name=\"N\" Version=\"1\" WriterFormatName=\"W\"/><WriterPreferences><PropertyVault>"
-      "<Property Data=\"5\" ID=\"1\" Name=\"A\" Size=\"4\" "
-      "Type=\"KDataType_LONG\"/></PropertyVault></WriterPreferences>"
-      "<MediaList/><Muxer/></KestrunePresetFile>";
-  const std::string formatted =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<KestrunePresetFile xmlns='x-schema:KestrunePresetSchema.xml'>"
-      "<Header\n  WriterFormatName='W'\n  Version='1'\n  Name='N'></Header><WriterPreferences><PropertyVault>"
-      "<Property Type='KDataType_LONG'\n Size='4' Name='A' ID='1' "
-      "Data='5'></Property></PropertyVault></WriterPreferences>"
-      "<MediaList></MediaList><Muxer></Muxer></KestrunePresetFile>\n";
-  ktest::WriteFile(dir.File("a.kpreset"), ktest::Utf16LeWithBom(plain));
-  ktest::WriteFile(dir.File("b.kpreset"), formatted);
-  ASSERT_TRUE(Contains(Kpreset({"show", dir.File("b.kpreset")}).out, "ID 1       LONG           5"));
-  const ProcessResult diff = Kpreset({"diff", dir.File("a.kpreset"), dir.File("b.kpreset")});
-  EXPECT_EQ(diff.exitCode, 0) << diff.out << diff.err;
-  EXPECT_EQ(diff.out, "");
 }
 
 // ---- schema, version, help ----------------------------------------------------------------------

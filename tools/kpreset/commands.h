@@ -16,8 +16,15 @@ int RunJson(const PluginHost& host, const std::string& file, const std::string& 
 int RunBuild(const PluginHost& host, const std::string& json, const std::string& out);
 /// Rebuilds a preset through every getter and setter into a new file.
 int RunCopy(const PluginHost& host, const std::string& in, const std::string& out);
+/// How `diff` reports.
+struct DiffOptions {
+  bool json = false;         ///< the differences as JSON
+  bool stat = false;         ///< a count per section in place of the differences
+  bool quiet = false;        ///< nothing but the exit code
+  bool ignoreOrder = false;  ///< parts in another order are no difference
+};
 /// Prints the differences between two presets: 0 equal, 1 different, 2 unreadable.
-int RunDiff(const PluginHost& host, const std::string& a, const std::string& b, bool json);
+int RunDiff(const PluginHost& host, const std::string& a, const std::string& b, const DiffOptions& options);
 
 /// How `check` reports.
 struct CheckOptions {

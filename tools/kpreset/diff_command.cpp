@@ -1,21 +1,39 @@
-// diff: two presets as the interfaces read them, so formatting and element order never count.
+// diff: two presets as the interfaces read them, so formatting never counts and order does.
 #include <nlohmann/json.hpp>
 
 #include "commands.h"
-#include "preset_compare.h"
+#include "difference_text.h"
+#include "preset_diff.h"
 #include "preset_file.h"
 #include "tool_error.h"
 
 namespace kpreset {
 namespace {
 
-nlohmann::ordered_json Side(const std::optional<std::string>& value) {
-  return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json();
+using Json = nlohmann::ordered_json;
+
+Json Side(const Difference& d, const std::optional<std::string>& value) {
+  if (!value) return Json();
+  // A move's sides are positions.
+  if (d.kind == DifferenceKind::Moved) return Json(std::stoull(*value));
+  return Json(*value);
+}
+
+std::string JsonReport(const std::vector<Difference>& differences) {
+  Json out = Json::object();
+  out["equal"] = differences.empty();
+  out["differences"] = Json::array();
+  for (const auto& d : differences)
+    out["differences"].push_back({{"path", d.path},
+                                  {"change", DifferenceKindName(d.kind)},
+                                  {"before", Side(d, d.before)},
+                                  {"after", Side(d, d.after)}});
+  return out.dump(2) + "\n";
 }
 
 }  // namespace
 
-int RunDiff(const PluginHost& host, const std::string& a, const std::string& b, bool json) {
+int RunDiff(const PluginHost& host, const std::string& a, const std::string& b, const DiffOptions& options) {
   Preset left;
   Preset right;
   try {
@@ -24,18 +42,13 @@ int RunDiff(const PluginHost& host, const std::string& a, const std::string& b, 
   } catch (const ToolError& error) {
     throw ToolError(error.what(), kExitUnreadable);
   }
-  const std::vector<Difference> differences = Compare(left, right);
-  if (json) {
-    nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    out["equal"] = differences.empty();
-    out["differences"] = nlohmann::ordered_json::array();
-    for (const auto& d : differences)
-      out["differences"].push_back({{"path", d.path}, {"before", Side(d.before)}, {"after", Side(d.after)}});
-    WriteOut(out.dump(2) + "\n");
-  } else {
-    std::string lines;
-    for (const auto& d : differences) lines += FormatDifference(d) + "\n";
-    WriteOut(lines);
+  const std::vector<Difference> differences = ComparePresets(host, left, right, options.ignoreOrder);
+  if (options.json) {
+    WriteOut(JsonReport(differences));
+  } else if (options.stat && !differences.empty()) {
+    WriteOut(DifferenceStat(a, b, differences, {ColourOnStandardOutput()}));
+  } else if (!options.quiet && !options.stat) {
+    WriteOut(DiffText(a, b, differences));
   }
   return differences.empty() ? kExitOk : kExitFailure;
 }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data_types.h"
+#include "text.h"
 #include "tool_error.h"
 
 namespace kpreset {
@@ -200,14 +201,8 @@ struct Node {
   std::string Text() const {
     if (!value.is_string()) Fail("expected a string");
     const auto& text = value.get_ref<const std::string&>();
-    // XML 1.0 carries no other control characters, nor U+FFFE and U+FFFF; the save would refuse them.
-    for (const unsigned char c : text) {
-      if (c == 0) Fail("a zero character cannot be stored");
-      if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
-        Fail("control characters cannot be stored in a preset");
-    }
-    if (text.find("\xEF\xBF\xBE") != std::string::npos || text.find("\xEF\xBF\xBF") != std::string::npos)
-      Fail("U+FFFE and U+FFFF cannot be stored in a preset");
+    const std::string problem = StorableTextProblem(text);
+    if (!problem.empty()) Fail(problem);
     return text;
   }
   template <class T>

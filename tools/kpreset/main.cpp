@@ -63,12 +63,23 @@ int main(int argc, char** argv) {
 
   std::string diffA;
   std::string diffB;
-  bool diffJson = false;
+  DiffOptions diffOptions;
   CLI::App* diff =
       app.add_subcommand("diff", "List the differences between two presets (exit 1 when they differ)");
   diff->add_option("A", diffA, "First preset file")->required();
   diff->add_option("B", diffB, "Second preset file")->required();
-  diff->add_flag("--json", diffJson, "Print the differences as JSON");
+  CLI::Option* diffJson = diff->add_flag("--json", diffOptions.json, "Print the differences as JSON");
+  CLI::Option* diffStat =
+      diff->add_flag("--stat", diffOptions.stat, "Print how many parts of each section differ");
+  diff->add_flag("-q,--quiet", diffOptions.quiet, "Print nothing; only the exit code tells")
+      ->excludes(diffJson)
+      ->excludes(diffStat);
+  diffStat->excludes(diffJson);
+  diff->add_flag("--ignore-order", diffOptions.ignoreOrder,
+                 "Streams, targets, entries and properties in another order are no difference");
+  diff->footer(
+      "Exit codes: 0 equal; 1 different; 2 a file that cannot be read. Colours on a terminal unless NO_COLOR "
+      "is set.\nExample: kpreset diff old.kpreset new.kpreset");
 
   std::vector<std::string> checkPaths;
   CheckOptions checkOptions;
@@ -108,7 +119,7 @@ int main(int argc, char** argv) {
     if (*json) return RunJson(host, jsonFile, jsonOut);
     if (*build) return RunBuild(host, buildSource, buildOut);
     if (*copy) return RunCopy(host, copyIn, copyOut);
-    if (*diff) return RunDiff(host, diffA, diffB, diffJson);
+    if (*diff) return RunDiff(host, diffA, diffB, diffOptions);
     if (*check) return RunCheck(checkPaths, checkOptions);
     if (*schema) return RunSchema(schemaFolder);
   } catch (const ToolError& error) {

@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "difference_text.h"
 #include "output_file.h"
 #include "preset_compare.h"
 #include "preset_reader.h"

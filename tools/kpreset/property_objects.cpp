@@ -98,6 +98,24 @@ Vault ReadVault(CKPropertyVault& vault) {
   return model;
 }
 
+void CheckProperty(const Property& model, IKServicesManager* services, const std::string& where) {
+  MakeProperty(model, services, where);
+}
+
+std::optional<std::uint32_t> SizeOfData(const Property& model, IKServicesManager* services) {
+  Property unsized = model;
+  unsized.size.reset();
+  try {
+    auto object = MakeProperty(unsized, services, unsized.name);
+    auto serializer = KComPtr<IKPropertySerializer>::QueryFrom(object.Get());
+    std::uint32_t size = 0;
+    serializer->GetDataSize(&size);
+    return size;
+  } catch (const ToolError&) {
+    return std::nullopt;
+  }
+}
+
 std::unique_ptr<CKPropertyVault> MakeVault(const Vault& model, IKServicesManager* services,
                                            const std::string& where) {
   auto vault = std::make_unique<CKPropertyVault>(services);

@@ -1,7 +1,9 @@
 // Property objects and vaults of the property library, to and from the tool's model.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "CKPropertyVault.h"
@@ -19,5 +21,13 @@ Vault ReadVault(Kestrune::CKPropertyVault& vault);
 std::unique_ptr<Kestrune::CKPropertyVault> MakeVault(const Vault& model,
                                                      Kestrune::IKServicesManager* services,
                                                      const std::string& where);
+
+/// Throws ToolError naming `where` when `model` cannot be made into a property object: a type a preset
+/// cannot store, or a value that is not one of its type.
+void CheckProperty(const Property& model, Kestrune::IKServicesManager* services, const std::string& where);
+
+/// The byte size the property library gives `model`'s type and data, or nothing when no property can be
+/// made of them.
+std::optional<std::uint32_t> SizeOfData(const Property& model, Kestrune::IKServicesManager* services);
 
 }  // namespace kpreset

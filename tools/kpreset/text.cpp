@@ -30,4 +30,16 @@ std::string ToUtf8(const char16_t* text) { return ToUtf8(std::u16string(text)); 
 
 bool SameText(const std::string& text, const char16_t* name) { return ToUtf8(name) == text; }
 
+std::string StorableTextProblem(const std::string& text) {
+  // XML 1.0 carries no other control characters, nor U+FFFE and U+FFFF; the save would refuse them.
+  for (const unsigned char c : text) {
+    if (c == 0) return "a zero character cannot be stored";
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+      return "control characters cannot be stored in a preset";
+  }
+  if (text.find("\xEF\xBF\xBE") != std::string::npos || text.find("\xEF\xBF\xBF") != std::string::npos)
+    return "U+FFFE and U+FFFF cannot be stored in a preset";
+  return {};
+}
+
 }  // namespace kpreset

@@ -13,5 +13,7 @@ std::string ToUtf8(const std::u16string& text);
 std::string ToUtf8(const char16_t* text);
 /// True when the UTF-8 `text` is the format's `name`.
 bool SameText(const std::string& text, const char16_t* name);
+/// Why a text cannot be stored in a preset (characters XML 1.0 cannot carry), or an empty text.
+std::string StorableTextProblem(const std::string& text);
 
 }  // namespace kpreset
