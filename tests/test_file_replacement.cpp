@@ -3,10 +3,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +18,7 @@
 #include "format/KPresetSchema.h"
 #include "support/KFileReplacement.h"
 #include "support/KFileTesting.h"
+#include "support/KPresetXml.h"
 #include "support/KProcess.h"
 #include "support/KTestReader.h"
 
@@ -286,6 +291,71 @@ TEST_F(FileReplacement, ALinkInASharedStickyFolderIsFollowedOnlyWhenItsOwnerIsTr
     EXPECT_EQ(FolderEntries(shared), (std::vector<std::string>{"folder", "preset.kpreset"}));
     ASSERT_EQ(::unlink((shared + "/preset.kpreset").c_str()), 0);
     ASSERT_EQ(::unlink((shared + "/folder").c_str()), 0);
+  }
+}
+
+// A preset of a few MB, saved again and again by a child that is killed at a random moment each round:
+// the target is always one complete version, old or new, and after the next save nothing else is left.
+TEST_F(FileReplacement, ASaverKilledAtARandomMomentNeverTearsTheFile) {
+  std::string properties;
+  for (int i = 0; i < 12000; ++i)
+    properties += "<Property Data=\"" + std::string(64, static_cast<char>('a' + i % 26)) + "\" ID=\"" +
+                  std::to_string(i) + "\" Name=\"p" + std::to_string(i) +
+                  "\" Size=\"64\" Type=\"KDataType_STRING\"/>";
+  std::vector<KComPtr<CKXercesPresetFileParser>> readers;
+  std::vector<std::string> versions;
+  for (const char* name : {"old", "new"}) {
+    const std::string xml = ktest::PresetXml(std::string("<Header Name=\"") + name +
+                                             "\" Version=\"1\"/><WriterPreferences><PropertyVault>" +
+                                             properties + "</PropertyVault></WriterPreferences><MediaList/>");
+    readers.push_back(ktest::NewReader());
+    ASSERT_EQ(ktest::LoadXml(readers.back().Get(), dir, xml), ResultOk);
+    ASSERT_EQ(readers.back()->SavePresetFile(ktest::U16(dir.File("version.xml")).c_str()), ResultOk);
+    versions.push_back(ReadFile(dir.File("version.xml")));
+  }
+  ASSERT_GT(versions[0].size(), 2u << 20);
+  ktest::TempDir folder;
+  const std::string target = folder.File("preset.kpreset");
+  // The child saves as the plug-in does, or, for the named form, the same bytes through that form; the
+  // next save after each kill is a plain replacement with the bytes, which finds what the kill left.
+  const auto saveAs = [&](KNewFile form, std::size_t version) {
+    if (form != KNewFile::kNamed)
+      return readers[version]->SavePresetFile(ktest::U16(target).c_str()) == ResultOk ? 0 : EIO;
+    KFileReplacement file(target, KNewFile::kNamed);
+    file.Write(versions[version].data(), versions[version].size());
+    return file.Commit() == ResultOk ? 0 : file.Error();
+  };
+  const auto saveAgain = [&](std::size_t version) {
+    return KReplaceFile(target, versions[version].data(), versions[version].size());
+  };
+
+  const unsigned seed = std::random_device{}();
+  std::mt19937 random(seed);
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  for (const KNewFile form : kForms) {
+    SCOPED_TRACE(FormName(form));
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(saveAs(form, 0), 0);
+    const auto saveTime =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    std::uniform_int_distribution<long> delay(0, 3 * saveTime.count() / 2);
+    for (int round = 0; round < 15; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      std::fflush(nullptr);
+      const pid_t child = ::fork();
+      if (child == 0) {
+        for (std::size_t i = 1;; ++i) saveAs(form, i % 2);
+      }
+      ASSERT_GT(child, 0);
+      std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+      ::kill(child, SIGKILL);
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      const std::string bytes = ReadFile(target);
+      EXPECT_TRUE(bytes == versions[0] || bytes == versions[1]) << "torn: " << bytes.size() << " bytes";
+      ASSERT_EQ(saveAgain(round % 2), 0);
+      EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"preset.kpreset"});
+    }
   }
 }
 

@@ -102,7 +102,9 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ostringstream bytes;
+  if (in) bytes << in.rdbuf();  // in blocks: files of several MB are read in every round of some tests
+  return bytes.str();
 }
 
 std::string Utf16LeWithBom(const std::string& xml) {
