@@ -20,14 +20,6 @@ using ktest::U8;
 
 namespace {
 
-std::u16string Units(const std::string& bytes) {
-  std::u16string units;
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-    units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                          static_cast<unsigned char>(bytes[i + 1]) << 8));
-  return units;
-}
-
 class DocumentBuffer : public ::testing::Test {
  protected:
   // Nothing at all may appear in the temporary folder, not even the private folder inside it.
@@ -46,7 +38,7 @@ class DocumentBuffer : public ::testing::Test {
 TEST_F(DocumentBuffer, ReadsWhatAFileOfTheSameBytesReads) {
   const std::string path = ktest::DataPath("preset_full.xml");
   const std::string fileBytes = ktest::ReadFile(path);
-  ASSERT_EQ(LoadText(Units(fileBytes)), ResultOk);  // the byte-order mark is part of the text
+  ASSERT_EQ(LoadText(ktest::Utf16LeUnits(fileBytes)), ResultOk);  // the byte-order mark is part of the text
   std::uint32_t count = 0;
   EXPECT_EQ(reader->GetMediaCount(&count), ResultOk);
   EXPECT_EQ(count, 3u);
@@ -58,7 +50,7 @@ TEST_F(DocumentBuffer, ReadsWhatAFileOfTheSameBytesReads) {
 
 TEST_F(DocumentBuffer, TextTheParserRefusesFailsToLoad) {
   const std::u16string cases[] = {
-      u"", u"not xml", Units(ktest::ReadFile(ktest::DataPath("preset_truncated.xml"))),
+      u"", u"not xml", ktest::Utf16LeUnits(ktest::ReadFile(ktest::DataPath("preset_truncated.xml"))),
       // Without a byte-order mark or a declaration the parser does not take the text for UTF-16.
       U16(ktest::PresetXml(""))};
   for (const std::u16string& text : cases) {
@@ -73,7 +65,7 @@ TEST_F(DocumentBuffer, TextTheParserRefusesFailsToLoad) {
 // A load from memory needs no disk: neither a temporary folder that cannot be made nor a process that
 // may write no byte to any file stops it.
 TEST_F(DocumentBuffer, NeedsNoTemporaryFolderAndNoRoomOnDisk) {
-  const std::u16string text = Units(ktest::ReadFile(ktest::DataPath("preset_full.xml")));
+  const std::u16string text = ktest::Utf16LeUnits(ktest::ReadFile(ktest::DataPath("preset_full.xml")));
   {
     const ktest::TempFolderOverride missing(temp.File("does-not-exist"));
     EXPECT_EQ(LoadText(text), ResultOk);

@@ -1,14 +1,20 @@
 // Presets as editors and formatters lay them out: indentation, comments, line ends and other nodes
 // between the elements are layout, and every getter reads such a file as it reads the compact one.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/Wrapper4InputSource.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLUni.hpp>
+#include "CKLongProperty.h"
+#include "CKPropertyVault.h"
+#include "IKPropertySerializer.h"
+#include "KCustomData.h"
 
 #include "support/KPresetWalk.h"
 #include "support/KTestPaths.h"
@@ -30,16 +36,6 @@ const char* const kPresets[] = {
     "examples/podcast-audio.kpreset",     "examples/web-video.kpreset",
     "tests/data/preset_full.xml",
 };
-
-// UTF-16 text as the bytes of a UTF-16LE file with a byte-order mark.
-std::string FileBytes(const std::u16string& text) {
-  std::string bytes = "\xFF\xFE";
-  for (char16_t unit : text) {
-    bytes.push_back(static_cast<char>(unit & 0xFF));
-    bytes.push_back(static_cast<char>(unit >> 8));
-  }
-  return bytes;
-}
 
 // Makes the laid-out forms of a compact preset with Xerces-C's own parser and serializer.
 class LayoutMaker {
@@ -67,12 +63,12 @@ class LayoutMaker {
   // The serializer's own pretty-print: every element on a line of its own, indented.
   std::u16string Indented() { return Write(true); }
 
-  // A comment as the first child of every element.
-  std::u16string Commented() {
+  // A comment as the first child of every element, compact or indented.
+  std::u16string Commented(bool indented = false) {
     EachElement(m_document->getDocumentElement(), [&](DOMElement& element) {
       element.insertBefore(m_document->createComment(u" layout "), element.getFirstChild());
     });
-    return Write(false);
+    return Write(indented);
   }
 
   // Before the first and after the last child of every element: a processing instruction, a CDATA
@@ -132,6 +128,58 @@ ktest::KWalkTally WalkFile(const std::string& path) {
   return ktest::WalkPreset(*reader.Get());
 }
 
+// The layout inside the root element: each run of white space between two tags and each comment, in
+// order. Runs that new elements split off or leave empty are not layout of the file.
+std::vector<std::u16string> LayoutOf(const std::u16string& text) {
+  std::vector<std::u16string> layout;
+  std::size_t at = text.find(u"<KestrunePresetFile");
+  while (at != std::u16string::npos && at < text.size()) {
+    if (text.compare(at, 4, u"<!--") == 0) {
+      const std::size_t end = text.find(u"-->", at);
+      layout.push_back(text.substr(at, end + 3 - at));
+      at = end + 3;
+    } else if (text[at] == u'>') {
+      const std::size_t next = text.find(u'<', at);
+      if (next == std::u16string::npos) break;
+      if (next > at + 1) layout.push_back(text.substr(at + 1, next - at - 1));
+      at = next;
+    } else {
+      at = text.find_first_of(u"<>", at + 1);
+    }
+  }
+  return layout;
+}
+
+std::unique_ptr<CKPropertyVault> OneSetting() {
+  auto vault = std::make_unique<CKPropertyVault>(nullptr);
+  auto* number = new CKLongProperty(nullptr, nullptr);
+  EXPECT_EQ(number->SetCurValue(42), ResultOk);
+  auto serializer = KComPtr<IKPropertySerializer>::QueryFrom(number);
+  serializer->SetPropertyName("Added");
+  serializer->SetPropertyID(900);
+  EXPECT_EQ(vault->AddProperty(number), ResultOk);
+  number->Release();
+  return vault;
+}
+
+// What a host adds to a loaded preset; the result of every call goes into the returned text.
+std::string Extend(CKXercesPresetFileParser& reader) {
+  const std::unique_ptr<CKPropertyVault> vault = OneSetting();
+  std::int32_t targets = 0;
+  std::string results = std::to_string(reader.GetTargetCount(&targets));
+  const auto added = static_cast<std::uint32_t>(targets);
+  KCustomData record;
+  record.SetName(u"Edited");
+  record.SetData(u"yes");
+  for (KResult result :
+       {reader.SetPresetName(u"Extended"), reader.SetCustomData(&record, 1), reader.AddTarget(77, u"Added"),
+        reader.SetTargetProperties(added, vault.get()),
+        reader.SetTargetCodecProperties(added, 0, u"pcm", vault.get()), reader.AddPreFilter(5, 1),
+        reader.SetPreFilterProperties(0, vault.get()), reader.SetDeinterlace(1)})
+    results += " " + std::to_string(result);
+  return results;
+}
+
 class DocumentLayout : public ::testing::TestWithParam<const char*> {
  protected:
   ktest::TempDir dir;
@@ -159,13 +207,46 @@ TEST_P(DocumentLayout, EveryGetterReadsALaidOutPresetAsTheCompactOne) {
     SCOPED_TRACE(layout.name);
     ASSERT_NE(layout.text.find(layout.mark), std::u16string::npos) << U8(layout.text);
     const std::string path = dir.File(std::string(layout.name) + ".kpreset");
-    ktest::WriteFile(path, FileBytes(layout.text));
+    ktest::WriteFile(path, ktest::Utf16LeWithBom(layout.text));
     const ktest::KWalkTally laidOut = WalkFile(path);
     EXPECT_EQ(laidOut.operations, compact.operations);
     EXPECT_EQ(laidOut.failures, compact.failures);
     EXPECT_EQ(laidOut.properties, compact.properties);
     EXPECT_EQ(U8(laidOut.text), U8(compact.text));
   }
+}
+
+// The setters only add elements: what the file holds between its elements is saved where it stood.
+TEST_P(DocumentLayout, ALaidOutPresetThatTheSettersExtendKeepsItsLayout) {
+  const std::string bytes = ktest::ReadFile(ktest::SourcePath(GetParam()));
+  const std::u16string laidOut = LayoutMaker(bytes).Commented(true);
+  ASSERT_NE(laidOut.find(u">\n    <!-- layout -->"), std::u16string::npos) << U8(laidOut);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } files[] = {{"compact", bytes}, {"laid out", ktest::Utf16LeWithBom(laidOut)}};
+  std::string results[2];
+  ktest::KWalkTally extended[2];
+  std::u16string saved[2];
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(files[i].name);
+    const std::string path = dir.File(std::string("in") + std::to_string(i) + ".kpreset");
+    const std::string savedPath = dir.File(std::string("out") + std::to_string(i) + ".kpreset");
+    ktest::WriteFile(path, files[i].bytes);
+    KComPtr<CKXercesPresetFileParser> reader = NewReader();
+    ASSERT_EQ(reader->LoadPresetFile(U16(path).c_str()), ResultOk);
+    results[i] = Extend(*reader.Get());
+    ASSERT_EQ(reader->SavePresetFile(U16(savedPath).c_str()), ResultOk);
+    saved[i] = ktest::Utf16LeUnits(ktest::ReadFile(savedPath).substr(2));
+    extended[i] = WalkFile(savedPath);
+  }
+  EXPECT_EQ(results[1], results[0]);
+  EXPECT_EQ(U8(extended[1].text), U8(extended[0].text));
+  EXPECT_GT(extended[0].properties, WalkFile(ktest::SourcePath(GetParam())).properties);
+  const std::vector<std::u16string> layout = LayoutOf(laidOut);
+  EXPECT_GT(layout.size(), 10u);
+  EXPECT_EQ(LayoutOf(saved[1]), layout) << U8(saved[1]);
+  EXPECT_TRUE(LayoutOf(saved[0]).empty()) << U8(saved[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, DocumentLayout, ::testing::ValuesIn(kPresets),

@@ -107,13 +107,23 @@ std::string ReadFile(const std::string& path) {
   return bytes.str();
 }
 
-std::string Utf16LeWithBom(const std::string& xml) {
+std::string Utf16LeWithBom(const std::string& xml) { return Utf16LeWithBom(U16(xml)); }
+
+std::string Utf16LeWithBom(const std::u16string& text) {
   std::string bytes = "\xFF\xFE";
-  for (char16_t unit : U16(xml)) {
+  for (char16_t unit : text) {
     bytes.push_back(static_cast<char>(unit & 0xFF));
     bytes.push_back(static_cast<char>(unit >> 8));
   }
   return bytes;
+}
+
+std::u16string Utf16LeUnits(const std::string& bytes) {
+  std::u16string units;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+    units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                          (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+  return units;
 }
 
 KResult LoadXml(IKPresetFileParser* reader, const TempDir& dir, const std::string& xml) {
@@ -128,10 +138,7 @@ std::string SaveToXml(IKPresetFileParser4* reader, const TempDir& dir) {
   EXPECT_EQ(reader->SavePresetFile(U16(path).c_str()), ResultOk);
   const std::string bytes = ReadFile(path);
   if (bytes.size() < 2) return std::string();
-  std::u16string units;
-  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-    units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                          (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+  const std::u16string units = Utf16LeUnits(bytes.substr(2));
   return U8(units);
 }
 

@@ -39,6 +39,10 @@ void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 /// UTF-16LE bytes with a byte-order mark for an ASCII/UTF-8 XML text, as the library saves files.
 std::string Utf16LeWithBom(const std::string& xml);
+/// UTF-16LE bytes with a byte-order mark for UTF-16 text.
+std::string Utf16LeWithBom(const std::u16string& text);
+/// The UTF-16 units of UTF-16LE bytes; an odd last byte is dropped.
+std::u16string Utf16LeUnits(const std::string& bytes);
 
 /// Writes `xml` as a UTF-16LE file with a byte-order mark in `dir` and loads it into `reader`.
 Kestrune::KResult LoadXml(Kestrune::IKPresetFileParser* reader, const TempDir& dir, const std::string& xml);
