@@ -1,5 +1,6 @@
 // kpreset check driven as a process: findings against the schema text the library carries and what the
-// reader needs, the library's own deviations as warnings, folders, the summary, exit codes, progress.
+// reader reaches, the library's own deviations on request, folders, the summary, exit codes, progress;
+// and the same findings of what the reader cannot reach in show, json, copy and diff.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -477,6 +478,98 @@ TEST(KpresetCheck, ProgressLineOnlyOnATerminal) {
   EXPECT_EQ(terminal.Drain(), "");
   // Not a terminal: the captured standard error stays clean.
   EXPECT_EQ(Kpreset({"check", "-q", dir.path()}).err, "");
+}
+
+// What the reader cannot reach, through the commands that read presets: show warns and shows, json
+// and copy refuse unless the loss is accepted, diff says what it could not compare.
+
+std::string AudioStream(int bitrate) {
+  return "<Media MediaFormat=\"Audio\"><PropertyVault><Property ID=\"200\" Name=\"Bitrate\" "
+         "Type=\"KDataType_LONG\" Size=\"4\" Data=\"" +
+         std::to_string(bitrate) +
+         "\"/></PropertyVault><CodecInfo Name=\"aac\"><PropertyVault/></CodecInfo></Media>";
+}
+
+// A preset with two Audio streams; the reader reaches the vault and codec of the first only.
+std::string TwoAudioStreams(int secondBitrate) {
+  return "<KestrunePresetFile xmlns=\"x-schema:KestrunePresetSchema.xml\">"
+         "<Header Name=\"N\" Version=\"1\" WriterFormatName=\"W\"/>"
+         "<WriterPreferences><PropertyVault/></WriterPreferences><MediaList>" +
+         AudioStream(128) + AudioStream(secondBitrate) +
+         "</MediaList><Muxer><PropertyVault/></Muxer></KestrunePresetFile>";
+}
+
+// Where the second stream starts: line 1, the column of its start tag.
+std::string SecondStreamPlace(const std::string& file) {
+  const std::string xml = TwoAudioStreams(0);
+  const auto second = xml.find("<Media ", xml.find("<Media ") + 1);
+  return file + ":1:" + std::to_string(second + 1) + ": a second Audio Media";
+}
+
+class KpresetCheckReach : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ktest::WriteFile(m_file, ktest::Utf16LeWithBom(TwoAudioStreams(96)));
+    ktest::WriteFile(m_other, ktest::Utf16LeWithBom(TwoAudioStreams(320)));
+  }
+  TempDir m_dir;
+  const std::string m_file = m_dir.File("two-audio.kpreset");
+  const std::string m_other = m_dir.File("two-audio-320.kpreset");
+};
+
+TEST_F(KpresetCheckReach, ShowWarnsOfWhatItCannotShowAndShowsTheRest) {
+  const ProcessResult run = Kpreset({"show", m_file});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out, "Bitrate")) << run.out;
+  EXPECT_TRUE(Contains(run.err, "kpreset: warning: " + SecondStreamPlace(m_file))) << run.err;
+  EXPECT_FALSE(Contains(run.out, "a second Audio Media"));
+}
+
+TEST_F(KpresetCheckReach, JsonAndCopyRefuseALossUnlessItIsAccepted) {
+  const std::string out = m_dir.File("out");
+  const std::vector<std::vector<std::string> > commands = {
+      {"json", m_file}, {"json", m_file, "-o", out}, {"copy", m_file, out}};
+  for (const auto& command : commands) {
+    const ProcessResult refused = Kpreset(command);
+    EXPECT_EQ(refused.exitCode, 1) << command[0] << "\n" << refused.out << refused.err;
+    EXPECT_TRUE(Contains(refused.err, SecondStreamPlace(m_file))) << refused.err;
+    EXPECT_TRUE(Contains(refused.err, "--allow-loss")) << refused.err;
+    EXPECT_EQ(refused.out, "");
+    EXPECT_FALSE(fs::exists(out)) << command[0];
+
+    std::vector<std::string> accepting = command;
+    accepting.push_back("--allow-loss");
+    const ProcessResult accepted = Kpreset(accepting);
+    EXPECT_EQ(accepted.exitCode, 0) << command[0] << "\n" << accepted.err;
+    EXPECT_TRUE(Contains(accepted.err, "kpreset: warning: " + SecondStreamPlace(m_file))) << accepted.err;
+    EXPECT_TRUE(command.size() == 2 ? !accepted.out.empty() : fs::exists(out)) << command[0];
+    fs::remove(out);
+  }
+}
+
+TEST_F(KpresetCheckReach, DiffSaysWhatItCouldNotCompare) {
+  const ProcessResult text = Kpreset({"diff", m_file, m_other});
+  EXPECT_EQ(text.exitCode, 2) << text.out << text.err;
+  EXPECT_TRUE(Contains(text.out, "not compared: " + SecondStreamPlace(m_file))) << text.out;
+  EXPECT_TRUE(Contains(text.out, "not compared: " + SecondStreamPlace(m_other))) << text.out;
+
+  const ProcessResult json = Kpreset({"diff", "--json", m_file, m_other});
+  EXPECT_EQ(json.exitCode, 2);
+  const auto out = nlohmann::json::parse(json.out);
+  EXPECT_EQ(out["equal"], false);
+  EXPECT_EQ(out["differences"].size(), 0u);
+  ASSERT_EQ(out["notCompared"].size(), 2u) << json.out;
+  EXPECT_EQ(out["notCompared"][0]["file"], m_file);
+  EXPECT_EQ(out["notCompared"][0]["rule"], "second-stream");
+  EXPECT_EQ(out["notCompared"][1]["file"], m_other);
+
+  // A difference the reader sees still makes exit 1, and the unseen content is still named.
+  ktest::WriteFile(m_other,
+                   ktest::Utf16LeWithBom(Replace(TwoAudioStreams(320), "Data=\"128\"", "Data=\"192\"")));
+  const ProcessResult both = Kpreset({"diff", m_file, m_other});
+  EXPECT_EQ(both.exitCode, 1) << both.out;
+  EXPECT_TRUE(Contains(both.out, "Bitrate")) << both.out;
+  EXPECT_TRUE(Contains(both.out, "not compared: ")) << both.out;
 }
 
 }  // namespace

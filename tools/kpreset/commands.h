@@ -10,12 +10,14 @@ namespace kpreset {
 
 /// Prints a readable view of each preset; a file that cannot be read is reported and the rest shown.
 int RunShow(const PluginHost& host, const std::vector<std::string>& files);
-/// Writes the JSON form of a preset to `out`, or to standard output when `out` is empty.
-int RunJson(const PluginHost& host, const std::string& file, const std::string& out);
+/// Writes the JSON form of a preset to `out`, or to standard output when `out` is empty; refuses a
+/// preset with content the reader cannot reach unless `allowLoss`.
+int RunJson(const PluginHost& host, const std::string& file, const std::string& out, bool allowLoss);
 /// Builds the preset file `out` from a JSON form.
 int RunBuild(const PluginHost& host, const std::string& json, const std::string& out);
-/// Rebuilds a preset through every getter and setter into a new file.
-int RunCopy(const PluginHost& host, const std::string& in, const std::string& out);
+/// Rebuilds a preset through every getter and setter into a new file; refuses a preset with content
+/// the reader cannot reach unless `allowLoss`.
+int RunCopy(const PluginHost& host, const std::string& in, const std::string& out, bool allowLoss);
 /// How `diff` reports.
 struct DiffOptions {
   bool json = false;         ///< the differences as JSON
@@ -23,7 +25,8 @@ struct DiffOptions {
   bool quiet = false;        ///< nothing but the exit code
   bool ignoreOrder = false;  ///< parts in another order are no difference
 };
-/// Prints the differences between two presets: 0 equal, 1 different, 2 unreadable.
+/// Prints the differences between two presets and what it could not compare: 0 equal, 1 different,
+/// 2 unreadable, or nothing differs that the reader reaches but content it cannot reach was not compared.
 int RunDiff(const PluginHost& host, const std::string& a, const std::string& b, const DiffOptions& options);
 
 /// How `check` reports.

@@ -5,6 +5,7 @@
 #include "preset_file.h"
 #include "show_text.h"
 #include "tool_error.h"
+#include "unreachable_content.h"
 
 namespace kpreset {
 
@@ -16,6 +17,7 @@ int RunShow(const PluginHost& host, const std::vector<std::string>& files) {
       const std::string text = ShowText(LoadPreset(host, file));
       WriteOut((first ? "" : "\n") + file + "\n" + text);
       first = false;
+      WarnOfUnreachable(file, UnreachableInFile(file));
     } catch (const ToolError& error) {
       ReportError(error.what());
       exitCode = kExitFailure;
@@ -24,8 +26,9 @@ int RunShow(const PluginHost& host, const std::vector<std::string>& files) {
   return exitCode;
 }
 
-int RunJson(const PluginHost& host, const std::string& file, const std::string& out) {
+int RunJson(const PluginHost& host, const std::string& file, const std::string& out, bool allowLoss) {
   const std::string json = PresetToJson(LoadPreset(host, file));
+  RefuseUnreachable(file, "the JSON form", allowLoss);
   if (out.empty()) {
     WriteOut(json);
   } else {
@@ -50,8 +53,10 @@ int RunBuild(const PluginHost& host, const std::string& json, const std::string&
   return kExitOk;
 }
 
-int RunCopy(const PluginHost& host, const std::string& in, const std::string& out) {
-  WritePresetFile(host, LoadPreset(host, in), out);
+int RunCopy(const PluginHost& host, const std::string& in, const std::string& out, bool allowLoss) {
+  const Preset preset = LoadPreset(host, in);
+  RefuseUnreachable(in, "the copy", allowLoss);
+  WritePresetFile(host, preset, out);
   return kExitOk;
 }
 

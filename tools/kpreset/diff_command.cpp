@@ -6,6 +6,7 @@
 #include "preset_diff.h"
 #include "preset_file.h"
 #include "tool_error.h"
+#include "unreachable_content.h"
 
 namespace kpreset {
 namespace {
@@ -19,15 +20,17 @@ Json Side(const Difference& d, const std::optional<std::string>& value) {
   return Json(*value);
 }
 
-std::string JsonReport(const std::vector<Difference>& differences) {
+std::string JsonReport(const std::vector<Difference>& differences,
+                       const std::vector<UnreachablePart>& unseen) {
   Json out = Json::object();
-  out["equal"] = differences.empty();
+  out["equal"] = differences.empty() && unseen.empty();
   out["differences"] = Json::array();
   for (const auto& d : differences)
     out["differences"].push_back({{"path", d.path},
                                   {"change", DifferenceKindName(d.kind)},
                                   {"before", Side(d, d.before)},
                                   {"after", Side(d, d.after)}});
+  if (!unseen.empty()) out["notCompared"] = NotComparedJson(unseen);
   return out.dump(2) + "\n";
 }
 
@@ -43,14 +46,18 @@ int RunDiff(const PluginHost& host, const std::string& a, const std::string& b, 
     throw ToolError(error.what(), kExitUnreadable);
   }
   const std::vector<Difference> differences = ComparePresets(host, left, right, options.ignoreOrder);
+  // What the reader cannot reach is not compared: two files are not called equal over it.
+  const std::vector<UnreachablePart> unseen = UnreachableInFiles({a, b});
   if (options.json) {
-    WriteOut(JsonReport(differences));
+    WriteOut(JsonReport(differences, unseen));
   } else if (options.stat && !differences.empty()) {
     WriteOut(DifferenceStat(a, b, differences, {ColourOnStandardOutput()}));
   } else if (!options.quiet && !options.stat) {
     WriteOut(DiffText(a, b, differences));
   }
-  return differences.empty() ? kExitOk : kExitFailure;
+  if (!options.json && !options.quiet) WriteOut(NotComparedLines(unseen));
+  if (!differences.empty()) return kExitFailure;
+  return unseen.empty() ? kExitOk : kExitUnreadable;
 }
 
 }  // namespace kpreset

@@ -47,6 +47,9 @@ int main(int argc, char** argv) {
   CLI::App* json = app.add_subcommand("json", "Write the lossless JSON form of a preset");
   json->add_option("FILE", jsonFile, "Preset file")->required();
   json->add_option("-o,--output", jsonOut, "JSON file to write (default: standard output)");
+  bool jsonAllowLoss = false;
+  json->add_flag("--allow-loss", jsonAllowLoss,
+                 "Write the JSON form even when the preset holds content the reader cannot reach");
 
   std::string buildSource;
   std::string buildOut;
@@ -60,6 +63,9 @@ int main(int argc, char** argv) {
       app.add_subcommand("copy", "Rebuild a preset through every getter and setter into a new file");
   copy->add_option("IN", copyIn, "Preset file to read")->required();
   copy->add_option("OUT", copyOut, "Preset file to write")->required();
+  bool copyAllowLoss = false;
+  copy->add_flag("--allow-loss", copyAllowLoss,
+                 "Write the copy even when the preset holds content the reader cannot reach");
 
   std::string diffA;
   std::string diffB;
@@ -116,9 +122,9 @@ int main(int argc, char** argv) {
     XercesSession xerces;
     const PluginHost host;
     if (*show) return RunShow(host, showFiles);
-    if (*json) return RunJson(host, jsonFile, jsonOut);
+    if (*json) return RunJson(host, jsonFile, jsonOut, jsonAllowLoss);
     if (*build) return RunBuild(host, buildSource, buildOut);
-    if (*copy) return RunCopy(host, copyIn, copyOut);
+    if (*copy) return RunCopy(host, copyIn, copyOut, copyAllowLoss);
     if (*diff) return RunDiff(host, diffA, diffB, diffOptions);
     if (*check) return RunCheck(checkPaths, checkOptions);
     if (*schema) return RunSchema(schemaFolder);
