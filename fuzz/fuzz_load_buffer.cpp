@@ -8,26 +8,11 @@
 
 #include "KFuzzHost.h"
 #include "support/KPresetWalk.h"
+#include "support/KSinkDouble.h"
 
 using namespace Kestrune;
 
 namespace {
-
-// Takes the saved bytes and throws them away; a save that stops early still ends with Finish.
-class NullSink final : public IKPresetSink {
- public:
-  KResult QueryInterface(const _KGUID&, void** out) override {
-    if (out != nullptr) *out = nullptr;
-    return InfoNoInterface;
-  }
-  std::uint32_t AddRef() override { return 1; }
-  std::uint32_t Release() override { return 1; }
-  KResult WriteChunk(std::uint32_t size, const void* bytes) override {
-    if (size > 100 || (size > 0 && bytes == nullptr)) __builtin_trap();  // chunks are at most 100 bytes
-    return ResultOk;
-  }
-  KResult Finish(bool) override { return ResultOk; }
-};
 
 // Building calls on a loaded document, which has no root to build under.
 void BuildOn(IKPresetFileParser4& reader) {
@@ -53,8 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto reader = host.NewReader();
     if (Succeeded(reader->LoadPresetFromBuffer(text.data(), static_cast<std::uint32_t>(text.size())))) {
       ktest::WalkPreset(*reader.Get());
-      NullSink sink;
+      ktest::SinkDouble sink;
       reader->SavePresetToStream(&sink);
+      // Chunks are at most 100 bytes, and each comes with its bytes.
+      if (sink.LargestChunk() > 100 || sink.chunksWithoutBytes != 0) __builtin_trap();
       BuildOn(*reader.Get());
       ktest::WalkPreset(*reader.Get());
     }

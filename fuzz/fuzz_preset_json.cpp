@@ -8,29 +8,12 @@
 #include "KFuzzHost.h"
 #include "json_codec.h"
 #include "preset_writer.h"
+#include "support/KSinkDouble.h"
 #include "tool_error.h"
 
 using namespace Kestrune;
 
 namespace {
-
-// Counts the saved bytes; a build that is reported done must save something.
-class CountingSink final : public IKPresetSink {
- public:
-  KResult QueryInterface(const _KGUID&, void** out) override {
-    if (out != nullptr) *out = nullptr;
-    return InfoNoInterface;
-  }
-  std::uint32_t AddRef() override { return 1; }
-  std::uint32_t Release() override { return 1; }
-  KResult WriteChunk(std::uint32_t size, const void*) override {
-    bytes += size;
-    return ResultOk;
-  }
-  KResult Finish(bool) override { return ResultOk; }
-
-  std::uint64_t bytes = 0;
-};
 
 [[noreturn]] void Fail(const char* what, const std::string& detail) {
   std::fprintf(stderr, "%s\n%s\n", what, detail.c_str());
@@ -65,9 +48,9 @@ void Build(const kpreset::Preset& preset, const std::string& json) {
   } catch (const kpreset::ToolError&) {
     return;  // a model the setters refuse is reported, which is all that is asked
   }
-  CountingSink sink;
+  ktest::SinkDouble sink;
   const KResult saved = reader->SavePresetToStream(&sink);
-  if ((Failed(saved) || sink.bytes == 0) && !HasTextXmlCannotCarry(json))
+  if ((Failed(saved) || sink.received.empty()) && !HasTextXmlCannotCarry(json))
     Fail("a built preset does not save", json);
 }
 

@@ -11,39 +11,13 @@
 #include "KFiles.h"
 #include "format/KPresetSchema.h"
 #include "support/KFileTesting.h"
+#include "support/KSinkDouble.h"
 #include "support/KTestReader.h"
 
 using namespace Kestrune;
 using ktest::U16;
 
 namespace {
-
-// Records what it receives. WriteChunk answers `stopCode` from call number `stopAt` on (1-based; 0 never).
-class RecordingSink : public IKPresetSink {
- public:
-  KResult QueryInterface(const _KGUID&, void** out) override {
-    *out = nullptr;
-    return InfoNoInterface;
-  }
-  std::uint32_t AddRef() override { return 1; }
-  std::uint32_t Release() override { return 1; }
-  KResult WriteChunk(std::uint32_t size, const void* bytes) override {
-    sizes.push_back(size);
-    received.append(static_cast<const char*>(bytes), size);
-    return stopAt != 0 && sizes.size() >= stopAt ? stopCode : ResultOk;
-  }
-  KResult Finish(bool complete) override {
-    finishes.push_back(complete);
-    return finishResult;
-  }
-
-  std::vector<std::uint32_t> sizes;
-  std::string received;
-  std::vector<bool> finishes;
-  std::size_t stopAt = 0;
-  KResult stopCode = ResultOk;
-  KResult finishResult = ResultOk;
-};
 
 class DocumentStream : public ::testing::Test {
  protected:
@@ -83,7 +57,7 @@ TEST_F(DocumentStream, SendsTheSavedBytesInChunksOfAHundred) {
     SCOPED_TRACE(c.size);
     const std::string saved = SaveOfSize(c.size);
     ASSERT_EQ(saved.size(), c.size);
-    RecordingSink sink;
+    ktest::SinkDouble sink;
     sink.finishResult = 0x40001234;  // the sink's own answer becomes the result
     EXPECT_EQ(reader->SavePresetToStream(&sink), 0x40001234u);
     EXPECT_EQ(sink.sizes, c.chunks);
@@ -93,9 +67,9 @@ TEST_F(DocumentStream, SendsTheSavedBytesInChunksOfAHundred) {
 }
 
 TEST_F(DocumentStream, StopsAtTheFirstRefusedChunkAndStillFinishes) {
-  RecordingSink sink;
-  sink.stopAt = 1;
-  sink.stopCode = InfoNoMatch;  // any code but 0 asks to stop, informational ones too
+  ktest::SinkDouble sink;
+  sink.refuseFrom = 1;
+  sink.refusal = InfoNoMatch;  // any code but 0 asks to stop, informational ones too
   EXPECT_EQ(reader->SavePresetToStream(&sink), ResultOk);
   EXPECT_EQ(sink.sizes, std::vector<std::uint32_t>{100});
   EXPECT_EQ(sink.finishes, std::vector<bool>{true});
@@ -104,7 +78,7 @@ TEST_F(DocumentStream, StopsAtTheFirstRefusedChunkAndStillFinishes) {
 TEST_F(DocumentStream, WithoutASinkOrADocumentNothingIsSent) {
   EXPECT_EQ(reader->SavePresetToStream(nullptr), ErrorFailure);
   ASSERT_EQ(reader->Initialize(), ResultOk);
-  RecordingSink sink;
+  ktest::SinkDouble sink;
   EXPECT_EQ(reader->SavePresetToStream(&sink), ErrorFailure);
   EXPECT_TRUE(sink.sizes.empty());
   EXPECT_TRUE(sink.finishes.empty());
@@ -114,7 +88,7 @@ TEST_F(DocumentStream, WithoutASinkOrADocumentNothingIsSent) {
 // serializer half-way.
 TEST_F(DocumentStream, ASaveThatCannotBeMadeIsReportedAndTheSinkGetsNothing) {
   ASSERT_EQ(reader->SetPresetName(u"bell \x07"), ResultOk);
-  RecordingSink sink;
+  ktest::SinkDouble sink;
   EXPECT_EQ(reader->SavePresetToStream(&sink), ErrorFailure);
   EXPECT_TRUE(sink.sizes.empty());
   EXPECT_TRUE(sink.finishes.empty());
@@ -124,7 +98,7 @@ TEST_F(DocumentStream, ASaveThatCannotBeMadeIsReportedAndTheSinkGetsNothing) {
 TEST_F(DocumentStream, SendsWhatASaveToAFileWrites) {
   ASSERT_EQ(reader->SetPresetName(std::u16string(5000, u'n').c_str()), ResultOk);
   ASSERT_EQ(reader->SavePresetFile(U16(dir.File("saved.xml")).c_str()), ResultOk);
-  RecordingSink sink;
+  ktest::SinkDouble sink;
   EXPECT_EQ(reader->SavePresetToStream(&sink), ResultOk);
   EXPECT_EQ(sink.received, ktest::ReadFile(dir.File("saved.xml")));
   EXPECT_EQ(sink.sizes.size(), sink.received.size() / 100 + 1);

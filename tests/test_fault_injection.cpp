@@ -33,6 +33,7 @@
 #include "support/KPresetWalk.h"
 #include "support/KPresetXml.h"
 #include "support/KProcess.h"
+#include "support/KSinkDouble.h"
 #include "support/KTestReader.h"
 
 using namespace Kestrune;
@@ -400,25 +401,6 @@ std::string Describe(int status) {
   return text;
 }
 
-class SinkCounter final : public IKPresetSink {
- public:
-  KResult QueryInterface(const _KGUID&, void** out) override {
-    *out = nullptr;
-    return InfoNoInterface;
-  }
-  std::uint32_t AddRef() override { return 1; }
-  std::uint32_t Release() override { return 1; }
-  KResult WriteChunk(std::uint32_t, const void*) override {
-    ++calls;
-    return ResultOk;
-  }
-  KResult Finish(bool) override {
-    ++calls;
-    return ResultOk;
-  }
-  int calls = 0;
-};
-
 // The disk fills up at a given size: at once, inside the byte-order mark, part-way, and one byte short,
 // where only the last buffered bytes, written when the file is closed, cannot go.
 TEST(FileSizeLimit, ASaveThatRunsOutOfRoomAnywhereKeepsThePreviousFile) {
@@ -468,13 +450,13 @@ TEST(FileSizeLimit, AStreamedSaveWritesNoFile) {
   const int status = RunInChild([&] {
     const ktest::TempFolderOverride privateTemp(temp.path());
     auto reader = BuiltReader();
-    SinkCounter sink;
+    ktest::SinkDouble sink;
     int failed = 0;
     {
       ktest::FileSizeLimit diskFull(100);
       if (reader->SavePresetToStream(&sink) != ResultOk) failed |= kResultWrong;
     }
-    if (sink.calls < 2) failed |= kSinkShort;
+    if (sink.Calls() < 2) failed |= kSinkShort;
     if (!ktest::FolderEntries(temp.path()).empty()) failed |= kFilesLeft;
     return failed;
   });

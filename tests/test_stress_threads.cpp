@@ -25,6 +25,7 @@
 #include "support/KFileTesting.h"
 #include "support/KPresetWalk.h"
 #include "support/KPresetXml.h"
+#include "support/KSinkDouble.h"
 #include "support/KTestReader.h"
 
 using namespace Kestrune;
@@ -130,26 +131,6 @@ void Build(IKPresetFileParser4& reader, Tally& tally) {
   tally.Check(reader.SetEmulateVideo(1));
 }
 
-// Collects a streamed save.
-class ByteSink final : public IKPresetSink {
- public:
-  KResult QueryInterface(const _KGUID&, void** out) override {
-    *out = nullptr;
-    return InfoNoInterface;
-  }
-  std::uint32_t AddRef() override { return 1; }
-  std::uint32_t Release() override { return 1; }
-  KResult WriteChunk(std::uint32_t size, const void* bytes) override {
-    m_bytes.append(static_cast<const char*>(bytes), size);
-    return ResultOk;
-  }
-  KResult Finish(bool) override { return ResultOk; }
-  const std::string& bytes() const { return m_bytes; }
-
- private:
-  std::string m_bytes;
-};
-
 // What one thread alone gets: the walks of the file, of the built preset's save, and that save.
 struct Expected {
   ktest::KWalkTally loaded;
@@ -194,10 +175,10 @@ Expected Round(IKServicesManager* services, const std::u16string& fixturePath, c
     if (!builder) return seen;
     Build(*builder.Get(), tally);
     tally.Check(builder->SavePresetFile(U16(savedPath).c_str()));
-    ByteSink sink;
+    ktest::SinkDouble sink;
     tally.Check(builder->SavePresetToStream(&sink));
     seen.saved = ktest::ReadFile(savedPath);
-    if (sink.bytes() != seen.saved) ++tally.mismatched;
+    if (sink.received != seen.saved) ++tally.mismatched;
   }
   {
     auto reader = NewReader(services, tally);
