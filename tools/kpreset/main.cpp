@@ -113,6 +113,11 @@ int main(int argc, char** argv) {
 
   try {
     app.parse(argc, argv);
+  } catch (const CLI::RequiredError& error) {
+    // A word that names no command is reported as itself, not as a missing command.
+    const std::vector<std::string> unexpected = app.remaining();
+    if (!unexpected.empty()) return app.exit(CLI::ExtrasError(unexpected)) == 0 ? kExitOk : kExitUsage;
+    return app.exit(error) == 0 ? kExitOk : kExitUsage;
   } catch (const CLI::ParseError& error) {
     return app.exit(error) == 0 ? kExitOk : kExitUsage;
   }
