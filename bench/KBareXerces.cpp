@@ -1,6 +1,11 @@
 // Xerces-C on its own: parse, rebuild and serialize.
 #include "KBareXerces.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <xercesc/framework/LocalFileFormatTarget.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
@@ -122,6 +127,30 @@ bool BareSerialize(DOMDocument& document, const char16_t* path) {
   output->release();
   serializer->release();
   return written;
+}
+
+// What a careful program does by hand: a new file of its own, synced before the rename, then the folder.
+bool BareSerializeDurably(DOMDocument& document, const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  std::string temporary = path + ".XXXXXX";
+  const int created = ::mkstemp(temporary.data());
+  if (created < 0) return false;
+  ::close(created);
+  std::u16string widePath(temporary.begin(), temporary.end());  // the generated paths are ASCII
+  bool ok = BareSerialize(document, widePath.c_str());
+  const int file = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+  ok = file >= 0 && ::fsync(file) == 0 && ok;
+  if (file >= 0) ::close(file);
+  ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ok = directory >= 0 && ::fsync(directory) == 0;
+  if (directory >= 0) ::close(directory);
+  return ok;
 }
 
 }  // namespace kbench

@@ -57,4 +57,8 @@ class KDocumentRecipe {
 /// added) through Xerces-C's own file target. False when the write fails.
 bool BareSerialize(xercesc::DOMDocument& document, const char16_t* path);
 
+/// The same, made as durable as the reader's save: into a new file beside `path` (8-bit form), which is
+/// synced, renamed over `path`, and the folder synced after. False when any step fails.
+bool BareSerializeDurably(xercesc::DOMDocument& document, const std::string& path);
+
 }  // namespace kbench

@@ -34,6 +34,12 @@ struct KInput {
   KDocumentRecipe recipe;
 };
 
+/// A generated preset and its file's bytes as the UTF-16 text a buffer load takes.
+struct KBufferInput {
+  KInput in;
+  std::u16string text;
+};
+
 /// Builds the preset of `properties` properties with the reader, saves it into `folder`, reads it back
 /// with every getter and checks that every property came back. Throws std::runtime_error otherwise.
 KInput MakeInput(std::size_t properties, const KScratchFolder& folder, Kestrune::IKServicesManager* services);

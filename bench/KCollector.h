@@ -1,7 +1,6 @@
-// A benchmark reporter that keeps the times instead of printing them, for the one summary table.
+// A benchmark reporter that shows progress and keeps errors; the times are kept by the paired rounds.
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -9,25 +8,17 @@
 
 namespace kbench {
 
-/// Keeps, per registered benchmark name, the median real time per iteration over the repetitions (the
-/// mean of the runs when there are no aggregates), and shows progress on standard error.
+/// Shows progress on standard error and keeps the errors of benchmarks that stopped with one; the
+/// summary takes its times from KPairedRuns, which times each side of a round on its own.
 class KCollector : public benchmark::BenchmarkReporter {
  public:
   bool ReportContext(const Context& context) override;
   void ReportRuns(const std::vector<Run>& runs) override;
 
-  /// Nanoseconds per iteration of the benchmark registered as `name`; negative when it did not run.
-  double Nanoseconds(const std::string& name) const;
   /// The error messages of benchmarks that stopped with an error.
   const std::vector<std::string>& errors() const { return m_errors; }
 
  private:
-  struct Times {
-    double median = -1;
-    double sum = 0;
-    int runs = 0;
-  };
-  std::map<std::string, Times> m_times;
   std::vector<std::string> m_errors;
 };
 

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "KPairedRuns.h"
+
 namespace kbench {
 
 namespace {
@@ -10,7 +12,7 @@ namespace {
 constexpr double kReadTarget = 1.5;
 constexpr std::size_t kReadTargetFrom = 1000;
 constexpr double kBuildTarget = 1.5;
-constexpr double kBufferTarget = 1.3;
+constexpr double kBufferTarget = 1.1;
 constexpr double kScalingTarget = 1.5;
 
 std::string Format(const char* pattern, double value) {
@@ -45,6 +47,10 @@ class KTable {
     std::printf("| Measurement | Input | Measured | Baseline | Ratio | Target | Met |\n");
     std::printf("|---|---|---:|---:|---:|---|---|\n");
   }
+  // A row of a pair: the medians of both sides and the median of the rounds' ratios.
+  void Pair(const std::string& what, const std::string& input, const KPairedResult& pair, double target) {
+    Row(what, input, Time(pair.sideNs), Time(pair.baselineNs), pair.ratio, target);
+  }
   // A row whose ratio is measured / baseline; `target` <= 0 means the row carries no target.
   void Row(const std::string& what, const std::string& input, const std::string& measured,
            const std::string& baseline, double ratio, double target) {
@@ -67,28 +73,22 @@ std::string RunName(const std::string& kind, std::size_t properties) {
   return kind + "/" + std::to_string(properties);
 }
 
-void PrintSummary(const KCollector& times, const std::vector<KInput>& inputs, const KInput& buffered,
+void PrintSummary(const std::vector<KInput>& inputs, const std::vector<KBufferInput>& buffered,
                   const KPeakMemory& memory) {
-  const auto ns = [&](const std::string& kind, std::size_t n) { return times.Nanoseconds(RunName(kind, n)); };
+  const auto pair = [&](const std::string& kind, std::size_t n) { return PairedResult(RunName(kind, n)); };
   KTable table;
-  for (const KInput& in : inputs) {
-    const double library = ns("read/library", in.properties), bare = ns("read/xerces", in.properties);
-    table.Row("Full read vs Xerces-C parse", Input(in), Time(library), Time(bare), Ratio(library, bare),
-              in.properties >= kReadTargetFrom ? kReadTarget : 0);
-  }
-  for (const KInput& in : inputs) {
-    const double library = ns("build/library", in.properties), bare = ns("build/xerces", in.properties);
-    table.Row("Build and save vs Xerces-C build and serialize", Input(in), Time(library), Time(bare),
-              Ratio(library, bare), kBuildTarget);
-  }
-  for (const KInput& in : inputs) {
-    const double library = ns("build/library", in.properties), bare = ns("serialize/xerces", in.properties);
-    table.Row("Build and save vs Xerces-C serialize only", Input(in), Time(library), Time(bare),
-              Ratio(library, bare), 0);
-  }
-  const double buffer = times.Nanoseconds("load/buffer"), file = times.Nanoseconds("load/file");
-  table.Row("LoadPresetFromBuffer vs LoadPresetFile", Input(buffered), Time(buffer), Time(file),
-            Ratio(buffer, file), kBufferTarget);
+  for (const KInput& in : inputs)
+    table.Pair("Full read vs Xerces-C parse", Input(in), pair("read", in.properties),
+               in.properties >= kReadTargetFrom ? kReadTarget : 0);
+  for (const KInput& in : inputs)
+    table.Pair("Build and save vs Xerces-C build and durable serialize", Input(in),
+               pair("build", in.properties), kBuildTarget);
+  for (const KInput& in : inputs)
+    table.Pair("Build and save vs Xerces-C durable serialize only", Input(in),
+               pair("serialize", in.properties), 0);
+  for (const KBufferInput& input : buffered)
+    table.Pair("LoadPresetFromBuffer vs LoadPresetFile", Input(input.in), pair("load", input.in.properties),
+               kBufferTarget);
 
   const KInput& small = inputs[1];
   const KInput& large = inputs.back();
@@ -96,14 +96,18 @@ void PrintSummary(const KCollector& times, const std::vector<KInput>& inputs, co
   const struct {
     const char* what;
     const char* kind;
+    bool baseline;
     double target;
-  } scalings[] = {{"Full read, time per property", "read/library", kScalingTarget},
-                  {"Build and save, time per property", "build/library", kScalingTarget},
-                  {"Xerces-C parse, time per property", "read/xerces", 0},
-                  {"Xerces-C build and serialize, time per property", "build/xerces", 0}};
+  } scalings[] = {{"Full read, time per property", "read", false, kScalingTarget},
+                  {"Build and save, time per property", "build", false, kScalingTarget},
+                  {"Xerces-C parse, time per property", "read", true, 0},
+                  {"Xerces-C build and durable serialize, time per property", "build", true, 0}};
   for (const auto& scaling : scalings) {
-    const double perLarge = ns(scaling.kind, large.properties) / static_cast<double>(large.properties);
-    const double perSmall = ns(scaling.kind, small.properties) / static_cast<double>(small.properties);
+    const auto perProperty = [&](const KInput& in) {
+      const KPairedResult result = pair(scaling.kind, in.properties);
+      return (scaling.baseline ? result.baselineNs : result.sideNs) / static_cast<double>(in.properties);
+    };
+    const double perLarge = perProperty(large), perSmall = perProperty(small);
     table.Row(scaling.what, span, Time(perLarge), Time(perSmall), Ratio(perLarge, perSmall), scaling.target);
   }
 
@@ -119,6 +123,7 @@ void PrintSummary(const KCollector& times, const std::vector<KInput>& inputs, co
   bool same = true;
   for (const KInput& in : inputs) same = same && in.bareWritesSameBytes;
   std::printf("\nXerces-C's rebuild writes byte-identical files to the reader's: %s\n", same ? "yes" : "NO");
+  std::printf("Ratios are medians of per-round ratios; in each round both sides ran back to back.\n");
 }
 
 }  // namespace kbench

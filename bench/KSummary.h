@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "KBenchInputs.h"
-#include "KCollector.h"
 
 namespace kbench {
 
@@ -20,8 +19,9 @@ struct KPeakMemory {
 /// The name a benchmark is registered under: `kind` followed by the number of properties.
 std::string RunName(const std::string& kind, std::size_t properties);
 
-/// Prints the summary as a Markdown table on standard output.
-void PrintSummary(const KCollector& times, const std::vector<KInput>& inputs, const KInput& buffered,
+/// Prints the summary as a Markdown table on standard output: paired rounds (KPairedRuns) for every
+/// comparison, peak memory from the child runs.
+void PrintSummary(const std::vector<KInput>& inputs, const std::vector<KBufferInput>& buffered,
                   const KPeakMemory& memory);
 
 }  // namespace kbench

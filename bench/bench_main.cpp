@@ -15,6 +15,7 @@
 #include "KBenchInputs.h"
 #include "KCollector.h"
 #include "KFullRead.h"
+#include "KPairedRuns.h"
 #include "KPeakMemory.h"
 #include "KSummary.h"
 #include "ruvoproperties.h"
@@ -25,110 +26,76 @@ using namespace kbench;
 namespace {
 
 constexpr std::size_t kSizes[] = {10, 100, 1000, 10000, 100000};
-constexpr std::size_t kBufferTargetBytes = 100 * 1024;
+constexpr std::size_t kBufferTargetBytes[] = {7 * 1024, 25 * 1024, 100 * 1024};
 
 int EnvInt(const char* name, int fallback) {
   const char* text = std::getenv(name);
   return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : fallback;
 }
 
-benchmark::internal::Benchmark* Configure(benchmark::internal::Benchmark* b) {
-  return b->UseRealTime()
-      ->Unit(benchmark::kMicrosecond)
-      ->Repetitions(EnvInt("KXML_BENCH_REPETITIONS", 5))
-      ->ReportAggregatesOnly(true)
-      ->MinTime(EnvInt("KXML_BENCH_MIN_MS", 200) / 1000.0);
-}
+int Repetitions() { return EnvInt("KXML_BENCH_REPETITIONS", 5); }
+double MinSeconds() { return EnvInt("KXML_BENCH_MIN_MS", 200) / 1000.0; }
 
-// The reader's full read: a new reader, the load, every getter; the vaults go with the iteration.
+// The reader's full read (a new reader, the load, every getter; the vaults go with the round) against
+// Xerces-C's parse of the same file.
 void RegisterFullRead(const KInput& in, IKServicesManager* services) {
-  Configure(benchmark::RegisterBenchmark(
-      RunName("read/library", in.properties).c_str(), [&in, services](benchmark::State& state) {
-        for (auto _ : state) {
-          auto reader = NewReader(services);
-          if (!reader || reader->LoadPresetFile(in.widePath.c_str()) != ResultOk) {
-            state.SkipWithError("load failed");
-            break;
-          }
-          const KReadPreset read = ReadWholePreset(*reader.Get());
-          benchmark::DoNotOptimize(read.properties);
-        }
-      }));
-  Configure(benchmark::RegisterBenchmark(RunName("read/xerces", in.properties).c_str(),
-                                         [&in](benchmark::State& state) {
-                                           for (auto _ : state) {
-                                             const KBareParse parse(in.widePath.c_str());
-                                             if (parse.document() == nullptr) {
-                                               state.SkipWithError("parse failed");
-                                               break;
-                                             }
-                                           }
-                                         }));
+  RegisterPair(
+      RunName("read", in.properties),
+      [&in, services] {
+        auto reader = NewReader(services);
+        if (!reader || reader->LoadPresetFile(in.widePath.c_str()) != ResultOk) return false;
+        const KReadPreset read = ReadWholePreset(*reader.Get());
+        benchmark::DoNotOptimize(read.properties);
+        return true;
+      },
+      [&in] { return KBareParse(in.widePath.c_str()).document() != nullptr; }, Repetitions(), MinSeconds());
 }
 
-// Every setter and the save, against building the same tree with DOM calls and serializing it, and
-// against serializing the finished tree alone.
-void RegisterBuildAndSave(const KInput& in, const KScratchFolder& folder, IKServicesManager* services) {
-  const std::u16string libraryOut =
-      Widen(folder.File("library-out-" + std::to_string(in.properties) + ".xml"));
-  const std::u16string bareOut = Widen(folder.File("bare-out-" + std::to_string(in.properties) + ".xml"));
-  Configure(benchmark::RegisterBenchmark(
-      RunName("build/library", in.properties).c_str(), [&in, services, libraryOut](benchmark::State& state) {
-        for (auto _ : state) {
-          auto reader = NewReader(services);
-          if (!reader || BuildPreset(*reader.Get(), in.vaults) != ResultOk ||
-              reader->SavePresetFile(libraryOut.c_str()) != ResultOk) {
-            state.SkipWithError("build or save failed");
-            break;
-          }
-        }
-      }));
-  Configure(benchmark::RegisterBenchmark(RunName("build/xerces", in.properties).c_str(),
-                                         [&in, bareOut](benchmark::State& state) {
-                                           for (auto _ : state) {
-                                             xercesc::DOMDocument* document = in.recipe.Build();
-                                             const bool written = BareSerialize(*document, bareOut.c_str());
-                                             document->release();
-                                             if (!written) {
-                                               state.SkipWithError("serialization failed");
-                                               break;
-                                             }
-                                           }
-                                         }));
-  Configure(benchmark::RegisterBenchmark(RunName("serialize/xerces", in.properties).c_str(),
-                                         [&in, bareOut](benchmark::State& state) {
-                                           xercesc::DOMDocument* document = in.recipe.Build();
-                                           for (auto _ : state) {
-                                             if (!BareSerialize(*document, bareOut.c_str())) {
-                                               state.SkipWithError("serialization failed");
-                                               break;
-                                             }
-                                           }
-                                           document->release();
-                                         }));
+// Every setter and the save, against building the same tree with DOM calls and serializing it as
+// durably as the save does (new file, sync, rename, folder sync), and against that serialization of the
+// finished tree alone.
+void RegisterBuildAndSave(const KInput& in, const KScratchFolder& folder, IKServicesManager* services,
+                          std::vector<xercesc::DOMDocument*>& finishedTrees) {
+  const std::string n = std::to_string(in.properties);
+  const std::u16string libraryOut = Widen(folder.File("library-out-" + n + ".xml"));
+  const std::string bareOut = folder.File("bare-out-" + n + ".xml");
+  const auto librarySide = [&in, services, libraryOut] {
+    auto reader = NewReader(services);
+    return reader && BuildPreset(*reader.Get(), in.vaults) == ResultOk &&
+           reader->SavePresetFile(libraryOut.c_str()) == ResultOk;
+  };
+  RegisterPair(
+      RunName("build", in.properties), librarySide,
+      [&in, bareOut] {
+        xercesc::DOMDocument* document = in.recipe.Build();
+        const bool written = BareSerializeDurably(*document, bareOut);
+        document->release();
+        return written;
+      },
+      Repetitions(), MinSeconds());
+  // The finished tree is built once, outside the timing, and released at the end of the run.
+  xercesc::DOMDocument* document = in.recipe.Build();
+  finishedTrees.push_back(document);
+  RegisterPair(
+      RunName("serialize", in.properties), librarySide,
+      [document, bareOut] { return BareSerializeDurably(*document, bareOut); }, Repetitions(), MinSeconds());
 }
 
-// The same preset loaded from memory (through the temporary files) and from its file.
-void RegisterBufferLoad(const KInput& in, const std::u16string& text, IKServicesManager* services) {
-  Configure(benchmark::RegisterBenchmark("load/buffer", [&text, services](benchmark::State& state) {
-    for (auto _ : state) {
-      auto reader = NewReader(services);
-      if (!reader ||
-          reader->LoadPresetFromBuffer(text.data(), static_cast<std::uint32_t>(text.size())) != ResultOk) {
-        state.SkipWithError("buffer load failed");
-        break;
-      }
-    }
-  }));
-  Configure(benchmark::RegisterBenchmark("load/file", [&in, services](benchmark::State& state) {
-    for (auto _ : state) {
-      auto reader = NewReader(services);
-      if (!reader || reader->LoadPresetFile(in.widePath.c_str()) != ResultOk) {
-        state.SkipWithError("file load failed");
-        break;
-      }
-    }
-  }));
+// The same preset loaded from memory and from its file.
+void RegisterBufferLoad(const KBufferInput& buffered, IKServicesManager* services) {
+  RegisterPair(
+      RunName("load", buffered.in.properties),
+      [&buffered, services] {
+        auto reader = NewReader(services);
+        const std::u16string& text = buffered.text;
+        return reader &&
+               reader->LoadPresetFromBuffer(text.data(), static_cast<std::uint32_t>(text.size())) == ResultOk;
+      },
+      [&buffered, services] {
+        auto reader = NewReader(services);
+        return reader && reader->LoadPresetFile(buffered.in.widePath.c_str()) == ResultOk;
+      },
+      Repetitions(), MinSeconds());
 }
 
 // The number of properties whose preset is closest to `bytes`, from the sizes of two generated ones.
@@ -169,17 +136,22 @@ int RunBenchmarks(int argc, char** argv) {
       std::fprintf(stderr, "generating the preset with %zu properties\n", n);
       inputs.push_back(MakeInput(n, folder, services));
     }
-    const KInput buffered =
-        MakeInput(PropertiesForBytes(inputs[1], inputs[2], kBufferTargetBytes), folder, services);
-    const std::string bytes = ReadBytes(buffered.path);
-    std::u16string text(bytes.size() / 2, u'\0');
-    std::memcpy(text.data(), bytes.data(), text.size() * 2);
+    std::vector<KBufferInput> buffered;
+    for (const std::size_t target : kBufferTargetBytes) {
+      KBufferInput input;
+      input.in = MakeInput(PropertiesForBytes(inputs[0], inputs[2], target), folder, services);
+      const std::string bytes = ReadBytes(input.in.path);
+      input.text.assign(bytes.size() / 2, u'\0');
+      std::memcpy(input.text.data(), bytes.data(), input.text.size() * 2);
+      buffered.push_back(std::move(input));
+    }
 
+    std::vector<xercesc::DOMDocument*> finishedTrees;
     for (const KInput& in : inputs) {
       RegisterFullRead(in, services);
-      RegisterBuildAndSave(in, folder, services);
+      RegisterBuildAndSave(in, folder, services, finishedTrees);
     }
-    RegisterBufferLoad(buffered, text, services);
+    for (const KBufferInput& input : buffered) RegisterBufferLoad(input, services);
     KCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
 
@@ -190,7 +162,8 @@ int RunBenchmarks(int argc, char** argv) {
     memory.bare = PeakKiB(self, KChildWork::BareParse, inputs.back().path);
     memory.library = PeakKiB(self, KChildWork::FullRead, inputs.back().path);
 
-    PrintSummary(collector, inputs, buffered, memory);
+    for (xercesc::DOMDocument* document : finishedTrees) document->release();
+    PrintSummary(inputs, buffered, memory);
     for (const std::string& error : collector.errors()) std::fprintf(stderr, "error: %s\n", error.c_str());
     status = collector.errors().empty() ? 0 : 1;
   } catch (const std::exception& e) {
