@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -197,7 +198,7 @@ class VaultTransfer : public ::testing::Test {
 using Get = std::function<KResult(Reader&, CKPropertyVault**)>;
 
 struct GetterCase {
-  const char* what;
+  const char* name;  // the key the other tables find it by
   Get get;
   std::vector<std::string> names;
 };
@@ -242,10 +243,17 @@ const GetterCase kGetters[] = {
      {"c1", "c2", "c3"}},
 };
 
+// The getter of kGetters whose name is `name`.
+const Get& Getter(const std::string& name) {
+  for (const GetterCase& c : kGetters)
+    if (name == c.name) return c.get;
+  throw std::invalid_argument("no getter named \"" + name + "\"");
+}
+
 TEST_F(VaultTransfer, EveryGetterReadsTheVaultOfItsSection) {
   Reader& reader = Load(kFullPreset);
   for (const GetterCase& c : kGetters) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(c.name);
     CKPropertyVault* out = nullptr;
     EXPECT_EQ(c.get(reader, &out), ResultOk);
     VaultPtr vault(out);
@@ -260,11 +268,9 @@ TEST_F(VaultTransfer, EveryGetterReadsTheVaultOfItsSection) {
 TEST_F(VaultTransfer, GettersWithoutOutPointerFailBeforeLooking) {
   Reader& reader = Load(kFullPreset);
   for (const GetterCase& c : kGetters) {
-    SCOPED_TRACE(c.what);
-    if (std::string(c.what).find("metadata") != std::string::npos) continue;
+    SCOPED_TRACE(c.name);
     EXPECT_EQ(c.get(reader, nullptr), ErrorNullArgument);
   }
-  EXPECT_EQ(reader.GetMetaData(nullptr, nullptr), ErrorNullArgument);
 }
 
 TEST_F(VaultTransfer, GettersThatFindNoVaultHandOutNone) {
@@ -278,16 +284,16 @@ TEST_F(VaultTransfer, GettersThatFindNoVaultHandOutNone) {
     KResult expected;
   };
   const Case onSparse[] = {
-      {"no vault under the writer preferences", kGetters[0].get, ErrorFailure},
-      {"first Media of no kind, audio", kGetters[1].get, ErrorFailure},
-      {"first Media of no kind, video", kGetters[2].get, ErrorFailure},
-      {"codec of the first Media of no kind", kGetters[4].get, ErrorFailure},
-      {"no vault under the Muxer", kGetters[5].get, ErrorFailure},
-      {"no target", kGetters[6].get, ErrorFailure},
-      {"no target for a codec", kGetters[8].get, ErrorFailure},
-      {"no PreFilters", kGetters[12].get, ErrorFailure},
-      {"no PostEncodeCmds", kGetters[14].get, ErrorFailure},
-      {"no MetaData", kGetters[15].get, ErrorFailure},
+      {"no vault under the writer preferences", Getter("writer preferences"), ErrorFailure},
+      {"first Media of no kind, audio", Getter("audio"), ErrorFailure},
+      {"first Media of no kind, video", Getter("video"), ErrorFailure},
+      {"codec of the first Media of no kind", Getter("video codec"), ErrorFailure},
+      {"no vault under the Muxer", Getter("muxer"), ErrorFailure},
+      {"no target", Getter("target 0"), ErrorFailure},
+      {"no target for a codec", Getter("target 0 audio codec"), ErrorFailure},
+      {"no PreFilters", Getter("pre-filter 0"), ErrorFailure},
+      {"no PostEncodeCmds", Getter("post-encode command 0"), ErrorFailure},
+      {"no MetaData", Getter("standard metadata"), ErrorFailure},
   };
   const Case onFull[] = {
       {"media kind 2", [](Reader& r, CKPropertyVault** v) { return r.GetMediaProperties(2, v); },
@@ -323,7 +329,7 @@ TEST_F(VaultTransfer, GettersThatFindNoVaultHandOutNone) {
   // Without any document, every getter finds nothing.
   Reader& empty = Fresh();
   for (const GetterCase& c : kGetters) {
-    SCOPED_TRACE(std::string("no document: ") + c.what);
+    SCOPED_TRACE(std::string("no document: ") + c.name);
     CKPropertyVault* out = kUntouched;
     EXPECT_EQ(c.get(empty, &out), ErrorFailure);
     EXPECT_EQ(out, kUntouched);
@@ -376,7 +382,7 @@ TEST_F(VaultTransfer, WithoutAPresetVersionNoGetterHandsOutAVaultOfUnreadPropert
     preset.replace(preset.find(versioned), versioned.size(), version);
     Reader& reader = Load(preset);
     for (const GetterCase& c : kGetters) {
-      SCOPED_TRACE(std::string(c.what) + " with [" + version + "]");
+      SCOPED_TRACE(std::string(c.name) + " with [" + version + "]");
       CKPropertyVault* out = kUntouched;
       EXPECT_EQ(c.get(reader, &out), ErrorFailure);
       EXPECT_EQ(out, kUntouched);
@@ -498,6 +504,7 @@ struct SetterCase {
   std::vector<std::string> saved;
   bool raw;
   bool attachesAlways;
+  KResult nullVault = ErrorFailure;  // the answer to a null vault
 };
 
 void Ok(KResult result) { EXPECT_EQ(result, ResultOk); }
@@ -517,58 +524,59 @@ const std::vector<std::string> kSavedInPresets = {"flags1", "flags9", "flags9pre
 
 const std::vector<SetterCase> kSetters = {
     {"writer preferences", nullptr, [](Reader& r, CKPropertyVault* v) { return r.SetWriterPreferences(v); },
-     kGetters[0].get, kSavedByWriterPreferences, false, true},
+     Getter("writer preferences"), kSavedByWriterPreferences, false, true},
     {"audio",
      [](Reader& r) {
        Ok(r.SetPresetVersion(u"1"));
        Ok(r.AddMediaEntries(2));
        Ok(r.SetMediaFormat(0, 0));
      },
-     [](Reader& r, CKPropertyVault* v) { return r.SetMediaProperties(0, v); }, kGetters[1].get,
+     [](Reader& r, CKPropertyVault* v) { return r.SetMediaProperties(0, v); }, Getter("audio"),
      kSavedInPresets, false, true},
     {"audio codec", [](Reader& r) { Ok(r.SetCodecName(0, u"AAC")); },
-     [](Reader& r, CKPropertyVault* v) { return r.SetCodecProperties(0, v); }, kGetters[3].get,
+     [](Reader& r, CKPropertyVault* v) { return r.SetCodecProperties(0, v); }, Getter("audio codec"),
      kSavedInPresets, true, false},
     {"video", [](Reader& r) { Ok(r.SetMediaFormat(1, 1)); },
-     [](Reader& r, CKPropertyVault* v) { return r.SetMediaProperties(1, v); }, kGetters[2].get,
+     [](Reader& r, CKPropertyVault* v) { return r.SetMediaProperties(1, v); }, Getter("video"),
      kSavedInPresets, false, true},
     {"video codec", [](Reader& r) { Ok(r.SetCodecName(1, u"H264")); },
-     [](Reader& r, CKPropertyVault* v) { return r.SetCodecProperties(1, v); }, kGetters[4].get,
+     [](Reader& r, CKPropertyVault* v) { return r.SetCodecProperties(1, v); }, Getter("video codec"),
      kSavedInPresets, true, false},
-    {"muxer", nullptr, [](Reader& r, CKPropertyVault* v) { return r.SetMuxerProperties(v); }, kGetters[5].get,
+    {"muxer", nullptr, [](Reader& r, CKPropertyVault* v) { return r.SetMuxerProperties(v); }, Getter("muxer"),
      kSavedInPresets, false, false},
     {"target 0", [](Reader& r) { Ok(r.AddTarget(1, u"t0")); },
-     [](Reader& r, CKPropertyVault* v) { return r.SetTargetProperties(0, v); }, kGetters[6].get,
+     [](Reader& r, CKPropertyVault* v) { return r.SetTargetProperties(0, v); }, Getter("target 0"),
      kSavedInPresets, true, false},
     {"target 0 audio codec", nullptr,
-     [](Reader& r, CKPropertyVault* v) { return r.SetTargetCodecProperties(0, 0, u"A", v); }, kGetters[8].get,
-     kSavedInPresets, true, false},
+     [](Reader& r, CKPropertyVault* v) { return r.SetTargetCodecProperties(0, 0, u"A", v); },
+     Getter("target 0 audio codec"), kSavedInPresets, true, false},
     {"target 0 video codec", nullptr,
-     [](Reader& r, CKPropertyVault* v) { return r.SetTargetCodecProperties(0, 1, u"V", v); }, kGetters[9].get,
-     kSavedInPresets, true, false},
+     [](Reader& r, CKPropertyVault* v) { return r.SetTargetCodecProperties(0, 1, u"V", v); },
+     Getter("target 0 video codec"), kSavedInPresets, true, false},
     {"target 1", [](Reader& r) { Ok(r.AddTarget(2, u"t1")); },
-     [](Reader& r, CKPropertyVault* v) { return r.SetTargetProperties(1, v); }, kGetters[7].get,
+     [](Reader& r, CKPropertyVault* v) { return r.SetTargetProperties(1, v); }, Getter("target 1"),
      kSavedInPresets, true, false},
     {"pre-filter 0", [](Reader& r) { Ok(r.AddPreFilter(5, 1)); },
-     [](Reader& r, CKPropertyVault* v) { return r.SetPreFilterProperties(0, v); }, kGetters[12].get,
+     [](Reader& r, CKPropertyVault* v) { return r.SetPreFilterProperties(0, v); }, Getter("pre-filter 0"),
      kSavedInPresets, true, false},
     {"pre-filter 1", [](Reader& r) { Ok(r.AddPreFilter(6, 0)); },
-     [](Reader& r, CKPropertyVault* v) { return r.SetPreFilterProperties(1, v); }, kGetters[13].get,
+     [](Reader& r, CKPropertyVault* v) { return r.SetPreFilterProperties(1, v); }, Getter("pre-filter 1"),
      kSavedInPresets, true, false},
     {"post-encode command 0",
      [](Reader& r) { Ok(r.AddPostEncodeCmd(7)); },
      [](Reader& r, CKPropertyVault* v) { return r.SetPostEncodeCmdProperties(0, v); },
-     kGetters[14].get,
+     Getter("post-encode command 0"),
      {"flags1", "flags9", "flags1preset1"},
      true,
      false},
     {"standard metadata",
      nullptr,
      [](Reader& r, CKPropertyVault* v) { return r.SetMetaData(v, nullptr); },
-     kGetters[15].get,
+     Getter("standard metadata"),
      {"flags9", "flags9preset10"},
      false,
-     true},
+     true,
+     ErrorInvalidPointer},
 };
 
 // Builds the whole skeleton every setter needs, with an empty vault of the Muxer's own in front of the
@@ -617,8 +625,7 @@ TEST_F(VaultTransfer, SettersReportTheLastPropertyCallRawOrMapped) {
     EXPECT_EQ(c.set(reader, failsFirst.get()), ResultOk) << "only the last property call counts";
     EXPECT_EQ(c.set(reader, &countFails), c.raw ? ErrorBadIndex : ErrorFailure);
     EXPECT_EQ(c.set(reader, &emptyVault), ResultOk);
-    const bool metaData = std::string(c.what) == "standard metadata";
-    EXPECT_EQ(c.set(reader, nullptr), metaData ? ErrorInvalidPointer : ErrorFailure);
+    EXPECT_EQ(c.set(reader, nullptr), c.nullVault);
   }
 }
 
