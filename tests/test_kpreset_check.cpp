@@ -572,6 +572,101 @@ TEST_F(KpresetCheckReach, DiffSaysWhatItCouldNotCompare) {
   EXPECT_TRUE(Contains(both.out, "not compared: ")) << both.out;
 }
 
+// Every loss that check reports is one the reader has: the JSON form, which holds all the interfaces
+// read, does not change when the part check names changes ("@" stands for it), and the part it reaches
+// next to it does change.
+TEST(KpresetCheckReachModel, WhatCheckCallsUnreachableTheReaderDoesNotRead) {
+  const std::string unread = "<Property ID=\"7\" Name=\"U\" Type=\"KDataType_LONG\" Size=\"4\" Data=\"@\"/>";
+  const std::string read = "<Property ID=\"8\" Name=\"R\" Type=\"KDataType_LONG\" Size=\"4\" Data=\"@\"/>";
+  const std::string readFixed = Replace(read, "@", "3");
+  auto vault = [](const std::string& property) { return "<PropertyVault>" + property + "</PropertyVault>"; };
+  auto audio = [&](const std::string& property) {
+    return "<Media MediaFormat=\"Audio\">" + vault(property) +
+           "<CodecInfo Name=\"a\"><PropertyVault/></CodecInfo></Media>";
+  };
+  auto muxer = [&](const std::string& targetRest) {
+    return Replace(kValid, "<Muxer><PropertyVault/></Muxer>",
+                   "<Muxer><PropertyVault/><Target Name=\"t\" ID=\"1\"><PropertyVault/><CodecInfo Name=\"v\" "
+                   "MediaFormat=\"Video\">" +
+                       vault(readFixed) + "</CodecInfo>" + targetRest + "</Target></Muxer>");
+  };
+  const struct {
+    const char* rule;
+    std::string unreached;  // "@" in the part check names
+    std::string reached;    // "@" in a part the reader does read
+  } cases[] = {
+      {"second-stream", Replace(kValid, "</MediaList>", audio(readFixed) + audio(unread) + "</MediaList>"),
+       Replace(kValid, "</MediaList>", audio(read) + "</MediaList>")},
+      {"unread-stream",
+       Replace(kValid, "<Media MediaFormat=\"Video\">",
+               "<Media MediaFormat=\"Other\"/>" + audio(unread) + "<Media MediaFormat=\"Video\">"),
+       Replace(kValid, "<Media MediaFormat=\"Video\">",
+               audio(read) + "<Media MediaFormat=\"Other\"/><Media MediaFormat=\"Video\">")},
+      {"second-target-codec",
+       muxer("<CodecInfo Name=\"w\" MediaFormat=\"Video\">" + vault(unread) + "</CodecInfo>"),
+       muxer("<CodecInfo Name=\"w\" MediaFormat=\"Audio\">" + vault(read) + "</CodecInfo>")},
+      {"unread-element", muxer("<CodecInfo Name=\"w\">" + vault(unread) + "</CodecInfo>"),
+       muxer("<CodecInfo Name=\"w\" MediaFormat=\"Audio\">" + vault(read) + "</CodecInfo>")},
+      {"further-section", BeforeRootEnd("<WriterPreferences>" + vault(unread) + "</WriterPreferences>"),
+       Replace(kValid, "<WriterPreferences><PropertyVault>", "<WriterPreferences><PropertyVault>" + read)},
+      {"unread-element", Replace(kValid, "</WriterPreferences>", vault(unread) + "</WriterPreferences>"),
+       Replace(kValid, "<WriterPreferences><PropertyVault>", "<WriterPreferences><PropertyVault>" + read)},
+      {"dropped-property",
+       Replace(kValid, "<WriterPreferences><PropertyVault>",
+               "<WriterPreferences><PropertyVault>" + Replace(unread, "ID=\"7\"", "ID=\"4294967295\"")),
+       Replace(kValid, "<WriterPreferences><PropertyVault>", "<WriterPreferences><PropertyVault>" + read)},
+      {"unread-element",
+       BeforeRootEnd("<FilterSettings><ScaleToFit ApplyScaleToFit=\"@\"/></FilterSettings>"),
+       BeforeRootEnd("<FilterSettings><Deinterlace ApplyDeinterlace=\"@\"/></FilterSettings>")},
+      {"unread-element",
+       BeforeRootEnd(
+           "<FilterSettings><Deinterlace ApplyDeinterlace=\"1\"/><Deinterlace ApplyDeinterlace=\"@\"/>"
+           "</FilterSettings>"),
+       BeforeRootEnd("<FilterSettings><Deinterlace ApplyDeinterlace=\"@\"/></FilterSettings>")},
+      {"unread-element", BeforeRootEnd("<MetaData Value=\"Other\">" + vault(unread) + "</MetaData>"),
+       BeforeRootEnd("<MetaData Value=\"CustomMetaData\">" + vault(read) + "</MetaData>")},
+      {"unread-element",
+       BeforeRootEnd("<MetaData Value=\"StandardAndCustomMetaData\"><PropertyVault/>" + vault(unread) +
+                     "<PropertyVault/></MetaData>"),
+       BeforeRootEnd("<MetaData Value=\"StandardAndCustomMetaData\"><PropertyVault/>" + vault(read) +
+                     "</MetaData>")},
+      {"unread-element",
+       BeforeRootEnd("<PreFilters State=\"1\"><PreFilter ID=\"1\" State=\"1\"><PropertyVault/>" +
+                     vault(unread) + "</PreFilter></PreFilters>"),
+       BeforeRootEnd("<PreFilters State=\"1\"><PreFilter ID=\"1\" State=\"1\">" + vault(read) +
+                     "</PreFilter></PreFilters>")},
+      {"unread-element",
+       Replace(kValid, "WriterFormatName=\"W\"/>",
+               "WriterFormatName=\"W\"><Custom Name=\"c\" Value=\"d\"/><Extra V=\"@\"/></Header>"),
+       Replace(kValid, "WriterFormatName=\"W\"/>",
+               "WriterFormatName=\"W\"><Custom Name=\"c\" Value=\"@\"/></Header>")},
+      {"unread-text", Replace(kValid, "<Muxer>", "<Muxer>@"), Replace(kValid, "Name=\"N\"", "Name=\"@\"")},
+  };
+  TempDir dir;
+  const std::string file = dir.File("case.kpreset");
+  auto run = [&](const std::string& xml, const std::string& value, std::vector<std::string> args) {
+    ktest::WriteFile(file, ktest::Utf16LeWithBom(Replace(xml, "@", value)));
+    args.push_back(file);
+    return Kpreset(args);
+  };
+  for (const auto& c : cases) {
+    const ProcessResult check = run(c.unreached, "1", {"check"});
+    EXPECT_EQ(check.exitCode, 1) << c.rule;
+    EXPECT_TRUE(Contains(check.out, "[" + std::string(c.rule) + "]")) << c.rule << "\n" << check.out;
+    const ProcessResult one = run(c.unreached, "1", {"json", "--allow-loss"});
+    const ProcessResult two = run(c.unreached, "2", {"json", "--allow-loss"});
+    EXPECT_EQ(one.exitCode, 0) << c.rule << one.err;
+    EXPECT_EQ(one.out, two.out) << c.rule << ": the reader reads what check calls unreachable";
+
+    const ProcessResult fine = run(c.reached, "1", {"check"});
+    EXPECT_FALSE(Contains(fine.out, ": error: ")) << c.rule << "\n" << fine.out;
+    const ProcessResult readOne = run(c.reached, "1", {"json"});
+    const ProcessResult readTwo = run(c.reached, "2", {"json"});
+    EXPECT_EQ(readOne.exitCode, 0) << c.rule << readOne.err;
+    EXPECT_NE(readOne.out, readTwo.out) << c.rule << ": the reached counterpart is not read";
+  }
+}
+
 }  // namespace
 
 #endif  // KPRESET_PATH
