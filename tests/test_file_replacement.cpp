@@ -95,6 +95,26 @@ TEST_F(FileReplacement, TheNewFileIsPrivateWhileWrittenAndGetsTheTargetsModeAtTh
   }
 }
 
+// The superuser saving a user's preset leaves it that user's, with its mode: the user can still open it.
+TEST_F(FileReplacement, AReplacedFileKeepsItsOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file away";
+  constexpr uid_t kUser = 54325;
+  for (const KNewFile form : kForms) {
+    SCOPED_TRACE(FormName(form));
+    WriteFile(Target(), "the user's");
+    ASSERT_EQ(::chown(Target().c_str(), kUser, kUser), 0);
+    ASSERT_EQ(::chmod(Target().c_str(), 0600), 0);
+    KFileReplacement file(Target(), form);
+    file.Write("new", 3);
+    ASSERT_EQ(file.Commit(), ResultOk);
+    struct stat info;
+    ASSERT_EQ(::stat(Target().c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, kUser);
+    EXPECT_EQ(info.st_gid, kUser);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+  }
+}
+
 TEST_F(FileReplacement, ALegalNameOfAnyLengthCanBeReplaced) {
   for (const KNewFile form : kForms) {
     for (const std::size_t length : {std::size_t{250}, std::size_t{255}}) {
@@ -356,6 +376,46 @@ TEST_F(FileReplacement, ASaverKilledAtARandomMomentNeverTearsTheFile) {
       ASSERT_EQ(saveAgain(round % 2), 0);
       EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"preset.kpreset"});
     }
+  }
+}
+
+// Eight processes replacing one target at once, each with a version of its own: at the end the target
+// is one of the versions whole, and nothing else is left beside it.
+TEST_F(FileReplacement, ConcurrentReplacementsEndWithOneCompleteVersion) {
+  constexpr int kSavers = 8;
+  constexpr int kRounds = 10;
+  for (const KNewFile form : kForms) {
+    SCOPED_TRACE(FormName(form));
+    const std::string target = Target();
+    std::vector<std::string> versions;
+    for (int i = 0; i < kSavers; ++i)
+      versions.push_back(std::string(512 * 1024 + i, static_cast<char>('a' + i)));
+    std::vector<pid_t> savers;
+    std::fflush(nullptr);
+    for (int i = 0; i < kSavers; ++i) {
+      const pid_t child = ::fork();
+      if (child == 0) {
+        int failures = 0;
+        for (int round = 0; round < kRounds; ++round) {
+          KFileReplacement file(target, form);
+          file.Write(versions[i].data(), versions[i].size());
+          failures += file.Commit() == ResultOk ? 0 : 1;
+        }
+        ::_exit(failures);
+      }
+      ASSERT_GT(child, 0);
+      savers.push_back(child);
+    }
+    for (const pid_t saver : savers) {
+      int status = -1;
+      ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a saver failed";
+    }
+    const std::string bytes = ReadFile(target);
+    bool whole = false;
+    for (const std::string& version : versions) whole = whole || bytes == version;
+    EXPECT_TRUE(whole) << bytes.size() << " bytes";
+    EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"preset.kpreset"});
   }
 }
 

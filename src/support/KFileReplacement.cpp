@@ -139,6 +139,8 @@ void KFileReplacement::Open(const std::string& path, KNewFile form) {
     if (!S_ISREG(info.st_mode)) return Fail(EINVAL);
     if (::faccessat(folder, m_target.name.c_str(), W_OK, AT_EACCESS) != 0) return Fail(errno);
     m_finalMode = static_cast<int>(info.st_mode & 07777);
+    m_owner = info.st_uid;
+    m_group = info.st_gid;
     m_targetExisted = true;
   } else if (errno != ENOENT) {
     return Fail(errno);
@@ -238,6 +240,11 @@ bool KFileReplacement::LinkInPlace() {
 KResult KFileReplacement::Commit() {
   if (!Failed()) {
     const int fd = m_file.Get();
+    // A file replaced by another user (the superuser saving a user's preset) stays that user's; where
+    // this process may not give it away the new file is its own, as any file it creates. Ownership goes
+    // first, as changing it clears set-id bits.
+    if (m_targetExisted && (m_owner != ::geteuid() || m_group != ::getegid()))
+      (void)::fchown(fd, m_owner, m_group);
     // On disk before the rename: otherwise a crash right after it could leave an empty target.
     if (::fsync(fd) != 0 || ::fchmod(fd, static_cast<mode_t>(m_finalMode)) != 0) Fail(errno);
   }

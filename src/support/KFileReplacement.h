@@ -2,6 +2,8 @@
 // plug-in and by kpreset alike.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cerrno>
 #include <cstddef>
 #include <string>
@@ -23,7 +25,8 @@ enum class KNewFile {
 /// on disk. Until then, and whenever something fails, the target stays as it was, byte for byte.
 ///
 /// - The new file is private (0600) while written and gets the target's permission bits (for a new file:
-///   0666 narrowed by the umask) just before it takes the target's place; the folder is synced after.
+///   0666 narrowed by the umask), and its owner and group where this process may give them, just before
+///   it takes the target's place; the folder is synced after.
 /// - Where the file system allows it the new file has no name until Commit, so a killed process leaves
 ///   nothing. Otherwise it is named ".kpreset-<hash of the target's name>-<pid>-<random>", at most 32
 ///   bytes whatever the target's name; a later replacement of the same target removes such files of
@@ -69,6 +72,8 @@ class KFileReplacement {
   KDescriptor m_file;
   std::string m_temporary;  // the named new file in the target's folder; empty when there is none
   int m_finalMode = 0;      // the permission bits the new file gets at Commit
+  uid_t m_owner = 0;        // the replaced file's owner and group, given to the new file where allowed
+  gid_t m_group = 0;
   bool m_targetExisted = false;
   int m_error = 0;
 };
