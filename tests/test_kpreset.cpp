@@ -18,24 +18,19 @@ TEST(Kpreset, NotBuilt) { GTEST_SKIP() << "kpreset is not part of this build (KX
 
 #else
 
+#include "support/KKpresetRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using ktest::ProcessResult;
 using ktest::TempDir;
 using Json = nlohmann::ordered_json;
-
-// A sanitizer's report fails the test even where the command is expected to fail anyway.
-ProcessResult Kpreset(const std::vector<std::string>& args) {
-  ProcessResult run = ktest::RunProcess(KPRESET_PATH, args);
-  EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
-  EXPECT_EQ(run.err.find("runtime error:"), std::string::npos) << run.err;
-  return run;
-}
-
-std::string ExampleFile(const std::string& name, const std::string& extension) {
-  return std::string(KPRESET_EXAMPLES_DIR) + "/" + name + extension;
-}
+using ktest::Contains;
+using ktest::ExampleFile;
+using ktest::Kpreset;
+using ktest::KpresetScript;
+using ktest::ShellQuoted;
 
 // Every example is a pair: the JSON source and the preset file built from it.
 std::vector<std::string> ExampleNames() {
@@ -48,10 +43,6 @@ std::vector<std::string> ExampleNames() {
 
 // `show` names the file on its first line; the rest is the preset's content.
 std::string Content(const std::string& shown) { return shown.substr(shown.find('\n') + 1); }
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 std::vector<std::string> FilesIn(const std::string& folder) {
   std::vector<std::string> names;
@@ -199,6 +190,66 @@ TEST(KpresetShow, HandsOutTheWriterFormatNameAsTheLibraryDoes) {
             "GLT | G4T");
 }
 
+// ---- what the input looks like ------------------------------------------------------------------
+
+// A file that is not what the command reads gets a message saying what it looks like and what to run,
+// with no result code in it.
+TEST(KpresetMessages, SayWhatTheInputIsAndWhatToRun) {
+  TempDir dir;
+  const std::string body =
+      "<KestrunePresetFile xmlns=\"x-schema:KestrunePresetSchema.xml\"><Header Name=\"N\" Version=\"1\" "
+      "WriterFormatName=\"W\"/><WriterPreferences><PropertyVault/></WriterPreferences><MediaList/><Muxer/>"
+      "</KestrunePresetFile>";
+  const struct {
+    const char* command;
+    const char* file;
+    std::string bytes;
+    int exitCode;
+    const char* message;
+  } cases[] = {
+      {"show", "form.json", ktest::ReadFile(ExampleFile("web-video", ".json")), 1,
+       "this is kpreset's JSON form: use kpreset build"},
+      {"show", "empty.kpreset", "", 1, "the file is empty"},
+      {"show", "notes.txt", "Bitrate 2500\nSize 720p\n", 1, "a text file, not a preset file"},
+      {"show", "utf8-on-utf16.kpreset",
+       ktest::Utf16LeWithBom("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body), 1,
+       "the XML declaration names encoding \"UTF-8\", but the file is UTF-16"},
+      {"json", "utf8-on-utf16.kpreset",
+       ktest::Utf16LeWithBom("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body), 1,
+       "the XML declaration names encoding \"UTF-8\", but the file is UTF-16"},
+      {"build", "preset.kpreset", ktest::ReadFile(ExampleFile("web-video", ".kpreset")), 1,
+       "this is a preset file, not kpreset's JSON form: use kpreset json"},
+      {"build", "empty.json", "", 1, "the file is empty"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir.File(c.file);
+    ktest::WriteFile(path, c.bytes);
+    std::vector<std::string> args{c.command, path};
+    if (std::string(c.command) == "build") args.insert(args.end(), {"-o", dir.File("out.kpreset")});
+    const ProcessResult run = Kpreset(args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.command << " " << c.file << ": " << run.err;
+    EXPECT_TRUE(Contains(run.err, "kpreset: " + path + ": " + c.message))
+        << c.command << " " << c.file << ": " << run.err;
+    EXPECT_FALSE(Contains(run.err, "0x")) << c.command << " " << c.file << ": " << run.err;
+    EXPECT_FALSE(Contains(run.err, "ErrorLoadFailed")) << c.command << " " << c.file << ": " << run.err;
+    EXPECT_FALSE(fs::exists(dir.File("out.kpreset"))) << c.command << " " << c.file;
+  }
+  // The reader reads this one by its bytes; the contradiction is a warning.
+  ktest::WriteFile(dir.File("utf16-on-utf8.kpreset"), "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + body);
+  const ProcessResult warned = Kpreset({"show", dir.File("utf16-on-utf8.kpreset")});
+  EXPECT_EQ(warned.exitCode, 0);
+  EXPECT_TRUE(Contains(warned.err, "kpreset: warning: " + dir.File("utf16-on-utf8.kpreset") +
+                                       ": the XML declaration names encoding \"UTF-16\", but the file has "
+                                       "8-bit characters (UTF-8)"))
+      << warned.err;
+  ktest::WriteFile(dir.File("other.xml"), "<?xml version=\"1.0\"?>\n<!-- drawing -->\n<svg width=\"1\"/>");
+  const ProcessResult foreign = Kpreset({"show", dir.File("other.xml")});
+  EXPECT_TRUE(Contains(foreign.err,
+                       "kpreset: warning: " + dir.File("other.xml") +
+                           ": XML whose root element is <svg>, not a preset file (<KestrunePresetFile>)"))
+      << foreign.err;
+}
+
 // ---- schema, version, help ----------------------------------------------------------------------
 
 TEST(KpresetSchema, WritesTheLibrarysSchemaFile) {
@@ -286,8 +337,9 @@ TEST(KpresetBuild, RefusesBadJsonNamingThePlace) {
     ktest::WriteFile(dir.File("bad.json"), c.json);
     const ProcessResult build = Kpreset({"build", dir.File("bad.json"), "-o", dir.File("out.kpreset")});
     EXPECT_EQ(build.exitCode, 1) << c.what;
-    EXPECT_TRUE(Contains(build.err, "kpreset: " + dir.File("bad.json") + ": "))
+    EXPECT_TRUE(Contains(build.err, "kpreset: " + dir.File("bad.json") + ":1:"))
         << c.what << ": " << build.err;
+    EXPECT_FALSE(Contains(build.err, "json.exception")) << c.what << ": " << build.err;
     EXPECT_TRUE(Contains(build.err, c.message)) << c.what << ": " << build.err;
     EXPECT_EQ(build.out, "") << c.what;
     EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"bad.json"}) << c.what;

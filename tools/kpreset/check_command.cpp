@@ -12,7 +12,7 @@
 
 #include "check/preset_check.h"
 #include "commands.h"
-#include "output_file.h"
+#include "input_file.h"
 #include "schema_text.h"
 #include "tool_error.h"
 
@@ -120,7 +120,7 @@ int RunCheck(const std::vector<std::string>& paths, const CheckOptions& options)
     std::string bytes;
     try {
       if (!target.problem.empty()) throw ToolError(target.path + ": " + target.problem);
-      bytes = ReadWholeFile(target.path);
+      bytes = ReadInput(target.path);
     } catch (const ToolError& error) {
       progress.Clear();
       ReportError(error.what());

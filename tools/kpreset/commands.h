@@ -10,8 +10,8 @@ namespace kpreset {
 
 /// Prints a readable view of each preset; a file that cannot be read is reported and the rest shown.
 int RunShow(const PluginHost& host, const std::vector<std::string>& files);
-/// Writes the JSON form of a preset to `out`, or to standard output when `out` is empty; refuses a
-/// preset with content the reader cannot reach unless `allowLoss`.
+/// Writes the JSON form of a preset to `out`, or to standard output when `out` is empty or `-`; refuses
+/// a preset with content the reader cannot reach unless `allowLoss`.
 int RunJson(const PluginHost& host, const std::string& file, const std::string& out, bool allowLoss);
 /// Builds the preset file `out` from a JSON form.
 int RunBuild(const PluginHost& host, const std::string& json, const std::string& out);
@@ -45,6 +45,8 @@ int RunSchema(const std::string& folder);
 
 /// Prints "kpreset: <message>" on standard error.
 void ReportError(const std::string& message);
+/// Prints "kpreset: warning: <message>" on standard error.
+void ReportWarning(const std::string& message);
 /// Writes to standard output; throws ToolError when it cannot (a full disk, a closed pipe).
 void WriteOut(const std::string& text);
 

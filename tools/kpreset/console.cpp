@@ -8,6 +8,8 @@ namespace kpreset {
 
 void ReportError(const std::string& message) { std::cerr << "kpreset: " << message << '\n'; }
 
+void ReportWarning(const std::string& message) { std::cerr << "kpreset: warning: " << message << '\n'; }
+
 void WriteOut(const std::string& text) {
   std::cout << text << std::flush;
   if (!std::cout) throw ToolError("cannot write standard output");

@@ -1,5 +1,8 @@
 // show, json, build and copy: a preset goes through the model on its way from one form to another.
 #include "commands.h"
+#include "derived_sizes.h"
+#include "input_description.h"
+#include "input_file.h"
 #include "json_codec.h"
 #include "output_file.h"
 #include "preset_file.h"
@@ -15,7 +18,7 @@ int RunShow(const PluginHost& host, const std::vector<std::string>& files) {
   for (const auto& file : files) {
     try {
       const std::string text = ShowText(LoadPreset(host, file));
-      WriteOut((first ? "" : "\n") + file + "\n" + text);
+      WriteOut((first ? "" : "\n") + InputName(file) + "\n" + text);
       first = false;
       WarnOfUnreachable(file, UnreachableInFile(file));
     } catch (const ToolError& error) {
@@ -27,28 +30,23 @@ int RunShow(const PluginHost& host, const std::vector<std::string>& files) {
 }
 
 int RunJson(const PluginHost& host, const std::string& file, const std::string& out, bool allowLoss) {
-  const std::string json = PresetToJson(LoadPreset(host, file));
+  Preset preset = LoadPreset(host, file);
   RefuseUnreachable(file, "the JSON form", allowLoss);
-  if (out.empty()) {
-    WriteOut(json);
-  } else {
-    WriteFileAtomically(out, json);
-  }
+  OmitDerivedSizes(preset, host.services());
+  WriteOutput(out.empty() ? kStandardStream : out, PresetToJson(preset));
   return kExitOk;
 }
 
 int RunBuild(const PluginHost& host, const std::string& json, const std::string& out) {
-  const std::string text = ReadWholeFile(json);
-  Preset preset;
+  const std::string text = ReadInput(json);
+  const std::string name = InputName(json);
+  const std::string mixUp = DescribeNonJson(text);
+  if (!mixUp.empty()) throw ToolError(name + ": " + mixUp);
+  const JsonSource source = ParseJsonSource(text, name);
   try {
-    preset = PresetFromJson(text);
+    WritePresetFile(host, PresetFromJson(source), out);
   } catch (const ToolError& error) {
-    throw ToolError(json + ": " + error.what());
-  }
-  try {
-    WritePresetFile(host, preset, out);
-  } catch (const ToolError& error) {
-    throw ToolError(json + ": " + error.what());
+    throw ToolError(source.PlaceOfMessage(error.what()) + error.what());
   }
   return kExitOk;
 }

@@ -20,6 +20,13 @@ std::optional<KDataType> DataTypeOfName(const std::string& name) {
   return std::nullopt;
 }
 
+std::vector<std::string> StorableTypeNames() {
+  std::vector<std::string> names;
+  for (const auto& row : kRows)
+    if (row.typeText || row.type == KDataType_UNKNOWN) names.push_back(row.name);
+  return names;
+}
+
 bool HasTypeText(KDataType type) {
   const KDataTypeInfo* info = DataTypeInfo(type);
   return info != nullptr && info->hasTypeText;

@@ -1,11 +1,14 @@
 // Keys are checked strictly on reading, so that a misspelt key is an error and not a silent loss.
 #include "json_codec.h"
 
+#include <algorithm>
+#include <cctype>
 #include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "data_types.h"
+#include "json_source.h"
 #include "text.h"
 #include "tool_error.h"
 
@@ -167,15 +170,18 @@ void Layout(const Json& value, std::size_t depth, std::string& out) {
 
 // ---- reading ----------------------------------------------------------------------------------------
 
-// A JSON value and the path that names it in messages ("media[1].codec.vault").
+// A JSON value and the path that names it in messages ("media[1].codec.vault"), with the text it was
+// read from, so that a message names the line and column too.
 struct Node {
   const Json& value;
   std::string path;
+  const JsonSource& source;
 
   [[noreturn]] void Fail(const std::string& problem) const {
-    throw ToolError((path.empty() ? std::string("(top level)") : path) + ": " + problem);
+    throw ToolError(source.PlaceOf(path) + (path.empty() ? std::string("(top level)") : path) + ": " +
+                    problem);
   }
-  std::string Child(const std::string& key) const { return path.empty() ? key : path + "." + key; }
+  std::string Child(const std::string& key) const { return JsonMemberPath(path, key); }
 
   // Requires an object holding only `keys`, every one of `required` among them.
   const Node& Object(std::initializer_list<const char*> keys,
@@ -184,15 +190,18 @@ struct Node {
     for (const auto& item : value.items()) {
       bool known = false;
       for (const char* key : keys) known = known || item.key() == key;
-      if (!known) Node{item.value(), Child(item.key())}.Fail("unknown key");
+      if (known) continue;
+      std::string valid;
+      for (const char* key : keys) valid += std::string(valid.empty() ? "" : ", ") + key;
+      Node{item.value(), Child(item.key()), source}.Fail("unknown key (the keys here are " + valid + ")");
     }
     for (const char* key : required)
-      if (!value.contains(key)) Node{value, Child(key)}.Fail("required");
+      if (!value.contains(key)) Node{value, Child(key), source}.Fail("required");
     return *this;
   }
   bool Has(const char* key) const { return value.contains(key); }
-  Node At(const char* key) const { return Node{value.at(key), Child(key)}; }
-  Node At(std::size_t index) const { return Node{value.at(index), path + "[" + std::to_string(index) + "]"}; }
+  Node At(const char* key) const { return Node{value.at(key), Child(key), source}; }
+  Node At(std::size_t index) const { return Node{value.at(index), JsonElementPath(path, index), source}; }
 
   std::size_t ArraySize() const {
     if (!value.is_array()) Fail("expected an array");
@@ -242,6 +251,18 @@ MediaKind KindFrom(const Node& node, bool unknownAllowed) {
                            : "expected \"Audio\" or \"Video\"");
 }
 
+std::string UnknownTypeMessage(const std::string& name) {
+  std::string message = "unknown data type \"" + name + "\"";
+  std::string upper = name;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::vector<std::string> names = StorableTypeNames();
+  if (upper != name && std::find(names.begin(), names.end(), upper) != names.end())
+    return message + ": type names are upper case (\"" + upper + "\")";
+  message += " (the types are ";
+  for (std::size_t i = 0; i < names.size(); ++i) message += (i == 0 ? "" : ", ") + names[i];
+  return message + "; or the type's number)";
+}
+
 Property PropertyFrom(const Node& node) {
   node.Object({"name", "id", "type", "optional", "size", "data"}, {"name", "id", "type", "data"});
   Property p;
@@ -250,7 +271,7 @@ Property PropertyFrom(const Node& node) {
   const Node type = node.At("type");
   if (type.value.is_string()) {
     const auto known = DataTypeOfName(type.Text());
-    if (!known) type.Fail("unknown data type \"" + type.Text() + "\"");
+    if (!known) type.Fail(UnknownTypeMessage(type.Text()));
     p.type = *known;
   } else {
     p.type = static_cast<KDataType>(type.Integer<std::uint32_t>());
@@ -443,14 +464,10 @@ std::string PresetToJson(const Preset& p) {
   return text + "\n";
 }
 
-Preset PresetFromJson(const std::string& text) {
-  Json json;
-  try {
-    json = Json::parse(text);
-  } catch (const Json::exception& error) {  // a syntax error, or a number too large for any type
-    throw ToolError(std::string("not valid JSON: ") + error.what());
-  }
-  const Node root{json, ""};
+Preset PresetFromJson(const std::string& text) { return PresetFromJson(ParseJsonSource(text, "")); }
+
+Preset PresetFromJson(const JsonSource& source) {
+  const Node root{source.value, "", source};
   root.Object({"kpreset", "header", "writerPreferences", "media", "muxer", "metadata", "filterSettings",
                "preFilters", "postEncodeCmds"},
               {"kpreset", "header"});

@@ -1,90 +1,112 @@
-// Temporary file in the destination's own folder, so that the final rename never crosses file systems.
+// Outputs that are not files of their own (pipes, terminals, descriptors) cannot be replaced: replacing
+// them would put a plain file where the device or pipe was.
 #include "output_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
-#include <vector>
 
+#include "commands.h"
+#include "input_file.h"
+#include "support/KFileReplacement.h"
+#include "text.h"
 #include "tool_error.h"
 
 namespace kpreset {
 namespace {
 
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+[[noreturn]] void Fail(const std::string& path, const std::string& reason) {
+  throw ToolError("cannot write " + path + ": " + reason);
 }
 
-std::string NameOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+std::string Reason(const char* otherwise) { return errno != 0 ? std::strerror(errno) : otherwise; }
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// The descriptor a path names in the process's own descriptor table, or -1: such a path stands for
+// what the descriptor is open on (a pipe, a terminal, a file opened for appending), which must be
+// written through the descriptor itself.
+int OwnDescriptor(const std::string& path) {
+  if (path == "/dev/stdout") return STDOUT_FILENO;
+  if (path == "/dev/stderr") return STDERR_FILENO;
+  for (const char* folder : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (!StartsWith(path, folder)) continue;
+    const std::string number = path.substr(std::strlen(folder));
+    char* end = nullptr;
+    const long fd = std::strtol(number.c_str(), &end, 10);
+    if (!number.empty() && *end == '\0' && fd >= 0 && fd < 1 << 20) return static_cast<int>(fd);
+  }
+  return -1;
 }
 
-std::string Reason() { return std::strerror(errno); }
+void WriteAll(int fd, const std::string& path, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) Fail(path, Reason("nothing could be written"));
+    done += static_cast<std::size_t>(wrote);
+  }
+}
 
-// mkstemp makes the file readable by its owner only; a finished output gets what the umask allows.
-mode_t DefaultMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+void WriteToDevice(const std::string& path, const std::string& bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) Fail(path, Reason("it cannot be opened"));
+  try {
+    WriteAll(fd, path, bytes);
+  } catch (...) {
+    close(fd);
+    throw;
+  }
+  if (close(fd) != 0) Fail(path, Reason("closing it failed"));
+}
+
+void ReplaceFile(const std::string& path, const std::string& bytes) {
+  std::u16string widePath;
+  try {
+    widePath = ToUtf16(path);
+  } catch (const ToolError&) {
+    Fail(path, "the name is not valid UTF-8, and the library takes only UTF-8 file names");
+  }
+  errno = 0;
+  Kestrune::KFileReplacement file(widePath.c_str());
+  if (file.Failed()) Fail(path, Reason("the library refuses to replace it"));
+  file.Write(bytes.data(), bytes.size());
+  errno = 0;
+  if (Kestrune::Failed(file.Commit())) Fail(path, Reason("the library could not replace it"));
 }
 
 }  // namespace
 
-PendingFile::PendingFile(std::string destination) : m_destination(std::move(destination)) {
-  struct stat info {};
-  if (stat(m_destination.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-    throw ToolError("cannot write " + m_destination + ": it is a folder");
-  std::string pattern = FolderOf(m_destination) + "/." + NameOf(m_destination) + ".XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int fd = mkstemp(name.data());
-  if (fd < 0) throw ToolError("cannot write " + m_destination + ": " + Reason());
-  close(fd);
-  m_temporary = name.data();
-}
-
-PendingFile::~PendingFile() {
-  if (!m_committed) std::remove(m_temporary.c_str());
-}
-
-void PendingFile::Commit() {
-  if (chmod(m_temporary.c_str(), DefaultMode()) != 0 ||
-      std::rename(m_temporary.c_str(), m_destination.c_str()) != 0)
-    throw ToolError("cannot write " + m_destination + ": " + Reason());
-  m_committed = true;
-}
-
-void WriteFileAtomically(const std::string& destination, const std::string& bytes) {
-  PendingFile file(destination);
-  {
-    std::ofstream out(file.path(), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) throw ToolError("cannot write " + destination + ": " + Reason());
+void WriteOutput(const std::string& path, const std::string& bytes) {
+  if (path == kStandardStream) {
+    WriteOut(bytes);
+    return;
   }
-  file.Commit();
-}
-
-std::string ReadWholeFile(const std::string& path) {
+  const int own = OwnDescriptor(path);
+  if (own >= 0) {
+    WriteAll(own, path, bytes);
+    return;
+  }
   struct stat info {};
-  if (stat(path.c_str(), &info) != 0) throw ToolError("cannot read " + path + ": " + Reason());
-  if (S_ISDIR(info.st_mode)) throw ToolError("cannot read " + path + ": it is a folder");
-  if (!S_ISREG(info.st_mode)) throw ToolError("cannot read " + path + ": not a regular file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ToolError("cannot read " + path + ": " + Reason());
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) throw ToolError("cannot read " + path + ": " + Reason());
-  return content.str();
+  if (stat(path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) Fail(path, "it is a folder");
+    if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode)) {
+      WriteToDevice(path, bytes);
+      return;
+    }
+    if (S_ISSOCK(info.st_mode)) Fail(path, "it is a socket (kpreset writes files, pipes and devices)");
+    if (!S_ISREG(info.st_mode)) Fail(path, "it is neither a file, a pipe nor a character device");
+    // The library refuses to replace a file the user may not write; saying so here gives the reason.
+    if (access(path.c_str(), W_OK) != 0) Fail(path, Reason("it may not be written"));
+  } else if (errno != ENOENT) {
+    Fail(path, Reason("it cannot be looked up"));  // a symlink loop, a name too long, no permission
+  }
+  ReplaceFile(path, bytes);
 }
 
 }  // namespace kpreset

@@ -1,33 +1,16 @@
-// Files the tool writes appear whole or not at all.
+// Where the tool's outputs go: a file replaced whole through the library's file replacement, standard
+// output, or a pipe or device written as it is.
 #pragma once
 
 #include <string>
 
 namespace kpreset {
 
-/// A temporary file beside `destination` that becomes the destination on Commit and is removed otherwise.
-class PendingFile {
- public:
-  /// Creates the temporary file; throws ToolError when the folder cannot take it.
-  explicit PendingFile(std::string destination);
-  ~PendingFile();
-  PendingFile(const PendingFile&) = delete;
-  PendingFile& operator=(const PendingFile&) = delete;
-
-  /// Where to write meanwhile.
-  const std::string& path() const { return m_temporary; }
-  /// Gives the file the usual permissions and renames it over the destination; throws ToolError.
-  void Commit();
-
- private:
-  std::string m_destination;
-  std::string m_temporary;
-  bool m_committed = false;
-};
-
-/// Writes `bytes` to `destination` through a PendingFile.
-void WriteFileAtomically(const std::string& destination, const std::string& bytes);
-/// The whole content of a file; throws ToolError naming the file and the reason.
-std::string ReadWholeFile(const std::string& path);
+/// Writes `bytes` to `path`. `-` is standard output; a FIFO, a character device (`/dev/null`) and the
+/// process's own descriptors (`/dev/stdout`, `/dev/fd/N`) are written directly and never replaced.
+/// Anything else is a file replaced whole or not at all by the library's replacement code, which keeps
+/// an existing file's permissions, syncs the data to disk and refuses what it may not replace (a file
+/// the user cannot write, a socket, a folder). Throws ToolError saying why `path` cannot be written.
+void WriteOutput(const std::string& path, const std::string& bytes);
 
 }  // namespace kpreset

@@ -4,37 +4,46 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <limits>
 
+#include "allocation_watch.h"
+#include "commands.h"
+#include "input_description.h"
+#include "input_file.h"
 #include "text.h"
 #include "tool_error.h"
+#include "xml_encoding.h"
 
 namespace kpreset {
 namespace {
 
 using namespace Kestrune;
 
-struct ResultName {
+struct ResultMeaning {
   KResult code;
-  const char* name;
   const char* meaning;
 };
 
-constexpr ResultName kResultNames[] = {
-    {ResultOk, "ResultOk", "success"},
-    {InfoNoInterface, "InfoNoInterface", "interface not answered"},
-    {InfoNotFound, "InfoNotFound", "not present"},
-    {InfoNoMatch, "InfoNoMatch", "no entry of that kind"},
-    {ErrorInvalidPointer, "ErrorInvalidPointer", "invalid pointer"},
-    {ErrorBadIndex, "ErrorBadIndex", "no such entry"},
-    {ErrorNullArgument, "ErrorNullArgument", "missing argument"},
-    {ErrorFailure, "ErrorFailure", "failure"},
-    {ErrorLoadFailed, "ErrorLoadFailed", "not a preset the reader can parse"},
-    {ErrorNotFound, "ErrorNotFound", "not found"},
-    {ErrorFileCreate, "ErrorFileCreate", "a file cannot be created"},
-    {ErrorOutOfMemory, "ErrorOutOfMemory", "out of memory"},
+constexpr ResultMeaning kResultMeanings[] = {
+    {ResultOk, "success"},
+    {InfoNoInterface, "interface not answered"},
+    {InfoNotFound, "not present"},
+    {InfoNoMatch, "no entry of that kind"},
+    {ErrorInvalidPointer, "invalid pointer"},
+    {ErrorBadIndex, "no such entry"},
+    {ErrorNullArgument, "missing argument"},
+    {ErrorFailure, "failure"},
+    {ErrorLoadFailed, "not a preset the reader can parse"},
+    {ErrorNotFound, "not found"},
+    {ErrorFileCreate, "a file cannot be created"},
+    {ErrorOutOfMemory, "out of memory"},
 };
+
+// Enough for any XML declaration, and for the root element behind a comment or two.
+constexpr std::size_t kStartRead = 4096;
 
 // The library reads any path it is given; a folder or a device is refused here with a clear reason.
 void RequireRegularFile(const std::string& path) {
@@ -42,19 +51,31 @@ void RequireRegularFile(const std::string& path) {
   if (stat(path.c_str(), &info) != 0) throw ToolError(path + ": " + std::strerror(errno));
   if (S_ISDIR(info.st_mode)) throw ToolError(path + ": it is a folder");
   if (!S_ISREG(info.st_mode)) throw ToolError(path + ": not a regular file");
-  std::FILE* probe = std::fopen(path.c_str(), "rb");
-  if (probe == nullptr) throw ToolError(path + ": " + std::strerror(errno));
-  std::fclose(probe);
+}
+
+std::string FirstBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes(kStartRead, '\0');
+  in.read(&bytes[0], static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
+// What the reader takes without complaint but is not what it seems: a declaration the parser overrules
+// by the bytes, and XML of another kind, in which the reader finds nothing.
+void WarnOfSurprises(const std::string& name, const std::string& start) {
+  const std::string contradiction = EncodingContradiction(FindXmlEncoding(start));
+  if (!contradiction.empty()) ReportWarning(name + ": " + contradiction + "; it is read as UTF-8");
+  const std::string foreign = DescribeForeignRoot(start);
+  if (!foreign.empty()) ReportWarning(name + ": " + foreign + "; the reader finds no preset in it");
 }
 
 }  // namespace
 
 std::string ResultText(KResult result) {
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned>(result));
-  for (const auto& entry : kResultNames)
-    if (entry.code == result) return std::string(entry.meaning) + " (" + hex + " " + entry.name + ")";
-  return std::string("result ") + hex;
+  for (const auto& entry : kResultMeanings)
+    if (entry.code == result) return entry.meaning;
+  return "an unknown result";
 }
 
 PluginHost::PluginHost() : m_services(KComPtr<CKServicesRegistry>::Adopt(new CKServicesRegistry())) {}
@@ -71,11 +92,47 @@ KComPtr<IKPresetFileParser4> PluginHost::NewReader() const {
 }
 
 KComPtr<IKPresetFileParser4> PluginHost::Load(const std::string& path) const {
+  if (IsStreamInput(path)) return LoadBytes(InputName(path), ReadInput(path));
   RequireRegularFile(path);
+  std::u16string widePath;
+  try {
+    widePath = ToUtf16(path);
+  } catch (const ToolError&) {
+    // The library takes UTF-16 names; a file whose name has no UTF-16 form is read here instead.
+    return LoadBytes(path, ReadInput(path));
+  }
   auto reader = NewReader();
-  const std::u16string widePath = ToUtf16(path);
+  const AllocationWatch allocations;
   const KResult loaded = reader->LoadPresetFile(widePath.c_str());
-  if (Failed(loaded)) throw ToolError(path + ": " + ResultText(loaded));
+  if (Failed(loaded)) {
+    if (loaded == ErrorOutOfMemory || allocations.Failed()) throw ToolError(path + ": out of memory");
+    throw ToolError(path + ": " + DescribeNonPreset(ReadInput(path)));
+  }
+  WarnOfSurprises(path, FirstBytes(path));
+  return reader;
+}
+
+KComPtr<IKPresetFileParser4> PluginHost::LoadBytes(const std::string& name, const std::string& bytes) const {
+  const XmlEncoding encoding = FindXmlEncoding(bytes);
+  // UTF-16 bytes under an 8-bit declaration are refused, as a file load refuses them.
+  if (encoding.wide && !EncodingContradiction(encoding).empty())
+    throw ToolError(name + ": " + DescribeNonPreset(bytes));
+  std::u16string text;
+  try {
+    text = DecodeXml(bytes, encoding);
+  } catch (const ToolError& error) {
+    throw ToolError(name + ": " + error.what());
+  }
+  if (text.size() > std::numeric_limits<std::uint32_t>::max())
+    throw ToolError(name + ": too large for the reader");
+  auto reader = NewReader();
+  const AllocationWatch allocations;
+  const KResult loaded = reader->LoadPresetFromBuffer(text.data(), static_cast<std::uint32_t>(text.size()));
+  if (Failed(loaded)) {
+    if (loaded == ErrorOutOfMemory || allocations.Failed()) throw ToolError(name + ": out of memory");
+    throw ToolError(name + ": " + DescribeNonPreset(bytes));
+  }
+  WarnOfSurprises(name, bytes.substr(0, kStartRead));
   return reader;
 }
 

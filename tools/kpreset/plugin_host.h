@@ -8,7 +8,7 @@
 
 namespace kpreset {
 
-/// A result code with its name, for messages ("0xC0060002 ErrorLoadFailed").
+/// What a result code means, in words, for messages ("a file cannot be created").
 std::string ResultText(Kestrune::KResult result);
 
 /// Owns the service registry every reader and property of the tool is made with.
@@ -21,8 +21,12 @@ class PluginHost {
   Kestrune::IKServicesManager* services() const { return m_services.Get(); }
   /// A new, initialized reader; throws ToolError.
   Kestrune::KComPtr<Kestrune::IKPresetFileParser4> NewReader() const;
-  /// A reader holding the preset file at `path`; throws ToolError naming the file and the reason.
+  /// A reader holding the preset at `path` (`-`: standard input); throws ToolError naming the input and
+  /// saying what it looks like when it is not a preset.
   Kestrune::KComPtr<Kestrune::IKPresetFileParser4> Load(const std::string& path) const;
+  /// A reader holding the preset whose file content is `bytes`; `name` is the input's name for messages.
+  Kestrune::KComPtr<Kestrune::IKPresetFileParser4> LoadBytes(const std::string& name,
+                                                             const std::string& bytes) const;
 
  private:
   Kestrune::KComPtr<Kestrune::CKServicesRegistry> m_services;

@@ -10,6 +10,7 @@
 #include "support/KTwoCallText.h"
 #include "text.h"
 #include "tool_error.h"
+#include "value_forms.h"
 
 namespace kpreset {
 namespace {
@@ -76,7 +77,8 @@ KComPtr<IKProperty> MakeProperty(const Property& model, IKServicesManager* servi
   const std::u16string data = ToUtf16(model.data);
   if (Failed(serializer->LoadDirectDataFromPreset(data.c_str(), static_cast<std::uint32_t>(data.size()))))
     throw ToolError(where + ": \"" + model.data + "\" is not a value of a " + TypeLabel(model.type) +
-                    " property");
+                    " property" +
+                    (ValueForm(model.type).empty() ? "" : " (expected " + ValueForm(model.type) + ")"));
   serializer->SetPropertyFlag(KPropertyFlags_Default);
   return object;
 }

@@ -16,7 +16,7 @@ int RunSchema(const std::string& folder) {
   struct stat info {};
   if (stat(folder.c_str(), &info) != 0) throw ToolError(folder + ": " + std::strerror(errno));
   if (!S_ISDIR(info.st_mode)) throw ToolError(folder + ": not a folder");
-  WriteFileAtomically(folder + "/" + Kestrune::kSchemaFileName, SchemaFileBytes());
+  WriteOutput(folder + "/" + Kestrune::kSchemaFileName, SchemaFileBytes());
   return kExitOk;
 }
 

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "output_file.h"
+#include "input_file.h"
 #include "tool_error.h"
 
 namespace kpreset {
@@ -15,7 +15,7 @@ constexpr std::size_t kFindingsListed = 10;
 std::vector<Finding> UnreachableInFile(const std::string& path) {
   std::string bytes;
   try {
-    bytes = ReadWholeFile(path);
+    bytes = ReadInput(path);
   } catch (const ToolError&) {
     return {};
   }

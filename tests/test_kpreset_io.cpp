@@ -1,0 +1,289 @@
+// kpreset's inputs and outputs: standard input and output, pipes and process substitutions, and outputs
+// that are written through the library's file replacement or, for pipes and devices, directly.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/KFileTesting.h"
+#include "support/KTestPaths.h"
+#include "support/KTestReader.h"
+
+#ifndef KPRESET_PATH
+
+TEST(KpresetIo, NotBuilt) { GTEST_SKIP() << "kpreset is not part of this build (KXML_BUILD_TOOLS=OFF)"; }
+
+#else
+
+#include "support/KKpresetRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ktest::Contains;
+using ktest::ExampleFile;
+using ktest::Kpreset;
+using ktest::KpresetScript;
+using ktest::ProcessResult;
+using ktest::ShellQuoted;
+using ktest::TempDir;
+
+std::vector<std::string> FilesIn(const std::string& folder) { return ktest::FolderEntries(folder); }
+
+// `show` names its input on the first line; the rest is the preset.
+std::string Content(const std::string& shown) { return shown.substr(shown.find('\n') + 1); }
+
+// ---- input --------------------------------------------------------------------------------------
+
+TEST(KpresetInput, StandardInputPipesAndProcessSubstitutionsReadAsTheFile) {
+  const std::string preset = ShellQuoted(ExampleFile("web-video", ".kpreset"));
+  const std::string source = ShellQuoted(ExampleFile("web-video", ".json"));
+  const ProcessResult direct = Kpreset({"show", ExampleFile("web-video", ".kpreset")});
+  ASSERT_EQ(direct.exitCode, 0) << direct.err;
+  const struct {
+    const char* what;
+    std::string script;
+    const char* firstLine;
+  } cases[] = {
+      {"- redirected", "\"$K\" show - < " + preset, "standard input"},
+      {"- from a pipe", "cat " + preset + " | \"$K\" show -", "standard input"},
+      {"/dev/stdin from a pipe", "cat " + preset + " | \"$K\" show /dev/stdin", "/dev/stdin"},
+      {"process substitution", "\"$K\" show <(cat " + preset + ")", "/dev/fd/"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult shown = KpresetScript(c.script);
+    EXPECT_EQ(shown.exitCode, 0) << c.what << ": " << shown.err;
+    EXPECT_EQ(shown.out.rfind(c.firstLine, 0), 0u) << c.what << ": " << shown.out;
+    EXPECT_EQ(Content(shown.out), Content(direct.out)) << c.what;
+  }
+
+  // json and build read standard input too, and json writes standard output for -o -.
+  const ProcessResult json = KpresetScript("cat " + preset + " | \"$K\" json - -o -");
+  EXPECT_EQ(json.exitCode, 0) << json.err;
+  EXPECT_EQ(json.out, ktest::ReadFile(ExampleFile("web-video", ".json")));
+  TempDir dir;
+  const ProcessResult built =
+      KpresetScript("cat " + source + " | \"$K\" build - -o " + ShellQuoted(dir.File("built.kpreset")));
+  EXPECT_EQ(built.exitCode, 0) << built.err;
+  EXPECT_EQ(ktest::ReadFile(dir.File("built.kpreset")),
+            ktest::ReadFile(ExampleFile("web-video", ".kpreset")));
+}
+
+TEST(KpresetInput, CheckReadsStandardInputAndPipes) {
+  const std::string preset = ShellQuoted(ExampleFile("web-video", ".kpreset"));
+  for (const std::string& script :
+       {"cat " + preset + " | \"$K\" check -", "cat " + preset + " | \"$K\" check /dev/stdin",
+        "\"$K\" check <(cat " + preset + ")"}) {
+    const ProcessResult check = KpresetScript(script);
+    EXPECT_EQ(check.exitCode, 0) << script << "\n" << check.out << check.err;
+    EXPECT_TRUE(Contains(check.out, "1 file checked: 1 valid, 0 invalid, 0 unreadable")) << script << "\n"
+                                                                                         << check.out;
+  }
+}
+
+// A piped preset is decoded as its bytes and declaration say, so it reads as the same file would.
+TEST(KpresetInput, PipedPresetsInOtherEncodingsReadAsTheirFiles) {
+  const std::string body =
+      "<KestrunePresetFile xmlns=\"x-schema:KestrunePresetSchema.xml\"><Header Name=\"Caf\xC3\xA9\" "
+      "Version=\"1\" WriterFormatName=\"W\"/><WriterPreferences><PropertyVault/></WriterPreferences>"
+      "<MediaList/><Muxer/></KestrunePresetFile>";
+  std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + body;
+  latin1.replace(latin1.find("\xC3\xA9"), 2, "\xE9");
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"UTF-16 with a byte-order mark", ktest::Utf16LeWithBom(body)},
+      {"UTF-8 without a declaration", body},
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + body},
+      {"UTF-8 declared", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + body},
+      {"Latin-1 declared", latin1},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    ktest::WriteFile(dir.File("p.kpreset"), c.bytes);
+    const ProcessResult file = Kpreset({"show", dir.File("p.kpreset")});
+    ASSERT_EQ(file.exitCode, 0) << c.what << ": " << file.err;
+    EXPECT_TRUE(Contains(file.out, "Name:               \"Caf\xC3\xA9\"")) << c.what << ": " << file.out;
+    const ProcessResult piped =
+        KpresetScript("cat " + ShellQuoted(dir.File("p.kpreset")) + " | \"$K\" show -");
+    EXPECT_EQ(piped.exitCode, 0) << c.what << ": " << piped.err;
+    EXPECT_EQ(Content(piped.out), Content(file.out)) << c.what;
+  }
+}
+
+// ---- output -------------------------------------------------------------------------------------
+
+// Each command that writes a file, with the arguments that write it into `dir` under `name`.
+struct Writer {
+  const char* command;
+  std::vector<std::string> (*args)(const std::string& out);
+};
+
+const Writer kWriters[] = {
+    {"build",
+     [](const std::string& out) {
+       return std::vector<std::string>{"build", ExampleFile("web-video", ".json"), "-o", out};
+     }},
+    {"copy",
+     [](const std::string& out) {
+       return std::vector<std::string>{"copy", ExampleFile("web-video", ".kpreset"), out};
+     }},
+    {"json -o",
+     [](const std::string& out) {
+       return std::vector<std::string>{"json", ExampleFile("web-video", ".kpreset"), "-o", out};
+     }},
+};
+
+TEST(KpresetOutput, AReplacedFileKeepsItsPermissions) {
+  for (const Writer& writer : kWriters) {
+    for (const int mode : {0600, 0640, 0664}) {
+      TempDir dir;
+      const std::string out = dir.File("out");
+      ktest::WriteFile(out, "old");
+      ASSERT_EQ(chmod(out.c_str(), static_cast<mode_t>(mode)), 0);
+      const ProcessResult run = Kpreset(writer.args(out));
+      ASSERT_EQ(run.exitCode, 0) << writer.command << ": " << run.err;
+      EXPECT_NE(ktest::ReadFile(out), "old") << writer.command;
+      EXPECT_EQ(ktest::PermissionBits(out), mode) << writer.command;
+      EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"out"}) << writer.command;
+    }
+  }
+  // The schema file too.
+  TempDir dir;
+  const std::string schema = dir.File("KestrunePresetSchema.xml");
+  ktest::WriteFile(schema, "old");
+  ASSERT_EQ(chmod(schema.c_str(), 0600), 0);
+  ASSERT_EQ(Kpreset({"schema", dir.path()}).exitCode, 0);
+  EXPECT_EQ(ktest::PermissionBits(schema), 0600);
+  EXPECT_EQ(ktest::ReadFile(schema), ktest::ReadFile(ktest::DataPath("KestrunePresetSchema.xml")));
+}
+
+// A read-only file of the user's own is not replaced, as the library refuses it. The superuser runs
+// the tool as nobody, for whom the permission bits bind.
+TEST(KpresetOutput, AReadOnlyFileIsNotReplaced) {
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+  const std::string out = dir.File("locked.kpreset");
+  ktest::WriteFile(out, "old");
+  const bool superuser = geteuid() == 0;
+  if (superuser) {
+    ASSERT_EQ(chown(out.c_str(), 65534, 65534), 0);
+  }
+  ASSERT_EQ(chmod(out.c_str(), 0444), 0);
+  const std::string asUser = superuser ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  for (const Writer& writer : kWriters) {
+    std::string line = asUser + "\"$K\"";
+    for (const auto& arg : writer.args(out)) line += " " + ShellQuoted(arg);
+    const ProcessResult run = KpresetScript(line);
+    if (superuser && Contains(run.err, "setpriv")) GTEST_SKIP() << "cannot run as nobody: " << run.err;
+    EXPECT_EQ(run.exitCode, 1) << writer.command << ": " << run.err;
+    EXPECT_TRUE(Contains(run.err, "kpreset: cannot write " + out + ": Permission denied"))
+        << writer.command << ": " << run.err;
+    EXPECT_EQ(ktest::ReadFile(out), "old") << writer.command;
+    EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"locked.kpreset"}) << writer.command;
+  }
+}
+
+// A pipe, a character device and the process's own descriptors are written into, never replaced.
+TEST(KpresetOutput, PipesAndDevicesAreWrittenDirectly) {
+  const std::string json = ktest::ReadFile(ExampleFile("web-video", ".json"));
+  const std::string preset = ShellQuoted(ExampleFile("web-video", ".kpreset"));
+  TempDir dir;
+  const std::string fifo = dir.File("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const ProcessResult viaFifo =
+      KpresetScript("timeout 20 cat " + ShellQuoted(fifo) + " > " + ShellQuoted(dir.File("got")) +
+                    " & \"$K\" json " + preset + " -o " + ShellQuoted(fifo) + "; s=$?; wait; exit $s");
+  EXPECT_EQ(viaFifo.exitCode, 0) << viaFifo.err;
+  EXPECT_EQ(ktest::ReadFile(dir.File("got")), json);
+  struct stat info {};
+  ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+
+  for (const std::string out : {"/dev/fd/1", "/proc/self/fd/1"}) {
+    const ProcessResult run = Kpreset({"json", ExampleFile("web-video", ".kpreset"), "-o", out});
+    EXPECT_EQ(run.exitCode, 0) << out << ": " << run.err;
+    EXPECT_EQ(run.out, json) << out;
+  }
+  const ProcessResult substituted =
+      KpresetScript("\"$K\" json " + preset + " -o >(cat > " + ShellQuoted(dir.File("sub")) + "); wait");
+  EXPECT_EQ(substituted.exitCode, 0) << substituted.err;
+
+  // A character device of the test's own stands for /dev/null, which a failure would replace.
+  const std::string device = dir.File("null");
+  if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    const ProcessResult run = Kpreset({"build", ExampleFile("web-video", ".json"), "-o", device});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(lstat(device.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+  }
+}
+
+TEST(KpresetOutput, SocketsAndSymlinkLoopsAreRefused) {
+  TempDir dir;
+  const std::string socketPath = dir.File("sock");
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+  ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(symlink("loop-b", dir.File("loop-a").c_str()), 0);
+  ASSERT_EQ(symlink("loop-a", dir.File("loop-b").c_str()), 0);
+  const std::vector<std::string> before = FilesIn(dir.path());
+  const struct {
+    std::string out;
+    const char* reason;
+  } cases[] = {
+      {socketPath, "it is a socket"},
+      {dir.File("loop-a"), "Too many levels of symbolic links"},
+  };
+  for (const auto& c : cases) {
+    for (const Writer& writer : kWriters) {
+      const ProcessResult run = Kpreset(writer.args(c.out));
+      EXPECT_EQ(run.exitCode, 1) << writer.command << " " << c.out;
+      EXPECT_TRUE(Contains(run.err, "kpreset: cannot write " + c.out + ": " + c.reason))
+          << writer.command << ": " << run.err;
+      EXPECT_EQ(FilesIn(dir.path()), before) << writer.command << " " << c.out;
+    }
+  }
+  struct stat info {};
+  ASSERT_EQ(lstat(socketPath.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISSOCK(info.st_mode));
+  ASSERT_EQ(lstat(dir.File("loop-a").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  close(fd);
+}
+
+TEST(KpresetOutput, LongAndNonUtf8NamesAreTheUsersNames) {
+  TempDir dir;
+  const std::string longName = dir.File(std::string(242, 'n') + ".kpreset");  // 250 bytes, the most but 5
+  const ProcessResult built = Kpreset({"build", ExampleFile("web-video", ".json"), "-o", longName});
+  EXPECT_EQ(built.exitCode, 0) << built.err;
+  EXPECT_EQ(ktest::ReadFile(longName), ktest::ReadFile(ExampleFile("web-video", ".kpreset")));
+
+  const std::string badName = dir.File("caf\xE9.kpreset");  // Latin-1, not UTF-8
+  const ProcessResult refused = Kpreset({"build", ExampleFile("web-video", ".json"), "-o", badName});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_TRUE(Contains(refused.err, "kpreset: cannot write " + badName + ": the name is not valid UTF-8"))
+      << refused.err;
+  EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{fs::path(longName).filename().string()});
+
+  // Such a file can still be read.
+  ktest::WriteFile(badName, ktest::ReadFile(ExampleFile("web-video", ".kpreset")));
+  const ProcessResult shown = Kpreset({"show", badName});
+  EXPECT_EQ(shown.exitCode, 0) << shown.err;
+}
+
+}  // namespace
+
+#endif  // KPRESET_PATH

@@ -1,0 +1,207 @@
+// kpreset's JSON form as a user edits it: derived sizes left out and computed, empty texts, and JSON
+// sources that are broken, nested too deeply or repeat a key, reported by line, column and JSON path.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/KFileTesting.h"
+#include "support/KTestReader.h"
+
+#ifndef KPRESET_PATH
+
+TEST(KpresetJson, NotBuilt) { GTEST_SKIP() << "kpreset is not part of this build (KXML_BUILD_TOOLS=OFF)"; }
+
+#else
+
+#include "support/KKpresetRun.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using ktest::Contains;
+using ktest::ExampleFile;
+using ktest::Kpreset;
+using ktest::ProcessResult;
+using ktest::TempDir;
+
+const char* const kExamples[] = {"web-video", "podcast-audio", "broadcast-archive", "optional-settings"};
+
+// Every property of a JSON form, wherever it sits.
+void CollectProperties(const Json& value, std::vector<Json>& found) {
+  if (value.is_object() && value.contains("properties") && value["properties"].is_array())
+    for (const auto& property : value["properties"])
+      if (property.is_object()) found.push_back(property);
+  if (value.is_structured())
+    for (const auto& item : value) CollectProperties(item, found);
+}
+
+// ---- editable JSON ------------------------------------------------------------------------------
+
+TEST(KpresetJsonEditing, SizesThatFollowFromTheValueAreLeftOut) {
+  for (const char* example : kExamples) {
+    const ProcessResult json = Kpreset({"json", ExampleFile(example, ".kpreset")});
+    ASSERT_EQ(json.exitCode, 0) << example << ": " << json.err;
+    std::vector<Json> properties;
+    CollectProperties(Json::parse(json.out), properties);
+    ASSERT_FALSE(properties.empty()) << example;
+    for (const auto& property : properties)
+      EXPECT_FALSE(property.contains("size")) << example << ": " << property;
+  }
+}
+
+// The edits a user makes with jq or an editor: a new value, a cleared comment, a stale size left in.
+TEST(KpresetJsonEditing, NaturalEditsBuild) {
+  const struct {
+    const char* what;
+    void (*edit)(Json&);
+    const char* shownLine;  // in `show` of the result
+    const char* note;       // on standard error; empty: none
+  } cases[] = {
+      {"new folder", [](Json& j) { j["writerPreferences"]["properties"][0]["data"] = "/srv/out"; },
+       "  OutputFolder             ID 2       FOLDER     on  \"/srv/out\"", ""},
+      {"stale size left in",
+       [](Json& j) {
+         auto& folder = j["writerPreferences"]["properties"][0];
+         folder["size"] = 40;
+         folder["data"] = "/srv/out";
+       },
+       "  OutputFolder             ID 2       FOLDER     on  \"/srv/out\"",
+       "WriterPreferences/OutputFolder.size: 40 -> 18 (the size follows from the value; \"size\" can be left "
+       "out)"},
+      {"cleared comment", [](Json& j) { j["header"]["comments"] = ""; },
+       "  Name:               \"Screen capture", ""},
+      {"empty value", [](Json& j) { j["writerPreferences"]["properties"][1]["data"] = ""; },
+       "  FileNamePattern          ID 3       WSTRING    off \"\"", ""},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    Json source = Json::parse(ktest::ReadFile(ExampleFile("optional-settings", ".json")));
+    c.edit(source);
+    ktest::WriteFile(dir.File("edited.json"), source.dump(2));
+    const ProcessResult build = Kpreset({"build", dir.File("edited.json"), "-o", dir.File("edited.kpreset")});
+    ASSERT_EQ(build.exitCode, 0) << c.what << ": " << build.err;
+    if (*c.note == '\0') {
+      EXPECT_EQ(build.err, "") << c.what;
+    } else {
+      EXPECT_TRUE(Contains(build.err, std::string("kpreset: note: ") + c.note))
+          << c.what << ": " << build.err;
+    }
+    const ProcessResult shown = Kpreset({"show", dir.File("edited.kpreset")});
+    EXPECT_TRUE(Contains(shown.out, std::string("\n") + c.shownLine)) << c.what << ": " << shown.out;
+  }
+  // A cleared comment reads as no comment.
+  TempDir dir;
+  Json source = Json::parse(ktest::ReadFile(ExampleFile("optional-settings", ".json")));
+  source["header"]["comments"] = "";
+  ktest::WriteFile(dir.File("cleared.json"), source.dump());
+  ASSERT_EQ(Kpreset({"build", dir.File("cleared.json"), "-o", dir.File("cleared.kpreset")}).exitCode, 0);
+  EXPECT_FALSE(
+      Json::parse(Kpreset({"json", dir.File("cleared.kpreset")}).out)["header"].contains("comments"));
+}
+
+// ---- broken sources -----------------------------------------------------------------------------
+
+// A source spread over lines as `json` writes it, so that the line and column of a fault can be seen.
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\n";
+  return text;
+}
+
+TEST(KpresetJsonSource, FaultsNameTheFileLineColumnAndPath) {
+  const std::string head = R"({"kpreset": 1, "header": {"version": "1"},)";
+  auto property = [](const std::string& fields) {
+    return R"(  "writerPreferences": {"properties": [)"
+           "\n"
+           "    {" +
+           fields + "}]}}";
+  };
+  const struct {
+    const char* what;
+    std::string json;
+    const char* place;  // LINE:COLUMN
+    std::string message;
+  } cases[] = {
+      {"syntax", Lines({head, R"(  "media": [,])", "}"}), "2:13", "not valid JSON: unexpected ','"},
+      {"duplicate key",
+       Lines({head, property(R"("name": "a", "id": 220, "id": 999, "type": "LONG", "data": "1")")}), "3:30",
+       "writerPreferences.properties[0].id: \"id\" is given twice in one object"},
+      {"duplicate section", Lines({head, R"(  "media": [],)", R"(  "media": []})"}), "3:3",
+       "media: \"media\" is given twice"},
+      {"unknown key", Lines({head, property(R"("name": "a", "id": 1, "typ": "LONG", "data": "1")")}), "3:28",
+       "writerPreferences.properties[0].typ: unknown key (the keys here are name, id, type, optional, size, "
+       "data)"},
+      {"type in lower case", Lines({head, property(R"("name": "a", "id": 1, "type": "bool", "data": "1")")}),
+       "3:28",
+       "writerPreferences.properties[0].type: unknown data type \"bool\": type names are upper case "
+       "(\"BOOL\")"},
+      {"unknown type", Lines({head, property(R"("name": "a", "id": 1, "type": "LONGER", "data": "1")")}),
+       "3:28",
+       "unknown data type \"LONGER\" (the types are BOOL, DWORD, ENUM, FLOAT, GROUP, LONG, ENUMLONG, "
+       "WSTRING, "
+       "FOLDER, CUSTOMDATA, RATIO, EXENUM, UNKNOWN; or the type's number)"},
+      {"BOOL value", Lines({head, property(R"("name": "On", "id": 1, "type": "BOOL", "data": "true")")}),
+       "3:5",
+       "writerPreferences.properties[0] (On): \"true\" is not a value of a BOOL property (expected 0 or 1)"},
+      {"LONG out of range",
+       Lines({head, property(R"("name": "N", "id": 1, "type": "LONG", "data": "3000000000")")}), "3:5",
+       "\"3000000000\" is not a value of a LONG property (expected a whole number from -2147483648 to "
+       "2147483647)"},
+      {"kind", Lines({head, R"(  "media": [{"kind": "video"}]})"}), "2:14",
+       "media[0].kind: expected \"Audio\", \"Video\" or \"Unknown\""},
+      {"binary junk", "{\"kpreset\": 1, \"header\": \xFF}", "1:26", "not valid JSON: "},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    ktest::WriteFile(dir.File("bad.json"), c.json);
+    const ProcessResult build = Kpreset({"build", dir.File("bad.json"), "-o", dir.File("out.kpreset")});
+    EXPECT_EQ(build.exitCode, 1) << c.what;
+    EXPECT_TRUE(Contains(build.err, "kpreset: " + dir.File("bad.json") + ":" + c.place + ": "))
+        << c.what << ": " << build.err;
+    EXPECT_TRUE(Contains(build.err, c.message)) << c.what << ": " << build.err;
+    EXPECT_FALSE(Contains(build.err, "json.exception")) << c.what << ": " << build.err;
+    EXPECT_FALSE(Contains(build.err, "\xFF")) << c.what << ": " << build.err;
+    EXPECT_EQ(ktest::FolderEntries(dir.path()), std::vector<std::string>{"bad.json"}) << c.what;
+  }
+}
+
+// Nesting far beyond what the form needs is refused at the depth bound, wherever it sits, and never
+// exhausts the stack.
+TEST(KpresetJsonSource, DeepNestingIsRefusedWithItsPath) {
+  const std::size_t depth = 100000;
+  const struct {
+    const char* what;
+    std::string json;
+    const char* message;
+  } cases[] = {
+      {"array in media, another key after it",
+       R"({"kpreset": 1, "header": {"version": "1"}, "media": )" + std::string(depth, '[') +
+           std::string(depth, ']') + R"(, "muxer": {}})",
+       "media[0][0][0][0][0][0][0][0][0][0][0][0][0][0]: nested more than 16 levels deep"},
+      {"objects in a property",
+       [&] {
+         std::string json =
+             R"({"kpreset": 1, "header": {"version": "1"}, "writerPreferences": {"properties": [{"name": )";
+         for (std::size_t i = 0; i < depth; ++i) json += R"({"a": )";
+         return json + "1" + std::string(depth, '}') + "}]}}";
+       }(),
+       "nested more than 16 levels deep"},
+      {"unclosed", std::string(depth, '['),
+       "[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]: nested more than 16"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    ktest::WriteFile(dir.File("deep.json"), c.json);
+    const ProcessResult build = Kpreset({"build", dir.File("deep.json"), "-o", dir.File("out.kpreset")});
+    EXPECT_EQ(build.exitCode, 1) << c.what << ": " << build.err;
+    EXPECT_TRUE(Contains(build.err, "kpreset: " + dir.File("deep.json") + ":1:"))
+        << c.what << ": " << build.err;
+    EXPECT_TRUE(Contains(build.err, c.message)) << c.what << ": " << build.err;
+  }
+}
+
+}  // namespace
+
+#endif  // KPRESET_PATH

@@ -1,0 +1,17 @@
+// What an input looks like when it is not what a command reads, so a message can say what to run.
+#pragma once
+
+#include <string>
+
+namespace kpreset {
+
+/// Why bytes the reader cannot load are not a preset file ("this is kpreset's JSON form: use kpreset
+/// build"); a general text when nothing more can be told.
+std::string DescribeNonPreset(const std::string& bytes);
+/// For XML whose root element is not a preset's, what it is instead; empty otherwise.
+std::string DescribeForeignRoot(const std::string& bytes);
+/// Why bytes are not kpreset's JSON form, when they look like something else (empty, a preset file);
+/// empty otherwise.
+std::string DescribeNonJson(const std::string& bytes);
+
+}  // namespace kpreset

@@ -1,0 +1,13 @@
+// The text forms the property library takes for each data type, in words, for messages.
+#pragma once
+
+#include <string>
+
+#include "KDataType.h"
+
+namespace kpreset {
+
+/// What a value of `type` looks like ("0 or 1"); empty for types that take any text.
+std::string ValueForm(Kestrune::KDataType type);
+
+}  // namespace kpreset
