@@ -271,17 +271,21 @@ TEST(KpresetOutput, LongAndNonUtf8NamesAreTheUsersNames) {
   EXPECT_EQ(built.exitCode, 0) << built.err;
   EXPECT_EQ(ktest::ReadFile(longName), ktest::ReadFile(ExampleFile("web-video", ".kpreset")));
 
-  const std::string badName = dir.File("caf\xE9.kpreset");  // Latin-1, not UTF-8
-  const ProcessResult refused = Kpreset({"build", ExampleFile("web-video", ".json"), "-o", badName});
-  EXPECT_EQ(refused.exitCode, 1);
-  EXPECT_TRUE(Contains(refused.err, "kpreset: cannot write " + badName + ": the name is not valid UTF-8"))
-      << refused.err;
-  EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{fs::path(longName).filename().string()});
-
-  // Such a file can still be read.
-  ktest::WriteFile(badName, ktest::ReadFile(ExampleFile("web-video", ".kpreset")));
-  const ProcessResult shown = Kpreset({"show", badName});
+  // A name that is not UTF-8 is a name like any other on this system; a failure names it as given.
+  const std::string latin1Name = dir.File("caf\xE9.kpreset");
+  const ProcessResult written = Kpreset({"build", ExampleFile("web-video", ".json"), "-o", latin1Name});
+  EXPECT_EQ(written.exitCode, 0) << written.err;
+  EXPECT_EQ(ktest::ReadFile(latin1Name), ktest::ReadFile(ExampleFile("web-video", ".kpreset")));
+  const ProcessResult shown = Kpreset({"show", latin1Name});
   EXPECT_EQ(shown.exitCode, 0) << shown.err;
+  EXPECT_EQ(shown.out.rfind(latin1Name + "\n", 0), 0u);
+  const std::string unwritable = dir.File("missing\xE9/caf\xE9.kpreset");
+  const ProcessResult refused = Kpreset({"copy", ExampleFile("web-video", ".kpreset"), unwritable});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_TRUE(Contains(refused.err, "kpreset: cannot write " + unwritable + ": No such file or directory"))
+      << refused.err;
+  EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{fs::path(latin1Name).filename().string(),
+                                                           fs::path(longName).filename().string()}));
 }
 
 }  // namespace

@@ -45,6 +45,10 @@ bool IsPresetFile(const fs::path& path) {
 std::vector<Target> Expand(const std::vector<std::string>& paths, std::size_t& withoutPresets) {
   std::vector<Target> targets;
   for (const auto& path : paths) {
+    if (path == kStandardStream) {
+      targets.push_back({path, {}});
+      continue;
+    }
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (!fs::exists(status)) {

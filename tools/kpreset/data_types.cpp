@@ -22,8 +22,8 @@ std::optional<KDataType> DataTypeOfName(const std::string& name) {
 
 std::vector<std::string> StorableTypeNames() {
   std::vector<std::string> names;
-  for (const auto& row : kRows)
-    if (row.typeText || row.type == KDataType_UNKNOWN) names.push_back(row.name);
+  for (const KDataTypeInfo& info : kDataTypes)
+    if (info.hasTypeText || info.type == KDataType_UNKNOWN) names.push_back(DataTypeName(info.type));
   return names;
 }
 

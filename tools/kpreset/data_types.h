@@ -13,7 +13,7 @@ namespace kpreset {
 std::string DataTypeName(Kestrune::KDataType type);
 /// The data type a short name stands for.
 std::optional<Kestrune::KDataType> DataTypeOfName(const std::string& name);
-/// The short names a JSON form may give, in the table's order: the types with a `Type` text, and UNKNOWN.
+/// The short names a JSON form may give, in the format table's order: the types with a `Type` text, and UNKNOWN.
 std::vector<std::string> StorableTypeNames();
 /// True for the types a `Type` text of the file names (and that read back as themselves).
 bool HasTypeText(Kestrune::KDataType type);

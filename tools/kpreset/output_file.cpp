@@ -13,7 +13,6 @@
 #include "commands.h"
 #include "input_file.h"
 #include "support/KFileReplacement.h"
-#include "text.h"
 #include "tool_error.h"
 
 namespace kpreset {
@@ -66,18 +65,8 @@ void WriteToDevice(const std::string& path, const std::string& bytes) {
 }
 
 void ReplaceFile(const std::string& path, const std::string& bytes) {
-  std::u16string widePath;
-  try {
-    widePath = ToUtf16(path);
-  } catch (const ToolError&) {
-    Fail(path, "the name is not valid UTF-8, and the library takes only UTF-8 file names");
-  }
-  errno = 0;
-  Kestrune::KFileReplacement file(widePath.c_str());
-  if (file.Failed()) Fail(path, Reason("the library refuses to replace it"));
-  file.Write(bytes.data(), bytes.size());
-  errno = 0;
-  if (Kestrune::Failed(file.Commit())) Fail(path, Reason("the library could not replace it"));
+  const int error = Kestrune::KReplaceFile(path, bytes.data(), bytes.size());
+  if (error != 0) Fail(path, std::strerror(error));
 }
 
 }  // namespace
@@ -100,11 +89,6 @@ void WriteOutput(const std::string& path, const std::string& bytes) {
       return;
     }
     if (S_ISSOCK(info.st_mode)) Fail(path, "it is a socket (kpreset writes files, pipes and devices)");
-    if (!S_ISREG(info.st_mode)) Fail(path, "it is neither a file, a pipe nor a character device");
-    // The library refuses to replace a file the user may not write; saying so here gives the reason.
-    if (access(path.c_str(), W_OK) != 0) Fail(path, Reason("it may not be written"));
-  } else if (errno != ENOENT) {
-    Fail(path, Reason("it cannot be looked up"));  // a symlink loop, a name too long, no permission
   }
   ReplaceFile(path, bytes);
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <limits>
 
+#include "KResultText.h"
 #include "allocation_watch.h"
 #include "commands.h"
 #include "input_description.h"
@@ -21,26 +22,6 @@ namespace kpreset {
 namespace {
 
 using namespace Kestrune;
-
-struct ResultMeaning {
-  KResult code;
-  const char* meaning;
-};
-
-constexpr ResultMeaning kResultMeanings[] = {
-    {ResultOk, "success"},
-    {InfoNoInterface, "interface not answered"},
-    {InfoNotFound, "not present"},
-    {InfoNoMatch, "no entry of that kind"},
-    {ErrorInvalidPointer, "invalid pointer"},
-    {ErrorBadIndex, "no such entry"},
-    {ErrorNullArgument, "missing argument"},
-    {ErrorFailure, "failure"},
-    {ErrorLoadFailed, "not a preset the reader can parse"},
-    {ErrorNotFound, "not found"},
-    {ErrorFileCreate, "a file cannot be created"},
-    {ErrorOutOfMemory, "out of memory"},
-};
 
 // Enough for any XML declaration, and for the root element behind a comment or two.
 constexpr std::size_t kStartRead = 4096;
@@ -72,11 +53,7 @@ void WarnOfSurprises(const std::string& name, const std::string& start) {
 
 }  // namespace
 
-std::string ResultText(KResult result) {
-  for (const auto& entry : kResultMeanings)
-    if (entry.code == result) return entry.meaning;
-  return "an unknown result";
-}
+std::string ResultText(KResult result) { return KResultText::Of(result).meaning; }
 
 PluginHost::PluginHost() : m_services(KComPtr<CKServicesRegistry>::Adopt(new CKServicesRegistry())) {}
 

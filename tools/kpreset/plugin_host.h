@@ -8,7 +8,7 @@
 
 namespace kpreset {
 
-/// What a result code means, in words, for messages ("a file cannot be created").
+/// What a result code means, in words only, for messages ("a file the operation needs cannot be created").
 std::string ResultText(Kestrune::KResult result);
 
 /// Owns the service registry every reader and property of the tool is made with.
