@@ -116,9 +116,12 @@ TEST_F(DocumentSave, AFailedSaveLeavesThePreviousFileUntouched) {
   EXPECT_EQ(ktest::ReadFile(target), previous);
   EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"preset.xml"});
 
-  // The serializer refuses a character XML cannot carry, half-way through the document.
+  // An XML 1.1 document holding a control character that no file of it keeps.
   KComPtr<CKXercesPresetFileParser> unwritable = NewReader();
-  ASSERT_EQ(unwritable->SetPresetName(u"bell \x07"), ResultOk);
+  const ktest::TempDir elsewhere;
+  ASSERT_EQ(ktest::LoadXml(unwritable.Get(), elsewhere,
+                           "<?xml version=\"1.1\"?>" + ktest::PresetXml("<Header Name=\"bell &#x7;\"/>")),
+            ResultOk);
   EXPECT_EQ(unwritable->SavePresetFile(U16(target).c_str()), ErrorFailure);
   EXPECT_EQ(ktest::ReadFile(target), previous);
   EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"preset.xml"});

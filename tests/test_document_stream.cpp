@@ -11,6 +11,7 @@
 #include "KFiles.h"
 #include "format/KPresetSchema.h"
 #include "support/KFileTesting.h"
+#include "support/KPresetXml.h"
 #include "support/KSinkDouble.h"
 #include "support/KTestReader.h"
 
@@ -84,10 +85,12 @@ TEST_F(DocumentStream, WithoutASinkOrADocumentNothingIsSent) {
   EXPECT_TRUE(sink.finishes.empty());
 }
 
-// The sink hears nothing unless all the bytes could be made: a character XML cannot carry stops the
-// serializer half-way.
+// The sink hears nothing unless all the bytes could be made.
 TEST_F(DocumentStream, ASaveThatCannotBeMadeIsReportedAndTheSinkGetsNothing) {
-  ASSERT_EQ(reader->SetPresetName(u"bell \x07"), ResultOk);
+  // An XML 1.1 document holding a control character that no file of it keeps.
+  ASSERT_EQ(ktest::LoadXml(reader.Get(), dir,
+                           "<?xml version=\"1.1\"?>" + ktest::PresetXml("<Header Name=\"bell &#x7;\"/>")),
+            ResultOk);
   ktest::SinkDouble sink;
   EXPECT_EQ(reader->SavePresetToStream(&sink), ErrorFailure);
   EXPECT_TRUE(sink.sizes.empty());

@@ -666,6 +666,37 @@ TEST_F(VaultTransfer, AnExceptionInASetterBecomesAFailureAndKeepsWhatWasWritten)
   }
 }
 
+// A vault whose texts no preset file can carry is refused whole, before the save would fail on it.
+TEST_F(VaultTransfer, ASetterRefusesAVaultWithTextNoFileCanCarryAndWritesNothing) {
+  std::vector<std::string> log;
+  auto Scripted = [&](const std::u16string& name, const std::u16string& data) {
+    KScriptedProperty::Script script;
+    script.name = name;
+    script.dataText = data;
+    return KComPtr<IKProperty>::Adopt((new KScriptedProperty(script, log))->Main());
+  };
+  struct Case {
+    const char* what;
+    VaultPtr vault;
+  };
+  Case cases[4] = {
+      {"a name with a control character", Vault({Prop("before"), Scripted(u"bell\x07", u"7")})},
+      {"data with a lone surrogate", Vault({Scripted(u"fine", u"7\xD800"), Prop("after")})},
+      {"data with U+FFFF", Vault({Scripted(u"fine", u"\xFFFF")})},
+      {"a vault version with a control character", Vault({Prop("before")}, u"1\x1B")},
+  };
+  for (const SetterCase& setter : kSetters) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(setter.what) + ", " + c.what);
+      Reader& reader = Fresh();
+      BuildSkeleton(reader);
+      const std::string before = ktest::SaveToXml(&reader, m_dir);
+      EXPECT_EQ(setter.set(reader, c.vault.get()), ErrorFailure);
+      EXPECT_EQ(ktest::SaveToXml(&reader, m_dir), before);
+    }
+  }
+}
+
 TEST_F(VaultTransfer, SettersWithoutOwnerWriteNothing) {
   VaultPtr vault = Named({"x"});
   struct Case {

@@ -9,6 +9,7 @@
 
 #include "KStrings.h"
 #include "parser/CKXercesPresetFileParser.h"
+#include "support/KDomAccess.h"
 #include "support/KDomParameters.h"
 #include "support/KFileReplacement.h"
 #include "support/KGuardedCall.h"
@@ -64,6 +65,14 @@ KResult CKXercesPresetFileParser::Serialize(XMLFormatTarget* target) {
   DOMConfiguration* config = serializer->getDomConfig();
   for (const KDomSwitch& setting : kWriterSettings) SetIfAccepted(*config, setting.name, setting.value);
   if (target == nullptr) return ResultOk;
+  if (XmlVersionOf(m_document) == KXmlVersion::k1_1) {
+    // A document read from an XML 1.1 file is written as one, declared so, or its names and references
+    // would not read back. The serializer writes no references for the controls such a file holds only
+    // as references, and writes U+0085 and U+2028 as they are, which a reader takes for line ends: a
+    // document holding any of them is refused rather than written otherwise.
+    if (!FileCarriesEveryText(*m_document)) return ErrorFailure;
+    SetIfAccepted(*config, XMLUni::fgDOMXMLDeclaration, true);
+  }
   output->setByteStream(target);
   const bool written = serializer->write(m_document, output.get());
   // The last block, should the serializer not have flushed it.

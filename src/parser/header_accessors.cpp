@@ -72,6 +72,8 @@ KResult WriteHeader(CKXercesPresetFileParser& reader, DOMElement* const& header,
 KResult SetHeaderText(CKXercesPresetFileParser& reader, DOMElement* const& header, const HeaderText& text,
                       const char16_t* value) {
   if (text.isWriterFormatName && value == nullptr) return ErrorFailure;
+  // Without a header yet, the document EnsureDocument builds is the one to carry the text.
+  if (!FileCarries(header, value)) return ErrorFailure;
   // The other texts take null as Xerces-C does: an empty attribute.
   return WriteHeader(reader, header,
                      [&](DOMElement& element) { element.setAttribute(text.attribute, value); });
@@ -156,6 +158,8 @@ KResult CKXercesPresetFileParser::GetCustomData(KCustomData** records, std::uint
 KResult CKXercesPresetFileParser::SetCustomData(const KCustomData* records, std::uint32_t count) {
   if (records == nullptr && count != 0) return ErrorNullArgument;
   if (count == 0) return EnsureDocument(kSchemaNamespace) == ResultOk ? ResultOk : ErrorFailure;
+  for (const KCustomData* record = records; record != records + count; ++record)
+    if (!FileCarries(m_header, record->m_name) || !FileCarries(m_header, record->m_data)) return ErrorFailure;
   // Entries are always appended after everything the Header holds, earlier entries included.
   return WriteHeader(*this, m_header,
                      [&](DOMElement& header) { AppendCustomEntries(header, records, count); });

@@ -78,7 +78,7 @@ KResult CKXercesPresetFileParser::GetCodecName(std::int32_t kind, char16_t* buff
 }
 
 KResult CKXercesPresetFileParser::SetCodecName(std::int32_t kind, const char16_t* name) {
-  if (name == nullptr) return ErrorFailure;
+  if (name == nullptr || !FileCarries(m_document, name)) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     const KMediaMatch match = FindLiveMedia(m_root, kind);
     if (match.media == nullptr) return match.result;

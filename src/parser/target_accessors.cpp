@@ -45,7 +45,7 @@ KResult CKXercesPresetFileParser::GetTargetNameAndID(std::uint32_t index, std::i
 }
 
 KResult CKXercesPresetFileParser::AddTarget(std::int32_t id, const char16_t* name) {
-  if (name == nullptr || m_muxer == nullptr) return ErrorFailure;
+  if (name == nullptr || m_muxer == nullptr || !FileCarries(m_muxer, name)) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     DOMElement* target = CreatePresetElement(m_document, PresetElement::kTarget);
     target->setAttribute(PresetAttribute::kName, name);

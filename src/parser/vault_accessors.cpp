@@ -244,7 +244,7 @@ KResult CKXercesPresetFileParser::SetPostEncodeCmdProperties(std::uint32_t index
 KResult CKXercesPresetFileParser::SetTargetCodecProperties(std::uint32_t index, std::int32_t kind,
                                                            const char16_t* codecName,
                                                            CKPropertyVault* vault) {
-  if (vault == nullptr || m_muxer == nullptr) return ErrorFailure;
+  if (vault == nullptr || m_muxer == nullptr || !FileCarries(m_document, codecName)) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     DOMElement* target = TargetAt(m_muxer, index);
     if (target == nullptr) return ErrorBadIndex;
@@ -252,7 +252,10 @@ KResult CKXercesPresetFileParser::SetTargetCodecProperties(std::uint32_t index, 
         target->appendChild(CreatePresetElement(m_document, PresetElement::kCodecInfo)));
     codec->setAttribute(PresetAttribute::kName, codecName != nullptr ? codecName : u"");
     codec->setAttribute(PresetAttribute::kMediaFormat, FormatOfKind(kind, u""));
-    return WriteVault(codec, *vault, kTargetCodec);
+    bool refused = false;
+    const KResult result = WriteVault(codec, *vault, kTargetCodec, &refused);
+    if (refused) target->removeChild(codec)->release();
+    return result;
   });
 }
 
@@ -261,14 +264,20 @@ KResult CKXercesPresetFileParser::SetMetaData(CKPropertyVault* standard, CKPrope
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     if (const KResult made = EnsureDocument(kSchemaNamespace); Failed(made)) return made;
     if (m_root == nullptr) return ErrorFailure;
-    // Earlier MetaData elements stay; the reader reads the newest from now on.
+    // Earlier MetaData elements stay; the reader reads the newest from now on, unless a vault is refused.
+    DOMElement* const earlier = m_metaData;
     m_metaData = static_cast<DOMElement*>(
         m_root->appendChild(CreatePresetElement(m_document, PresetElement::kMetaData)));
     const bool both = standard != nullptr && custom != nullptr;
     m_metaData->setAttribute(PresetAttribute::kValue,
                              ValueOfLayout({standard != nullptr, custom != nullptr}));
-    KResult result = WriteVault(m_metaData, standard != nullptr ? *standard : *custom, kMetaData);
-    if (both) result = WriteVault(m_metaData, *custom, kMetaData);
+    bool refused = false;
+    KResult result = WriteVault(m_metaData, standard != nullptr ? *standard : *custom, kMetaData, &refused);
+    if (both && !refused) result = WriteVault(m_metaData, *custom, kMetaData, &refused);
+    if (refused) {
+      m_root->removeChild(m_metaData)->release();
+      m_metaData = earlier;
+    }
     return result;
   });
 }

@@ -119,18 +119,18 @@ KResult CKXercesPresetFileParser::CreatePropertyFromElement(DOMNode* element, IK
   });
 }
 
-KResult WritePropertyElement(IKProperty* property, DOMElement* element) {
+KResult WritePropertyElement(IKProperty* property, DOMElement* element, bool* refused) {
   if (property == nullptr || element == nullptr) return ErrorFailure;
   auto serializer = KComPtr<IKPropertySerializer>::QueryFrom(property);
   if (!serializer) return ErrorFailure;
 
+  // The property is asked in its usual order; the texts are checked before anything is written, so a
+  // refused property leaves the element as it was.
   const KTwoCallText name = ReadTwoCallText(
       [&](char16_t* buffer, std::uint32_t* length) { return serializer->GetPropertyName(buffer, length); });
-  element->setAttribute(PresetAttribute::kName, name.text.c_str());
 
   std::uint32_t id = 0;
   serializer->GetPropertyID(&id);
-  SetDecimalAttribute(element, PresetAttribute::kID, static_cast<std::int32_t>(id));
 
   // A wrapper answers the optional type; the file names the wrapped type instead. It is asked once, so a
   // wrapper that answers the optional type again is written as "InValid".
@@ -148,22 +148,28 @@ KResult WritePropertyElement(IKProperty* property, DOMElement* element) {
   } else {
     typeName = TypeTextOf(type);
   }
-  element->setAttribute(PresetAttribute::kType, typeName);
 
-  if (optional) {
-    std::uint8_t state = 0;
-    if (switchable) switchable->GetOptionalState(&state);
-    SetDecimalAttribute(element, PresetAttribute::kFlags, state != 0 ? kFlagsSwitchedOn : kFlagsSwitchedOff);
-  }
+  std::uint8_t state = 0;
+  if (optional && switchable) switchable->GetOptionalState(&state);
 
   std::uint32_t size = 0;
   serializer->GetDataSize(&size);
-  SetDecimalAttribute(element, PresetAttribute::kSize, static_cast<std::int32_t>(size));
 
   // The data text's query decides the result; an empty text is left out.
   const KTwoCallText data = ReadTwoCallText([&](char16_t* buffer, std::uint32_t* length) {
     return serializer->GetPropertyDataToSave(buffer, length);
   });
+  if (!FileCarries(element, name.text.c_str()) || !FileCarries(element, data.text.c_str())) {
+    if (refused != nullptr) *refused = true;
+    return ErrorFailure;
+  }
+
+  element->setAttribute(PresetAttribute::kName, name.text.c_str());
+  SetDecimalAttribute(element, PresetAttribute::kID, static_cast<std::int32_t>(id));
+  element->setAttribute(PresetAttribute::kType, typeName);
+  if (optional)
+    SetDecimalAttribute(element, PresetAttribute::kFlags, state != 0 ? kFlagsSwitchedOn : kFlagsSwitchedOff);
+  SetDecimalAttribute(element, PresetAttribute::kSize, static_cast<std::int32_t>(size));
   if (data.fetched) element->setAttribute(PresetAttribute::kData, data.text.c_str());
   return data.result;
 }

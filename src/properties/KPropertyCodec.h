@@ -23,7 +23,9 @@ KResult ReadPropertyElement(const xercesc::DOMNode* node, IKServicesManager* ser
 
 /// Fills the new, attribute-less `Property` element `element` from `property` (a plain property or an
 /// optional wrapper); where the element hangs is the caller's choice. Returns the result of the last
-/// data-text query, ErrorFailure when either argument is null or `property` has no serializer.
-KResult WritePropertyElement(IKProperty* property, xercesc::DOMElement* element);
+/// data-text query, ErrorFailure when either argument is null or `property` has no serializer. A name or
+/// data text that the element's file cannot carry (FileCarries) leaves the element without attributes:
+/// the result is ErrorFailure, and `refused`, when given, is set.
+KResult WritePropertyElement(IKProperty* property, xercesc::DOMElement* element, bool* refused = nullptr);
 
 }  // namespace Kestrune

@@ -57,15 +57,25 @@ bool IsPresetExcluded(IKProperty* property) {
   return (presetFlags & KPresetFlag_NotInSomeVaults) != 0;
 }
 
-void CopyVersion(CKPropertyVault& vault, DOMElement* vaultElement) {
+// False when the version is a text the file cannot carry; nothing is written then.
+bool CopyVersion(CKPropertyVault& vault, DOMElement* vaultElement) {
   const KTwoCallText version = ReadTwoCallText(
       [&](char16_t* buffer, std::uint32_t* length) { return vault.GetVaultVersion(buffer, length); });
+  if (!FileCarries(vaultElement, version.text.c_str())) return false;
   if (version.fetched) vaultElement->setAttribute(PresetAttribute::kVersion, version.text.c_str());
+  return true;
+}
+
+// A vault with a text no file of the document carries is taken out again whole.
+KResult Refuse(DOMElement* owner, DOMElement* vaultElement, bool* refused) {
+  owner->removeChild(vaultElement)->release();
+  if (refused != nullptr) *refused = true;
+  return ErrorFailure;
 }
 
 }  // namespace
 
-KResult WriteVault(DOMElement* owner, CKPropertyVault& vault, const KVaultRule& rule) {
+KResult WriteVault(DOMElement* owner, CKPropertyVault& vault, const KVaultRule& rule, bool* refused) {
   DOMDocument* document = owner->getOwnerDocument();
   auto* vaultElement = static_cast<DOMElement*>(
       owner->appendChild(CreatePresetElement(document, PresetElement::kPropertyVault)));
@@ -86,12 +96,14 @@ KResult WriteVault(DOMElement* owner, CKPropertyVault& vault, const KVaultRule& 
     DOMElement* element = CreatePresetElement(document, PresetElement::kProperty);
     const bool attach = rule.attach == KAttach::Always || status == ResultOk;
     if (attach) vaultElement->appendChild(element);
-    status = WritePropertyElement(property.Get(), element);
+    bool textRefused = false;
+    status = WritePropertyElement(property.Get(), element, &textRefused);
     // The element of a property whose size query failed is filled but kept out of the file.
     if (!attach) element->release();
+    if (textRefused) return Refuse(owner, vaultElement, refused);
   }
 
-  CopyVersion(vault, vaultElement);
+  if (!CopyVersion(vault, vaultElement)) return Refuse(owner, vaultElement, refused);
   if (rule.result == KVaultResult::Raw) return status;
   return status == ResultOk ? ResultOk : ErrorFailure;
 }

@@ -52,7 +52,10 @@ KVaultRead ReadVault(CKXercesPresetFileParser& reader, IKServicesManager* servic
                      xercesc::DOMNode* vaultElement);
 
 /// Appends a new `PropertyVault` element to `owner` with one `Property` element per property of `vault`
-/// that `rule` saves, and the vault's version; returns by `rule`.
-KResult WriteVault(xercesc::DOMElement* owner, CKPropertyVault& vault, const KVaultRule& rule);
+/// that `rule` saves, and the vault's version; returns by `rule`. A name, data or version text that the
+/// file cannot carry refuses the vault at once: its element is removed again, the result is ErrorFailure
+/// and `refused`, when given, is set.
+KResult WriteVault(xercesc::DOMElement* owner, CKPropertyVault& vault, const KVaultRule& rule,
+                   bool* refused = nullptr);
 
 }  // namespace Kestrune

@@ -59,6 +59,36 @@ std::uint64_t ElementChildCount(const DOMNode* parent) {
   return count;
 }
 
+KXmlVersion XmlVersionOf(const DOMNode* node) {
+  if (node == nullptr) return KXmlVersion::k1_0;
+  const DOMDocument* document = node->getNodeType() == DOMNode::DOCUMENT_NODE
+                                    ? static_cast<const DOMDocument*>(node)
+                                    : node->getOwnerDocument();
+  return document != nullptr ? XmlVersionOfText(document->getXmlVersion()) : KXmlVersion::k1_0;
+}
+
+bool FileCarries(const DOMNode* node, const XMLCh* text) { return XmlCarries(XmlVersionOf(node), text); }
+
+bool FileCarriesEveryText(const DOMDocument& document) {
+  const KXmlVersion version = XmlVersionOf(&document);
+  // One preorder walk over sibling and parent links.
+  const DOMNode* node = document.getFirstChild();
+  while (node != nullptr) {
+    if (!XmlCarries(version, node->getNodeValue())) return false;
+    if (const DOMNamedNodeMap* attributes = node->getAttributes()) {
+      for (XMLSize_t i = 0; i < attributes->getLength(); ++i)
+        if (!XmlCarries(version, attributes->item(i)->getNodeValue())) return false;
+    }
+    if (const DOMNode* child = node->getFirstChild()) {
+      node = child;
+      continue;
+    }
+    while (node != nullptr && node->getNextSibling() == nullptr) node = node->getParentNode();
+    if (node != nullptr) node = node->getNextSibling();
+  }
+  return true;
+}
+
 DOMElement* CreatePresetElement(DOMDocument* document, const XMLCh* name) {
   const DOMElement* root = document->getDocumentElement();
   const XMLCh* ns = root != nullptr ? root->getNamespaceURI() : nullptr;

@@ -5,6 +5,8 @@
 
 #include <xercesc/dom/DOM.hpp>
 
+#include "format/KXmlText.h"
+
 namespace Kestrune {
 
 /// Text of the attribute `name` from `node`'s attribute map; null when it is absent or `node` is null
@@ -28,6 +30,17 @@ xercesc::DOMElement* ElementChildAt(const xercesc::DOMNode* parent, std::uint64_
 
 /// How many element children `parent` has; 0 when it is null.
 std::uint64_t ElementChildCount(const xercesc::DOMNode* parent);
+
+/// The XML version of the file `node`'s document: 1.1 for a document read from a file declared 1.1,
+/// 1.0 for any other and for null (a reader without a document builds a 1.0 one).
+KXmlVersion XmlVersionOf(const xercesc::DOMNode* node);
+
+/// Whether the file of `node`'s document keeps `text` exactly (XmlCarries); null text is empty.
+bool FileCarries(const xercesc::DOMNode* node, const XMLCh* text);
+
+/// Whether the file of `document` keeps every text it holds: attribute values, character data, comments
+/// and processing instructions.
+bool FileCarriesEveryText(const xercesc::DOMDocument& document);
 
 /// A new element for `document`, in the namespace of its root element: the elements of a loaded preset
 /// are in the default namespace its root declares, and one added without it would be saved re-declared
