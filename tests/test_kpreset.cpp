@@ -406,10 +406,10 @@ TEST(KpresetCommands, BadInputFailsCleanly) {
       {{"diff", dir.File("junk.kpreset"), example}, 2, dir.File("junk.kpreset")},
       {{"schema", dir.File("missing")}, 1, "No such file or directory"},
       {{"schema", example}, 1, "not a folder"},
-      {{"frobnicate"}, 64, "not expected: frobnicate"},
+      {{"frobnicate"}, 64, "kpreset: unknown command \"frobnicate\""},
       {{"build", ExampleFile("web-video", ".json")}, 64, "--output is required"},
       {{"show"}, 64, "FILE is required"},
-      {{}, 64, "A subcommand is required"},
+      {{}, 64, "kpreset: a command is required"},
   };
   for (const auto& c : cases) {
     std::string line = "kpreset";

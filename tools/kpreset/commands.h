@@ -1,6 +1,7 @@
 // The tool's commands; each returns the process's exit code and reports problems on standard error.
 #pragma once
 
+#include <CLI/CLI.hpp>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ struct CheckOptions {
 int RunCheck(const std::vector<std::string>& paths, const CheckOptions& options);
 /// Writes the schema file into a folder.
 int RunSchema(const std::string& folder);
+/// Writes the manual pages and shell completions of `app`'s commands below `folder`.
+int RunGenerateDocs(const CLI::App& app, const std::string& folder);
 
 /// Prints "kpreset: <message>" on standard error.
 void ReportError(const std::string& message);

@@ -4,17 +4,16 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <new>
 
 #include "check/preset_check.h"
+#include "command_line.h"
 #include "commands.h"
 #include "tool_error.h"
 
 namespace {
 
 using namespace kpreset;
-
-// Exit code for a command line that does not parse (sysexits' EX_USAGE), apart from the commands' own.
-constexpr int kExitUsage = 64;
 
 // The tool's own use of Xerces-C (text conversion, check) spans the whole run; the plug-in's readers
 // start and stop it on their own as well, which Xerces-C counts.
@@ -28,7 +27,8 @@ class XercesSession {
 
 constexpr const char* kFooter =
     "Exit codes: 0 success; 1 failure (bad input, presets differ, invalid preset); 2 unreadable input\n"
-    "(check, diff); 64 bad command line. Run 'kpreset COMMAND --help' for a command's options.";
+    "(check, diff); 64 bad command line. Run 'kpreset help COMMAND' for a command's options.\n"
+    "Example: kpreset show web-video.kpreset";
 
 }  // namespace
 
@@ -37,25 +37,29 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string("kpreset ") + KPRESET_VERSION);
   app.require_subcommand(1, 1);
   app.footer(kFooter);
+  UseToolUsageMessages(app);
 
   std::vector<std::string> showFiles;
   CLI::App* show = app.add_subcommand("show", "Print a readable view of each preset");
-  show->add_option("FILE", showFiles, "Preset files")->required();
+  show->add_option("FILE", showFiles, "Preset files (- for standard input)")->required();
+  show->footer("Example: kpreset show web-video.kpreset");
 
   std::string jsonFile;
   std::string jsonOut;
   CLI::App* json = app.add_subcommand("json", "Write the lossless JSON form of a preset");
-  json->add_option("FILE", jsonFile, "Preset file")->required();
-  json->add_option("-o,--output", jsonOut, "JSON file to write (default: standard output)");
+  json->add_option("FILE", jsonFile, "Preset file (- for standard input)")->required();
+  json->add_option("-o,--output", jsonOut, "JSON file to write (default and -: standard output)");
   bool jsonAllowLoss = false;
   json->add_flag("--allow-loss", jsonAllowLoss,
                  "Write the JSON form even when the preset holds content the reader cannot reach");
+  json->footer("Example: kpreset json web-video.kpreset -o web-video.json");
 
   std::string buildSource;
   std::string buildOut;
   CLI::App* build = app.add_subcommand("build", "Build a preset file from its JSON form through the setters");
-  build->add_option("JSON", buildSource, "JSON form of a preset")->required();
+  build->add_option("JSON", buildSource, "JSON form of a preset (- for standard input)")->required();
   build->add_option("-o,--output", buildOut, "Preset file to write")->required();
+  build->footer("Example: kpreset build web-video.json -o web-video.kpreset");
 
   std::string copyIn;
   std::string copyOut;
@@ -66,6 +70,7 @@ int main(int argc, char** argv) {
   bool copyAllowLoss = false;
   copy->add_flag("--allow-loss", copyAllowLoss,
                  "Write the copy even when the preset holds content the reader cannot reach");
+  copy->footer("Example: kpreset copy old.kpreset rebuilt.kpreset");
 
   std::string diffA;
   std::string diffB;
@@ -105,25 +110,35 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember(KnownDeviationRules()));
   check->footer(
       "Exit codes: 0 every file valid (warnings allowed); 1 a file invalid; 2 a file that cannot be read or "
-      "is not well-formed XML, or a path with no presets.");
+      "is not well-formed XML, or a path with no presets.\nExample: kpreset check presets/");
 
   std::string schemaFolder;
   CLI::App* schema = app.add_subcommand("schema", "Write KestrunePresetSchema.xml into a folder");
   schema->add_option("DIR", schemaFolder, "Folder to write into")->required();
+  schema->footer("Example: kpreset schema presets/");
 
+  std::string helpTopic;
+  CLI::App* help = app.add_subcommand("help", "Print the help of kpreset or of one command");
+  help->add_option("COMMAND", helpTopic, "Command to describe");
+  help->footer("Example: kpreset help build");
+
+  // Hidden: the build writes the manual pages and completions with it, so they follow the declarations.
+  std::string docsFolder;
+  CLI::App* docs =
+      app.add_subcommand("generate-docs", "Write the manual pages and shell completions")->group("");
+  docs->add_option("DIR", docsFolder, "Folder to write into")->required();
+
+  if (const auto usage = CheckCommandWord(app, argc, argv)) return *usage;
   try {
     app.parse(argc, argv);
-  } catch (const CLI::RequiredError& error) {
-    // A word that names no command is reported as itself, not as a missing command.
-    const std::vector<std::string> unexpected = app.remaining();
-    if (!unexpected.empty()) return app.exit(CLI::ExtrasError(unexpected)) == 0 ? kExitOk : kExitUsage;
-    return app.exit(error) == 0 ? kExitOk : kExitUsage;
   } catch (const CLI::ParseError& error) {
     return app.exit(error) == 0 ? kExitOk : kExitUsage;
   }
   checkOptions.progress = !noProgress;
 
+  if (*help) return RunHelp(app, helpTopic);
   try {
+    if (*docs) return RunGenerateDocs(app, docsFolder);
     XercesSession xerces;
     const PluginHost host;
     if (*show) return RunShow(host, showFiles);
@@ -136,6 +151,8 @@ int main(int argc, char** argv) {
   } catch (const ToolError& error) {
     ReportError(error.what());
     return error.exitCode();
+  } catch (const std::bad_alloc&) {
+    ReportError("out of memory");
   } catch (const xercesc::XMLException&) {
     ReportError("the XML library cannot start");
   } catch (const std::exception& error) {

@@ -1,0 +1,148 @@
+// kpreset's command line: usage errors, suggestions for mistyped commands, help for every command, and
+// the manual pages and shell completions written from the same declarations.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/KFileTesting.h"
+#include "support/KTestReader.h"
+
+#ifndef KPRESET_PATH
+
+TEST(KpresetCli, NotBuilt) { GTEST_SKIP() << "kpreset is not part of this build (KXML_BUILD_TOOLS=OFF)"; }
+
+#else
+
+#include "support/KKpresetRun.h"
+
+namespace {
+
+using ktest::Contains;
+using ktest::Kpreset;
+using ktest::ProcessResult;
+using ktest::TempDir;
+
+// The commands `kpreset --help` lists, in its order: the declarations as CLI11 shows them.
+std::vector<std::string> DeclaredCommands() {
+  const ProcessResult help = Kpreset({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  std::vector<std::string> commands;
+  std::istringstream lines(help.out.substr(help.out.find("Subcommands:")));
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line) && line.rfind("  ", 0) == 0)
+    commands.push_back(line.substr(2, line.find(' ', 2) - 2));
+  return commands;
+}
+
+TEST(KpresetCli, MistakesGetTheNearestCommand) {
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"shw", "x.kpreset"}, "kpreset: unknown command \"shw\"; did you mean \"show\"?"},
+      {{"bulid"}, "kpreset: unknown command \"bulid\"; did you mean \"build\"?"},
+      {{"chek", "."}, "kpreset: unknown command \"chek\"; did you mean \"check\"?"},
+      {{"--bogus"}, "kpreset: unknown option \"--bogus\" where a command belongs"},
+      {{"--jsn"}, "kpreset: unknown option \"--jsn\" where a command belongs; did you mean \"json\"?"},
+      {{"frobnicate"}, "kpreset: unknown command \"frobnicate\"\n"},
+      {{}, "kpreset: a command is required"},
+      {{"help", "shw"}, "kpreset: no help for \"shw\", which is not a command; did you mean \"show\"?"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult run = Kpreset(c.args);
+    EXPECT_EQ(run.exitCode, 64) << c.message;
+    EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
+    EXPECT_TRUE(Contains(run.err, "The commands are show, json, build, copy, diff, check")) << run.err;
+    EXPECT_FALSE(Contains(run.err, "A subcommand is required")) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(KpresetCli, UsageErrorsStartWithTheProgramName) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"build", "x.json"},
+                                               {"show"},
+                                               {"diff", "a", "b", "--colour"},
+                                               {"check", "--deviation", "no-such-rule", "x"}}) {
+    const ProcessResult run = Kpreset(args);
+    EXPECT_EQ(run.exitCode, 64) << args[0];
+    EXPECT_EQ(run.err.rfind("kpreset: ", 0), 0u) << run.err;
+    EXPECT_TRUE(Contains(run.err, "Run 'kpreset " + args[0] + " --help'")) << run.err;
+  }
+}
+
+TEST(KpresetCli, HelpForTheToolAndEveryCommand) {
+  const std::vector<std::string> commands = DeclaredCommands();
+  ASSERT_GE(commands.size(), 8u);
+  const ProcessResult overview = Kpreset({"help"});
+  EXPECT_EQ(overview.exitCode, 0);
+  EXPECT_EQ(overview.out, Kpreset({"--help"}).out);
+  for (const auto& command : commands) {
+    const ProcessResult help = Kpreset({"help", command});
+    EXPECT_EQ(help.exitCode, 0) << command;
+    EXPECT_TRUE(Contains(help.out, "Usage: kpreset " + command)) << command << ": " << help.out;
+    EXPECT_EQ(help.out, Kpreset({command, "--help"}).out) << command;
+    // One example each, of the command itself.
+    const std::regex example("\nExample: kpreset " + command + "[ \n]");
+    EXPECT_EQ(std::distance(std::sregex_iterator(help.out.begin(), help.out.end(), example),
+                            std::sregex_iterator()),
+              1)
+        << command << ": " << help.out;
+  }
+}
+
+// The pages and completions name exactly the commands --help lists, each with its options.
+TEST(KpresetCli, ManualPagesAndCompletionsFollowTheDeclarations) {
+  TempDir dir;
+  const ProcessResult generated = Kpreset({"generate-docs", dir.path()});
+  ASSERT_EQ(generated.exitCode, 0) << generated.err;
+  const std::vector<std::string> commands = DeclaredCommands();
+
+  std::vector<std::string> expected{"bash-completion", "bash-completion/kpreset", "man1", "man1/kpreset.1", "zsh"};
+  for (const auto& command : commands) expected.push_back("man1/kpreset-" + command + ".1");
+  expected.push_back("zsh/_kpreset");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(ktest::FolderEntries(dir.path()), expected);
+
+  const std::string overview = ktest::ReadFile(dir.File("man1/kpreset.1"));
+  for (const auto& command : commands) {
+    EXPECT_TRUE(Contains(overview, ".B " + command + "\n")) << command;
+    const std::string page = ktest::ReadFile(dir.File("man1/kpreset-" + command + ".1"));
+    EXPECT_EQ(page.rfind(".TH KPRESET-", 0), 0u) << command;
+    EXPECT_TRUE(Contains(page, ".SH SYNOPSIS\n.B kpreset " + command + "\n")) << command;
+    EXPECT_TRUE(Contains(page, ".SH EXAMPLE\n.nf\nkpreset " + command)) << command << ": " << page;
+  }
+  EXPECT_FALSE(Contains(overview, "generate")) << "the hidden command is listed";
+
+  std::string joined;
+  for (const auto& command : commands) joined += (joined.empty() ? "" : " ") + command;
+  const std::string bash = ktest::ReadFile(dir.File("bash-completion/kpreset"));
+  EXPECT_TRUE(Contains(bash, "local commands=\"" + joined + "\"\n")) << bash;
+  EXPECT_TRUE(Contains(bash, "    json) options=\"-h --help -o --output --allow-loss\" ;;\n")) << bash;
+  const std::string zsh = ktest::ReadFile(dir.File("zsh/_kpreset"));
+  const std::regex zshCommand("\n    '([a-z-]+):");
+  std::vector<std::string> zshCommands;
+  for (auto it = std::sregex_iterator(zsh.begin(), zsh.end(), zshCommand); it != std::sregex_iterator(); ++it)
+    zshCommands.push_back((*it)[1]);
+  EXPECT_EQ(zshCommands, commands) << zsh;
+  EXPECT_TRUE(Contains(zsh, "'--output[JSON file to write (default and -\\: standard output)]:value:_files'"))
+      << zsh;
+
+  // The shells take them.
+  const ProcessResult bashSyntax =
+      ktest::RunProcess("/bin/bash", {"-n", dir.File("bash-completion/kpreset")});
+  EXPECT_EQ(bashSyntax.exitCode, 0) << bashSyntax.err;
+  const ProcessResult completion = ktest::RunProcess(
+      "/bin/bash",
+      {"-c", "source \"$0\"; COMP_WORDS=(kpreset sh); COMP_CWORD=1; _kpreset; echo \"${COMPREPLY[*]}\"",
+       dir.File("bash-completion/kpreset")});
+  EXPECT_EQ(completion.out, "show\n") << completion.err;
+}
+
+}  // namespace
+
+#endif  // KPRESET_PATH

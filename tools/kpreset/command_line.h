@@ -1,0 +1,23 @@
+// The command line's conventions: usage errors start with "kpreset:", a mistyped command gets the
+// nearest one suggested, and `help [COMMAND]` prints the help of the tool or of one command.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <optional>
+#include <string>
+
+namespace kpreset {
+
+/// Exit code for a command line that does not parse (sysexits' EX_USAGE), apart from the commands' own.
+constexpr int kExitUsage = 64;
+
+/// Makes CLI11's parse errors read "kpreset: ..." with a pointer to the command's --help.
+void UseToolUsageMessages(CLI::App& app);
+/// Checks the command word before CLI11 parses the rest: a missing, unknown or misspelt command, or an
+/// unknown option in its place, is reported with the nearest command. The exit code to end with, or
+/// nothing when the command line may be parsed.
+std::optional<int> CheckCommandWord(const CLI::App& app, int argc, const char* const* argv);
+/// `help`: the tool's help for an empty `topic`, else the help of the command it names.
+int RunHelp(const CLI::App& app, const std::string& topic);
+
+}  // namespace kpreset
