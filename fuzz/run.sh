@@ -12,7 +12,7 @@ dir=${KXML_FUZZ_BUILD_DIR:-$root/build-fuzz}
 KXML_WITH_FUZZ=1 "$root/scripts/install-deps.sh"
 
 targets=("$@")
-if [[ ${#targets[@]} -eq 0 ]]; then targets=(fuzz_load_buffer fuzz_property_element fuzz_preset_json); fi
+if [[ ${#targets[@]} -eq 0 ]]; then targets=(fuzz_load_buffer fuzz_property_element fuzz_preset_json fuzz_preset_check); fi
 
 # Only the targets are built: clang links the sanitizer runtime into executables, so the shared plug-in,
 # linked with --no-undefined, cannot be linked in this configuration and is not needed.

@@ -459,6 +459,33 @@ TEST(KpresetCheck, HostileFileIsUnreadableNotACrash) {
   EXPECT_TRUE(Contains(run.out, hostile + ":")) << run.out;
 }
 
+// A UTF-16 file can hold a lone surrogate, which the parser passes on or quotes in its message; the
+// check goes on to the next file and the summary.
+TEST(KpresetCheck, ALoneSurrogateEndsNoCheck) {
+  TempDir dir;
+  const std::string loneInName = dir.File("name.kpreset");
+  const std::string loneInDeclaration = dir.File("declaration.kpreset");
+  const std::string valid = dir.File("valid.kpreset");
+  auto utf16 = [](const std::u16string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (char16_t unit : text) bytes += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    return bytes;
+  };
+  std::u16string name(kValid.begin(), kValid.end());
+  name.insert(name.find(u"Name=\"N") + 7, 1, char16_t{0xD800});
+  ktest::WriteFile(loneInName, utf16(name));
+  ktest::WriteFile(loneInDeclaration, utf16(u"<?xml version=\"1\xD800\"?><KestrunePresetFile/>"));
+  ktest::WriteFile(valid, ktest::Utf16LeWithBom(kValid));
+  const ProcessResult run = Kpreset({"check", loneInName, loneInDeclaration, valid});
+  EXPECT_EQ(run.exitCode, 2) << run.out << run.err;
+  EXPECT_EQ(Findings(run, loneInName), std::vector<std::string>{}) << run.out;
+  EXPECT_TRUE(
+      Contains(run.out, loneInDeclaration + ":1:19: error: not well-formed XML: unsupported XML version"))
+      << run.out;
+  EXPECT_EQ(Lines(run.out).back().rfind("3 files checked: 2 valid, 0 invalid, 1 unreadable", 0), 0u)
+      << run.out;
+}
+
 TEST(KpresetCheck, ProgressLineOnlyOnATerminal) {
   TempDir dir;
   for (int i = 0; i < 25; ++i)

@@ -29,7 +29,22 @@ namespace {
 
 using namespace xercesc;
 
-std::string Utf8(const XMLCh* text) { return text == nullptr ? std::string() : ToUtf8(std::u16string(text)); }
+// Names, values and parser messages in UTF-8. A lone surrogate, which a UTF-16 file can hold and the
+// parser passes on (or quotes in its message), becomes U+FFFD instead of ending the check.
+std::string Utf8(const XMLCh* text) {
+  if (text == nullptr) return {};
+  std::u16string units(text);
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const bool high = units[i] >= 0xD800 && units[i] <= 0xDBFF;
+    const bool low = units[i] >= 0xDC00 && units[i] <= 0xDFFF;
+    if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+      ++i;
+    } else if (high || low) {
+      units[i] = u'\uFFFD';
+    }
+  }
+  return ToUtf8(units);
+}
 
 struct OpenElement {
   std::size_t node;

@@ -1,10 +1,8 @@
 // Lines end at LF, CR LF or a lone CR, as XML reads them; columns count UTF-16 units from 1.
 #include "source_text.h"
 
-#include <xercesc/util/TransService.hpp>
-#include <xercesc/util/XMLException.hpp>
-
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "text.h"
@@ -32,30 +30,68 @@ std::string DeclaredEncoding(const std::string& bytes) {
   return close == std::string::npos ? "UTF-8" : head.substr(open + 1, close - open - 1);
 }
 
+std::u16string DecodeUtf16(const std::string& bytes, std::size_t from, bool bigEndian) {
+  std::u16string text;
+  text.reserve((bytes.size() - from) / 2);
+  for (std::size_t i = from; i + 1 < bytes.size(); i += 2) {
+    const auto first = static_cast<unsigned char>(bytes[i]);
+    const auto second = static_cast<unsigned char>(bytes[i + 1]);
+    text.push_back(static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first));
+  }
+  return text;
+}
+
+// A malformed sequence becomes one U+FFFD per byte; the parser refuses such a file anyway.
+std::u16string DecodeUtf8(const std::string& bytes, std::size_t from) {
+  std::u16string text;
+  text.reserve(bytes.size() - from);
+  for (std::size_t i = from; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const std::size_t length = lead < 0x80           ? 1
+                               : (lead >> 5) == 0x6  ? 2
+                               : (lead >> 4) == 0xE  ? 3
+                               : (lead >> 3) == 0x1E ? 4
+                                                     : 0;
+    bool valid = length != 0 && i + length <= bytes.size();
+    char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    for (std::size_t k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(bytes[i + k]);
+      valid = (next & 0xC0) == 0x80;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (!valid) {
+      text.push_back(u'\uFFFD');
+      ++i;
+      continue;
+    }
+    if (code >= 0x10000) {
+      code -= 0x10000;
+      text.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+      text.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+    } else {
+      text.push_back(static_cast<char16_t>(code));
+    }
+    i += length;
+  }
+  return text;
+}
+
+// Decoded here rather than by a transcoder, which must not see hostile bytes under any name a
+// declaration gives. Encodings other than UTF-8 and UTF-16 are taken a byte per character, which is
+// right for the single-byte ones; for any other the places do not match and fall back to the parser's.
 std::u16string Decode(const std::string& bytes) {
-  std::string encoding;
-  std::size_t skip = 0;
-  if (StartsWith(bytes, "\xFF\xFE", 2)) {
-    encoding = "UTF-16LE", skip = 2;
-  } else if (StartsWith(bytes, "\xFE\xFF", 2)) {
-    encoding = "UTF-16BE", skip = 2;
-  } else if (StartsWith(bytes, "\xEF\xBB\xBF", 3)) {
-    encoding = "UTF-8", skip = 3;
-  } else if (StartsWith(bytes, "<\0", 2)) {
-    encoding = "UTF-16LE";
-  } else if (StartsWith(bytes, "\0<", 2)) {
-    encoding = "UTF-16BE";
-  } else {
-    encoding = DeclaredEncoding(bytes);
-  }
-  if (bytes.size() <= skip) return {};
-  try {
-    xercesc::TranscodeFromStr text(reinterpret_cast<const XMLByte*>(bytes.data()) + skip, bytes.size() - skip,
-                                   encoding.c_str());
-    return std::u16string(text.str(), text.length());
-  } catch (const xercesc::XMLException&) {
-    return {};
-  }
+  if (StartsWith(bytes, "\xFF\xFE", 2)) return DecodeUtf16(bytes, 2, false);
+  if (StartsWith(bytes, "\xFE\xFF", 2)) return DecodeUtf16(bytes, 2, true);
+  if (StartsWith(bytes, "\xEF\xBB\xBF", 3)) return DecodeUtf8(bytes, 3);
+  if (StartsWith(bytes, "<\0", 2)) return DecodeUtf16(bytes, 0, false);
+  if (StartsWith(bytes, "\0<", 2)) return DecodeUtf16(bytes, 0, true);
+  std::string encoding = DeclaredEncoding(bytes);
+  for (char& c : encoding) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (encoding == "UTF-8" || encoding == "UTF8") return DecodeUtf8(bytes, 0);
+  std::u16string text;
+  text.reserve(bytes.size());
+  for (char c : bytes) text.push_back(static_cast<unsigned char>(c));
+  return text;
 }
 
 }  // namespace
