@@ -26,7 +26,7 @@ constexpr int kNameAttempts = 32;
 constexpr std::size_t kRandomLength = 6;
 constexpr char kLeftoverPrefix[] = ".kpreset-";
 
-int CreateFlags() { return O_WRONLY | O_CLOEXEC; }
+constexpr int kWriteFlags = O_WRONLY | O_CLOEXEC;
 
 // The new files of one target share a prefix, so a later save of it finds what a killed one left and
 // leaves the files of other targets to their own saves. The hash only keeps the name short.
@@ -153,7 +153,7 @@ void KFileReplacement::Open(const std::string& path, KNewFile form) {
 // The unnamed form is created with the usual mode so that the mode a new target gets (umask, default
 // ACLs) can be read off it, and made private before a byte is written; nobody can open it meanwhile.
 bool KFileReplacement::OpenUnnamed() {
-  KDescriptor file(::openat(m_target.folder.Get(), ".", O_TMPFILE | CreateFlags(), kNewFileMode));
+  KDescriptor file(::openat(m_target.folder.Get(), ".", O_TMPFILE | kWriteFlags, kNewFileMode));
   if (!file.Valid()) {
     // Only a file system without unnamed files sends us to the named form; other errors are final.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) Fail(errno);
@@ -179,7 +179,7 @@ bool KFileReplacement::OpenNamed() {
     // and being able to remove it.
     m_temporary = prefix + RandomPart();
     m_file.Reset(::openat(m_target.folder.Get(), m_temporary.c_str(),
-                          O_CREAT | O_EXCL | O_NOFOLLOW | CreateFlags(), kPrivateMode));
+                          O_CREAT | O_EXCL | O_NOFOLLOW | kWriteFlags, kPrivateMode));
     if (m_file.Valid()) break;
     const int error = errno;
     m_temporary.clear();

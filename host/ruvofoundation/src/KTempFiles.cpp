@@ -201,7 +201,7 @@ void RemoveOwnFolders() {
 // When the shared name is taken by something we must not use (anyone can create it first), this process
 // makes a folder of its own and keeps using it, so that temporary files and the files written beside
 // them stay in one folder; it is removed at exit, or by a later process when this one was killed.
-Descriptor OwnFallbackFolder(ProcessState& state, Descriptor& base, const std::string& basePath,
+Descriptor OwnFallbackFolder(ProcessState& state, const Descriptor& base, const std::string& basePath,
                              const std::string& sharedName, std::string& name) {
   for (const OwnFolder& own : state.ownFolders) {
     if (own.basePath != basePath) continue;
