@@ -20,26 +20,6 @@ namespace {
   __builtin_trap();
 }
 
-// Whether the JSON text (as the JSON writer puts it) holds a character that XML 1.0 cannot carry: a C0
-// control other than tab, line feed and carriage return, or U+FFFE / U+FFFF. The setters take such texts,
-// and the save then fails, which is reported; for any other preset a failed save is a fault.
-bool HasTextXmlCannotCarry(const std::string& json) {
-  for (std::size_t i = 0; i + 1 < json.size(); ++i) {
-    if (json[i] == '\\') {
-      const char next = json[i + 1];
-      if (next == 'b' || next == 'f') return true;
-      if (next == 'u' && json.compare(i + 2, 2, "00") == 0 && i + 5 < json.size()) {
-        const int code = std::stoi(json.substr(i + 4, 2), nullptr, 16);
-        if (code < 0x20 && code != 0x09 && code != 0x0A && code != 0x0D) return true;
-      }
-      ++i;  // the escaped character is not an escape of its own
-    } else if (json.compare(i, 3, "\xEF\xBF\xBE") == 0 || json.compare(i, 3, "\xEF\xBF\xBF") == 0) {
-      return true;
-    }
-  }
-  return false;
-}
-
 void Build(const kpreset::Preset& preset, const std::string& json) {
   kfuzz::KFuzzHost& host = kfuzz::KFuzzHost::Get();
   auto reader = host.NewReader();
@@ -50,8 +30,8 @@ void Build(const kpreset::Preset& preset, const std::string& json) {
   }
   ktest::SinkDouble sink;
   const KResult saved = reader->SavePresetToStream(&sink);
-  if ((Failed(saved) || sink.received.empty()) && !HasTextXmlCannotCarry(json))
-    Fail("a built preset does not save", json);
+  // The setters refuse every text a file cannot carry, so whatever they took saves.
+  if (Failed(saved) || sink.received.empty()) Fail("a built preset does not save", json);
 }
 
 }  // namespace
