@@ -142,10 +142,16 @@ TEST(XmlTextSave, ALoadedXml11PresetSavesAgainAsXml11) {
   KComPtr<Reader> reader = NewReader();
   ASSERT_EQ(ktest::LoadXml(reader.Get(), dir, kXml11Preset), ResultOk);
   const ktest::KWalkTally loaded = ktest::WalkPreset(*reader.Get());
-  // What no 1.1 file keeps is refused, U+0085 included, which a 1.0 file would keep.
+  // What no 1.1 file keeps is refused, U+0085 included, which a 1.0 file would keep; a refused vault
+  // is taken out of the loaded document again.
+  const std::string before = ktest::SaveToXml(reader.Get(), dir);
   EXPECT_EQ(reader->SetPresetName(u"bell \x07"), ErrorFailure);
   EXPECT_EQ(reader->SetPresetComments(u"next\x85line"), ErrorFailure);
+  CKPropertyVault versioned(nullptr);
+  ASSERT_EQ(versioned.SetVaultVersion(u"v\x85"), ResultOk);
+  EXPECT_EQ(reader->SetWriterPreferences(&versioned), ErrorFailure);
   const std::string saved = ktest::SaveToXml(reader.Get(), dir);
+  EXPECT_EQ(saved, before);
   EXPECT_EQ(saved.rfind("<?xml version=\"1.1\"", 0), 0u) << saved;
 
   KComPtr<Reader> again = NewReader();
