@@ -288,6 +288,47 @@ TEST(KpresetOutput, LongAndNonUtf8NamesAreTheUsersNames) {
                                                            fs::path(longName).filename().string()}));
 }
 
+// ---- running out of memory ----------------------------------------------------------------------
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;  // the sanitizers reserve more address space than any limit leaves
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// A large preset read under address-space limits from tight to roomy: wherever the memory runs out (the
+// load, the tool's own work), the message says so, and nothing ends in a crash or another diagnosis.
+TEST(KpresetMemory, RunningOutOfMemorySaysSo) {
+  if (kSanitized) GTEST_SKIP() << "address-space limits do not apply under the sanitizers";
+  TempDir dir;
+  std::string body =
+      "<KestrunePresetFile xmlns=\"x-schema:KestrunePresetSchema.xml\"><Header Name=\"N\" Version=\"1\" "
+      "WriterFormatName=\"W\"/><WriterPreferences><PropertyVault Version=\"1\">";
+  for (int i = 0; i < 20000; ++i)
+    body += "<Property Data=\"" + std::string(1000, 'x') + "\" Flags=\"1\" ID=\"" + std::to_string(i) +
+            "\" Name=\"P" + std::to_string(i) + "\" Size=\"4\" Type=\"KDataType_WSTRING\"/>";
+  body += "</PropertyVault></WriterPreferences><MediaList/><Muxer/></KestrunePresetFile>";
+  const std::string preset = dir.File("large.kpreset");
+  ktest::WriteFile(preset, ktest::Utf16LeWithBom(body));
+  int outOfMemory = 0;
+  for (const int limit : {90000, 130000, 200000}) {
+    for (const std::string& input : {ShellQuoted(preset), "- < " + ShellQuoted(preset)}) {
+      const ProcessResult run =
+          KpresetScript("ulimit -v " + std::to_string(limit) + "; \"$K\" show " + input + " > /dev/null");
+      if (Contains(run.err, "error while loading shared libraries")) continue;  // too tight to start
+      const std::string where = "limit " + std::to_string(limit) + " KiB, show " + input + ": ";
+      if (run.exitCode == 0) continue;
+      EXPECT_EQ(run.exitCode, 1) << where << run.err;
+      EXPECT_TRUE(run.err.rfind("kpreset: ", 0) == 0 && Contains(run.err, "out of memory\n"))
+          << where << run.err;
+      EXPECT_FALSE(Contains(run.err, "not a preset")) << where << run.err;
+      EXPECT_FALSE(Contains(run.err, "unexpected failure")) << where << run.err;
+      outOfMemory += Contains(run.err, "out of memory") ? 1 : 0;
+    }
+  }
+  EXPECT_GT(outOfMemory, 0) << "no limit made the tool run out of memory";
+}
+
 }  // namespace
 
 #endif  // KPRESET_PATH

@@ -1,4 +1,6 @@
 // kpreset: shows, converts, compares and checks preset files through the plug-in, as a host does.
+#include <xercesc/framework/MemoryManager.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLException.hpp>
 
@@ -152,6 +154,8 @@ int main(int argc, char** argv) {
     ReportError(error.what());
     return error.exitCode();
   } catch (const std::bad_alloc&) {
+    ReportError("out of memory");
+  } catch (const xercesc::OutOfMemoryException&) {  // the tool's own use of Xerces-C
     ReportError("out of memory");
   } catch (const xercesc::XMLException&) {
     ReportError("the XML library cannot start");
