@@ -21,23 +21,17 @@ TEST(KpresetCheck, NotBuilt) { GTEST_SKIP() << "kpreset is not part of this buil
 
 #else
 
+#include "support/KKpresetRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using ktest::Contains;
+using ktest::Kpreset;
+using ktest::KpresetScript;
 using ktest::ProcessResult;
+using ktest::ShellQuoted;
 using ktest::TempDir;
-
-// A sanitizer's report fails the test even where the command is expected to fail anyway.
-ProcessResult Kpreset(const std::vector<std::string>& args) {
-  ProcessResult run = ktest::RunProcess(KPRESET_PATH, args);
-  EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
-  EXPECT_EQ(run.err.find("runtime error:"), std::string::npos) << run.err;
-  return run;
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 // A complete preset on one line; the cases below change one piece of it.
 const std::string kValid =
@@ -484,6 +478,21 @@ TEST(KpresetCheck, ALoneSurrogateEndsNoCheck) {
       << run.out;
   EXPECT_EQ(Lines(run.out).back().rfind("3 files checked: 2 valid, 0 invalid, 1 unreadable", 0), 0u)
       << run.out;
+}
+
+// A declaration whose encoding name is a long run of non-ASCII bytes is no encoding: check reports the
+// file unreadable, and show refuses it from standard input (where the tool decodes it) without a crash.
+TEST(KpresetCheck, ADeclarationNamingNoEncodingIsRefusedNotACrash) {
+  TempDir dir;
+  const std::string file = dir.File("encoding.kpreset");
+  ktest::WriteFile(file,
+                   "<?xml version=\"1.0\" encoding=\"" + std::string(60, '\xC5') + "UTF-8\"?>" + kValid);
+  const ProcessResult check = Kpreset({"check", file});
+  EXPECT_EQ(check.exitCode, 2) << check.out << check.err;
+  EXPECT_TRUE(Contains(check.out, file + ":")) << check.out;
+  const ProcessResult show = KpresetScript("\"$K\" show - < " + ShellQuoted(file));
+  EXPECT_EQ(show.exitCode, 1) << show.err;
+  EXPECT_TRUE(Contains(show.err, "names no encoding")) << show.err;
 }
 
 TEST(KpresetCheck, ProgressLineOnlyOnATerminal) {

@@ -29,6 +29,14 @@ bool NamesWideEncoding(const std::string& name) {
   return StartsWith(upper, "UTF-16") || StartsWith(upper, "UCS-2") || StartsWith(upper, "ISO-10646-UCS-2");
 }
 
+bool IsEncodingName(const std::string& name) {
+  if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0]))) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x80 && (std::isalnum(byte) || c == '.' || c == '_' || c == '-');
+  });
+}
+
 // The declaration's characters as ASCII, whatever the width of the bytes.
 std::string DeclarationView(const std::string& bytes, const XmlEncoding& encoding) {
   std::string view;
@@ -139,6 +147,9 @@ std::u16string DecodeXml(const std::string& bytes, const XmlEncoding& encoding) 
     // A declaration that names UTF-16 on 8-bit bytes is read as UTF-8, as the parser does.
     const std::string name =
         encoding.declared.empty() || NamesWideEncoding(encoding.declared) ? "UTF-8" : encoding.declared;
+    // The transcoder service overruns its stack on some names that are no encoding name at all (long
+    // runs of non-ASCII bytes); XML's encoding names are ASCII letters, digits, '.', '_' and '-'.
+    if (!IsEncodingName(name)) throw ToolError("its declaration names no encoding: \"" + name + "\"");
     try {
       xercesc::TranscodeFromStr wide(reinterpret_cast<const XMLByte*>(bytes.data()) + encoding.bomLength,
                                      bytes.size() - encoding.bomLength, name.c_str());

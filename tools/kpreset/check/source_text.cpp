@@ -3,32 +3,15 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 #include "text.h"
 #include "tool_error.h"
+#include "xml_encoding.h"
 
 namespace kpreset {
 namespace {
 
 bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
-
-bool StartsWith(const std::string& bytes, const char* prefix, std::size_t length) {
-  return bytes.size() >= length && std::memcmp(bytes.data(), prefix, length) == 0;
-}
-
-// The encoding a declaration names, read as ASCII; UTF-8 without one.
-std::string DeclaredEncoding(const std::string& bytes) {
-  const std::string head = bytes.substr(0, std::min<std::size_t>(bytes.size(), 200));
-  if (head.rfind("<?xml", 0) != 0) return "UTF-8";
-  const std::size_t end = head.find("?>");
-  const std::size_t at = head.find("encoding");
-  if (at == std::string::npos || (end != std::string::npos && at > end)) return "UTF-8";
-  const std::size_t open = head.find_first_of("'\"", at);
-  if (open == std::string::npos) return "UTF-8";
-  const std::size_t close = head.find(head[open], open + 1);
-  return close == std::string::npos ? "UTF-8" : head.substr(open + 1, close - open - 1);
-}
 
 std::u16string DecodeUtf16(const std::string& bytes, std::size_t from, bool bigEndian) {
   std::u16string text;
@@ -80,14 +63,12 @@ std::u16string DecodeUtf8(const std::string& bytes, std::size_t from) {
 // declaration gives. Encodings other than UTF-8 and UTF-16 are taken a byte per character, which is
 // right for the single-byte ones; for any other the places do not match and fall back to the parser's.
 std::u16string Decode(const std::string& bytes) {
-  if (StartsWith(bytes, "\xFF\xFE", 2)) return DecodeUtf16(bytes, 2, false);
-  if (StartsWith(bytes, "\xFE\xFF", 2)) return DecodeUtf16(bytes, 2, true);
-  if (StartsWith(bytes, "\xEF\xBB\xBF", 3)) return DecodeUtf8(bytes, 3);
-  if (StartsWith(bytes, "<\0", 2)) return DecodeUtf16(bytes, 0, false);
-  if (StartsWith(bytes, "\0<", 2)) return DecodeUtf16(bytes, 0, true);
-  std::string encoding = DeclaredEncoding(bytes);
-  for (char& c : encoding) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (encoding == "UTF-8" || encoding == "UTF8") return DecodeUtf8(bytes, 0);
+  const XmlEncoding encoding = FindXmlEncoding(bytes);
+  if (encoding.wide) return DecodeUtf16(bytes, encoding.bomLength, encoding.bigEndian);
+  std::string name = encoding.declared;
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (name.empty() || name == "UTF-8" || name == "UTF8" || encoding.bomLength != 0)
+    return DecodeUtf8(bytes, encoding.bomLength);
   std::u16string text;
   text.reserve(bytes.size());
   for (char c : bytes) text.push_back(static_cast<unsigned char>(c));
