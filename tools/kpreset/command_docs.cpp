@@ -80,6 +80,20 @@ std::string OptionItem(const CLI::Option& option) {
   return item + "\n" + Troff(option.get_description()) + "\n";
 }
 
+// The footer's exit codes and examples, as sections of their own.
+std::string FooterSections(const CLI::App& command) {
+  std::string sections;
+  for (const auto& line : FooterLines(command, kExitPrefix))
+    sections += ".SH EXIT STATUS\n" + Troff(line) + "\n";
+  const auto examples = FooterLines(command, kExamplePrefix);
+  if (!examples.empty()) {
+    sections += ".SH EXAMPLE\n.nf\n";
+    for (const auto& example : examples) sections += Troff(example) + "\n";
+    sections += ".fi\n";
+  }
+  return sections;
+}
+
 std::string CommandPage(const CLI::App& app, const CLI::App& command, const std::string& version) {
   const std::string name = app.get_name() + "-" + command.get_name();
   std::string page = ManHeader(name, version);
@@ -108,13 +122,7 @@ std::string CommandPage(const CLI::App& app, const CLI::App& command, const std:
   page += ".SH OPTIONS\n";
   for (const CLI::Option* option : OptionsOf(command))
     if (!option->get_positional()) page += OptionItem(*option);
-  for (const auto& line : FooterLines(command, kExitPrefix)) page += ".SH EXIT STATUS\n" + Troff(line) + "\n";
-  const auto examples = FooterLines(command, kExamplePrefix);
-  if (!examples.empty()) {
-    page += ".SH EXAMPLE\n.nf\n";
-    for (const auto& example : examples) page += Troff(example) + "\n";
-    page += ".fi\n";
-  }
+  page += FooterSections(command);
   page += ".SH SEE ALSO\n.BR " + app.get_name() + " (1)\n";
   return page;
 }
@@ -125,11 +133,12 @@ std::string MainPage(const CLI::App& app, const std::string& version) {
   page += ".SH SYNOPSIS\n.B " + app.get_name() + "\n\\fICOMMAND\\fR [\\fIARGUMENTS\\fR]\n.br\n.B " +
           app.get_name() + "\n\\-\\-version | \\-\\-help\n";
   page += ".SH DESCRIPTION\n" + Troff(app.get_description()) + "\n";
+  for (const auto& line : FooterLines(app, nullptr)) page += ".PP\n" + Troff(line) + "\n";
   page += ".SH COMMANDS\n";
   for (const CLI::App* command : VisibleCommands(app))
     page += ".TP\n.B " + Troff(command->get_name()) + "\n" + Troff(command->get_description()) +
             "; see\n.BR " + app.get_name() + "\\-" + Troff(command->get_name()) + " (1).\n";
-  for (const auto& line : Lines(app.get_footer())) page += ".PP\n" + Troff(line) + "\n";
+  page += FooterSections(app);
   page += ".SH SEE ALSO\n";
   const auto commands = VisibleCommands(app);
   for (std::size_t i = 0; i < commands.size(); ++i)

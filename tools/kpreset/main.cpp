@@ -27,8 +27,9 @@ class XercesSession {
   XercesSession& operator=(const XercesSession&) = delete;
 };
 
+// One line per paragraph: the manual pages are made from it too.
 constexpr const char* kFooter =
-    "Exit codes: 0 success; 1 failure (bad input, presets differ, invalid preset); 2 unreadable input\n"
+    "Exit codes: 0 success; 1 failure (bad input, presets differ, invalid preset); 2 unreadable input "
     "(check, diff); 64 bad command line. Run 'kpreset help COMMAND' for a command's options.\n"
     "Example: kpreset show web-video.kpreset";
 
