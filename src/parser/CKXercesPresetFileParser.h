@@ -8,6 +8,8 @@
 
 #include "IKPresetFileParser4.h"
 #include "KObjectLock.h"
+#include "support/KXercesOwned.h"
+#include "support/KXercesRuntime.h"
 
 namespace Kestrune {
 
@@ -113,10 +115,18 @@ class CKXercesPresetFileParser : public IKPresetFileParser4 {
   /// Whether the header states a preset version, without which no `Property` element is read.
   bool HasPresetVersion();
 
+  /// The step every building operation starts with: EnsureDocument with the namespace of the documents
+  /// the library builds. ResultOk, or the failure that ends the operation.
+  KResult EnsurePresetDocument();
+
   /// How many XML-library start-ups this object holds (0 or 1).
-  std::int32_t XmlStartCount() const { return m_xmlStartCount; }
+  std::int32_t XmlStartCount() const { return m_xmlStartup.Held() ? 1 : 0; }
 
  private:
+  /// Where the document the reader holds comes from. A loaded document is read through the sections
+  /// cached at load only; the building operations add to a built one through its root.
+  enum class KDocumentSource { None, Loaded, Built };
+
   // Document life cycle (document source files).
   void ReleaseDocument();
   bool EnsureImplementation();
@@ -125,13 +135,17 @@ class CKXercesPresetFileParser : public IKPresetFileParser4 {
   /// Serializes the document into `target` with the save's settings; a null target only checks that a
   /// serializer can be made.
   KResult Serialize(xercesc::XMLFormatTarget* target);
+  KDocumentSource Source() const;
+  /// The root of the document this reader built; null for a loaded document or none.
+  xercesc::DOMElement* BuiltRoot() const;
 
-  // Fields. The cached section elements, the root and the Media list point into the document.
-  xercesc::DOMLSParser* m_parser = nullptr;
-  xercesc::DOMImplementation* m_implementation = nullptr;
-  xercesc::DOMDocument* m_document = nullptr;
-  bool m_ownsDocument = false;  // true for a document EnsureDocument created
-  xercesc::DOMElement* m_root = nullptr;
+  // Fields. The XML library's start-up comes first so that it is given back only after the documents.
+  // The cached section elements and the Media list point into the document.
+  KXercesStartup m_xmlStartup;
+  xercesc::DOMImplementation* m_implementation = nullptr;  // the library's own
+  KXercesOwned<xercesc::DOMLSParser> m_parser;             // the last load's; owns the document it parsed
+  KXercesOwned<xercesc::DOMDocument> m_builtDocument;      // the skeleton EnsureDocument created
+  xercesc::DOMDocument* m_document = nullptr;              // the loaded or the built one
   xercesc::DOMElement* m_header = nullptr;
   xercesc::DOMElement* m_writerPreferences = nullptr;
   xercesc::DOMElement* m_muxer = nullptr;
@@ -142,7 +156,6 @@ class CKXercesPresetFileParser : public IKPresetFileParser4 {
   std::vector<xercesc::DOMElement*> m_mediaList;
   IKServicesManager* m_servicesManager = nullptr;
   std::uint32_t m_refCount = 0;
-  std::int32_t m_xmlStartCount = 0;
   ruvo::KObjectLock m_lock;
 };
 

@@ -40,7 +40,7 @@ DOMElement* FirstBuiltMedia(const DOMElement* root) {
 
 DOMElement* NextBuiltMedia(const DOMElement* media) { return MediaAtOrAfter(media->getNextSibling()); }
 
-KMediaMatch FindLiveMedia(DOMElement* root, std::int32_t kind) {
+KMediaMatch FindBuiltMedia(DOMElement* root, std::int32_t kind) {
   if (root == nullptr) return {nullptr, ErrorFailure};
   // Only the MediaList's children: a search of the whole tree would walk every vault built so far.
   std::int32_t running = kind;

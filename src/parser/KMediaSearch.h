@@ -31,7 +31,7 @@ xercesc::DOMElement* NextBuiltMedia(const xercesc::DOMElement* media);
 /// starts as `kind` and becomes 1 at each "Video", 0 at each "Audio"; the first `Media` at which it
 /// equals `kind` matches, so a first `Media` of no recognised kind matches any request. No root:
 /// ErrorFailure; no `Media` or no match: ErrorBadIndex.
-KMediaMatch FindLiveMedia(xercesc::DOMElement* root, std::int32_t kind);
+KMediaMatch FindBuiltMedia(xercesc::DOMElement* root, std::int32_t kind);
 
 /// The readers' search over the Media list cached at load. Entries without `MediaFormat` are passed over;
 /// reaching the requested kind on an entry of any other text fails. Empty list, that failure or no

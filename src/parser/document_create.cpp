@@ -1,12 +1,12 @@
-// The preset skeleton a new document starts from, and giving a document up.
+// The preset skeleton a new document starts from, which document the reader holds, and giving it up.
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include "KStrings.h"
 #include "format/KPresetFormat.h"
+#include "format/KPresetSchema.h"
 #include "parser/CKXercesPresetFileParser.h"
 #include "support/KGuardedCall.h"
-#include "support/KXercesOwned.h"
 
 using namespace xercesc;
 
@@ -21,17 +21,24 @@ DOMElement* AppendElement(DOMDocument& document, DOMNode& parent, const XMLCh* n
 }  // namespace
 
 void CKXercesPresetFileParser::ReleaseDocument() {
-  if (m_parser != nullptr) {
-    m_parser->release();  // also frees the document it parsed
-    m_parser = nullptr;
-  }
-  if (m_ownsDocument && m_document != nullptr) m_document->release();
+  m_parser.reset();  // also frees the document it parsed
+  m_builtDocument.reset();
   m_document = nullptr;
-  m_ownsDocument = false;
-  m_root = m_header = m_writerPreferences = m_muxer = nullptr;
+  m_header = m_writerPreferences = m_muxer = nullptr;
   m_metaData = m_preFilters = m_filterSettings = m_postEncodeCmds = nullptr;
   m_mediaList.clear();
 }
+
+CKXercesPresetFileParser::KDocumentSource CKXercesPresetFileParser::Source() const {
+  if (m_builtDocument != nullptr) return KDocumentSource::Built;
+  return m_document != nullptr ? KDocumentSource::Loaded : KDocumentSource::None;
+}
+
+DOMElement* CKXercesPresetFileParser::BuiltRoot() const {
+  return m_builtDocument != nullptr ? m_builtDocument->getDocumentElement() : nullptr;
+}
+
+KResult CKXercesPresetFileParser::EnsurePresetDocument() { return EnsureDocument(kSchemaNamespace); }
 
 KResult CKXercesPresetFileParser::EnsureDocument(const char* namespaceValue) {
   if (m_document != nullptr) return ResultOk;
@@ -49,9 +56,8 @@ KResult CKXercesPresetFileParser::EnsureDocument(const char* namespaceValue) {
     AppendElement(*document, *root, PresetElement::kMediaList);
     DOMElement* muxer = AppendElement(*document, *root, PresetElement::kMuxer);
 
-    m_document = document.release();
-    m_ownsDocument = true;
-    m_root = root;
+    m_builtDocument = std::move(document);
+    m_document = m_builtDocument.get();
     m_header = header;
     m_writerPreferences = writerPreferences;
     m_muxer = muxer;

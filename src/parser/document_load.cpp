@@ -8,6 +8,7 @@
 
 #include "format/KPresetFormat.h"
 #include "parser/CKXercesPresetFileParser.h"
+#include "support/KDomParameters.h"
 #include "support/KGuardedCall.h"
 #include "support/KSafeParse.h"
 #include "support/KXercesOwned.h"
@@ -17,6 +18,14 @@ using namespace xercesc;
 namespace Kestrune {
 
 namespace {
+
+// What a load asks of the parser besides the safe-parsing settings; a parser that cannot do one of them
+// loads nothing.
+const KDomSwitch kLoadSettings[] = {
+    {XMLUni::fgDOMNamespaces, true},
+    {XMLUni::fgXercesSchema, true},
+    {XMLUni::fgXercesSchemaFullChecking, true},
+};
 
 // The sections a load caches, found in one preorder walk instead of one deep tag-name list each (every
 // list walks the whole tree for its length): the first element of each name anywhere under the root, and
@@ -81,9 +90,8 @@ KResult CKXercesPresetFileParser::LoadParsed(const char16_t* path, InputSource* 
     KXercesOwned<DOMLSParser> parser(ls->createLSParser(DOMImplementationLS::MODE_SYNCHRONOUS, nullptr,
                                                         XMLPlatformUtils::fgMemoryManager, nullptr));
     DOMConfiguration* config = parser->getDomConfig();
-    config->setParameter(XMLUni::fgDOMNamespaces, true);
-    config->setParameter(XMLUni::fgXercesSchema, true);
-    config->setParameter(XMLUni::fgXercesSchemaFullChecking, true);
+    for (const KDomSwitch& setting : kLoadSettings)
+      if (!SetIfAccepted(*config, setting.name, setting.value)) return ErrorLoadFailed;
 
     DOMDocument* document = nullptr;
     {
@@ -98,10 +106,8 @@ KResult CKXercesPresetFileParser::LoadParsed(const char16_t* path, InputSource* 
     // Everything is looked up before the reader takes it over, so a failure leaves no half-cached state.
     KSectionScan sections(*root);
 
-    m_parser = parser.release();
+    m_parser = std::move(parser);
     m_document = document;  // belongs to the parser
-    m_ownsDocument = false;
-    m_root = nullptr;  // a loaded document is read through the cached sections only
     m_header = sections.header;
     m_writerPreferences = sections.writerPreferences;
     m_mediaList.swap(sections.media);

@@ -3,7 +3,6 @@
 
 #include "format/KNumberText.h"
 #include "format/KPresetFormat.h"
-#include "format/KPresetSchema.h"
 #include "parser/CKXercesPresetFileParser.h"
 #include "parser/KCachedSection.h"
 #include "support/KDomAccess.h"
@@ -100,16 +99,14 @@ KResult CKXercesPresetFileParser::ResetPreFilters() {
 }
 
 KResult CKXercesPresetFileParser::SetPreFiltersState(std::int32_t state) {
-  const KResult ensured = EnsureDocument(kSchemaNamespace);
-  if (Failed(ensured)) return ensured;
-  return SetListState({m_document, m_root, m_preFilters, PresetElement::kPreFilters}, state);
+  if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
+  return SetListState({m_document, BuiltRoot(), m_preFilters, PresetElement::kPreFilters}, state);
 }
 
 KResult CKXercesPresetFileParser::AddPreFilter(std::int32_t id, std::int32_t state) {
-  const KResult ensured = EnsureDocument(kSchemaNamespace);
-  if (Failed(ensured)) return ensured;
-  return AddEntry({m_document, m_root, m_preFilters, PresetElement::kPreFilters}, PresetElement::kPreFilter,
-                  id, &state);
+  if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
+  return AddEntry({m_document, BuiltRoot(), m_preFilters, PresetElement::kPreFilters},
+                  PresetElement::kPreFilter, id, &state);
 }
 
 // ---- Post-encode commands
@@ -132,15 +129,13 @@ KResult CKXercesPresetFileParser::ResetPostEncodeCmds() {
 }
 
 KResult CKXercesPresetFileParser::SetPostEncodeCmdsState(std::int32_t state) {
-  const KResult ensured = EnsureDocument(kSchemaNamespace);
-  if (Failed(ensured)) return ensured;
-  return SetListState({m_document, m_root, m_postEncodeCmds, PresetElement::kPostEncodeCmds}, state);
+  if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
+  return SetListState({m_document, BuiltRoot(), m_postEncodeCmds, PresetElement::kPostEncodeCmds}, state);
 }
 
 KResult CKXercesPresetFileParser::AddPostEncodeCmd(std::int32_t id) {
-  const KResult ensured = EnsureDocument(kSchemaNamespace);
-  if (Failed(ensured)) return ensured;
-  return AddEntry({m_document, m_root, m_postEncodeCmds, PresetElement::kPostEncodeCmds},
+  if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
+  return AddEntry({m_document, BuiltRoot(), m_postEncodeCmds, PresetElement::kPostEncodeCmds},
                   PresetElement::kPostEncodeCmd, id, nullptr);
 }
 

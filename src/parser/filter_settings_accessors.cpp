@@ -7,7 +7,6 @@
 #include "KCropRect.h"
 #include "format/KNumberText.h"
 #include "format/KPresetFormat.h"
-#include "format/KPresetSchema.h"
 #include "parser/CKXercesPresetFileParser.h"
 #include "parser/KCachedSection.h"
 #include "support/KDomAccess.h"
@@ -84,9 +83,9 @@ KResult GetFlagSetting(const DOMElement* settings, const FlagSetting& setting, s
 }  // namespace
 
 KResult CKXercesPresetFileParser::SetDeinterlace(std::uint8_t apply) {
-  if (Failed(EnsureDocument(kSchemaNamespace))) return ErrorFailure;
-  return SetFlagSetting({m_document, m_root, m_filterSettings, PresetElement::kFilterSettings}, kDeinterlace,
-                        apply);
+  if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
+  return SetFlagSetting({m_document, BuiltRoot(), m_filterSettings, PresetElement::kFilterSettings},
+                        kDeinterlace, apply);
 }
 
 KResult CKXercesPresetFileParser::GetDeinterlace(std::uint8_t* apply) {
@@ -94,9 +93,9 @@ KResult CKXercesPresetFileParser::GetDeinterlace(std::uint8_t* apply) {
 }
 
 KResult CKXercesPresetFileParser::SetEmulateVideo(std::uint8_t emulate) {
-  if (Failed(EnsureDocument(kSchemaNamespace))) return ErrorFailure;
-  return SetFlagSetting({m_document, m_root, m_filterSettings, PresetElement::kFilterSettings}, kEmulateVideo,
-                        emulate);
+  if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
+  return SetFlagSetting({m_document, BuiltRoot(), m_filterSettings, PresetElement::kFilterSettings},
+                        kEmulateVideo, emulate);
 }
 
 KResult CKXercesPresetFileParser::GetEmulateVideo(std::uint8_t* emulate) {
@@ -105,9 +104,9 @@ KResult CKXercesPresetFileParser::GetEmulateVideo(std::uint8_t* emulate) {
 
 KResult CKXercesPresetFileParser::SetCrop(std::uint8_t apply, const KCropRect* rect, std::uint8_t zoom) {
   if (rect == nullptr) return ErrorInvalidPointer;
-  if (Failed(EnsureDocument(kSchemaNamespace))) return ErrorFailure;
+  if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
   // The attribute order (rectangle, zoom, apply) is the stored files' order, not the argument order.
-  return AppendSetting({m_document, m_root, m_filterSettings, PresetElement::kFilterSettings},
+  return AppendSetting({m_document, BuiltRoot(), m_filterSettings, PresetElement::kFilterSettings},
                        PresetElement::kCrop, [&](DOMElement* crop) {
                          SetDecimalAttribute(crop, PresetAttribute::kLeft, rect->left);
                          SetDecimalAttribute(crop, PresetAttribute::kTop, rect->top);

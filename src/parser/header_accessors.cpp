@@ -6,7 +6,6 @@
 #include "KCustomData.h"
 #include "KStrings.h"
 #include "format/KPresetFormat.h"
-#include "format/KPresetSchema.h"
 #include "parser/CKXercesPresetFileParser.h"
 #include "support/KDomAccess.h"
 #include "support/KGuardedCall.h"
@@ -61,7 +60,7 @@ KResult GetHeaderText(const DOMElement* header, const HeaderText& text, char16_t
 // has nowhere to take the write, which is a failure and changes nothing.
 template <class Write>
 KResult WriteHeader(CKXercesPresetFileParser& reader, DOMElement* const& header, Write&& write) {
-  if (reader.EnsureDocument(kSchemaNamespace) != ResultOk) return ErrorFailure;
+  if (const KResult made = reader.EnsurePresetDocument(); Failed(made)) return made;
   if (header == nullptr) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     write(*header);
@@ -157,7 +156,7 @@ KResult CKXercesPresetFileParser::GetCustomData(KCustomData** records, std::uint
 
 KResult CKXercesPresetFileParser::SetCustomData(const KCustomData* records, std::uint32_t count) {
   if (records == nullptr && count != 0) return ErrorNullArgument;
-  if (count == 0) return EnsureDocument(kSchemaNamespace) == ResultOk ? ResultOk : ErrorFailure;
+  if (count == 0) return EnsurePresetDocument();
   for (const KCustomData* record = records; record != records + count; ++record)
     if (!FileCarries(m_header, record->m_name) || !FileCarries(m_header, record->m_data)) return ErrorFailure;
   // Entries are always appended after everything the Header holds, earlier entries included.

@@ -5,7 +5,6 @@
 
 #include "format/KMediaFormat.h"
 #include "format/KPresetFormat.h"
-#include "format/KPresetSchema.h"
 #include "parser/CKXercesPresetFileParser.h"
 #include "parser/KMediaSearch.h"
 #include "support/KDomAccess.h"
@@ -26,11 +25,10 @@ KResult CKXercesPresetFileParser::GetMediaCount(std::uint32_t* count) {
 }
 
 KResult CKXercesPresetFileParser::AddMediaEntries(std::uint32_t number) {
-  const KResult ensured = EnsureDocument(kSchemaNamespace);
-  if (Failed(ensured)) return ensured;
-  if (m_root == nullptr) return ErrorFailure;
+  if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
+  if (Source() != KDocumentSource::Built) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    DOMElement* mediaList = BuiltMediaList(m_root);
+    DOMElement* mediaList = BuiltMediaList(BuiltRoot());
     if (mediaList == nullptr) return ErrorFailure;
     for (std::uint32_t i = 0; i < number; ++i) {
       DOMElement* media = CreatePresetElement(m_document, PresetElement::kMedia);
@@ -53,11 +51,10 @@ KResult CKXercesPresetFileParser::GetMediaFormat(std::uint32_t index, std::int32
 }
 
 KResult CKXercesPresetFileParser::SetMediaFormat(std::uint32_t index, std::int32_t kind) {
-  const KResult ensured = EnsureDocument(kSchemaNamespace);
-  if (Failed(ensured)) return ensured;
-  if (m_root == nullptr) return ErrorFailure;
+  if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
+  if (Source() != KDocumentSource::Built) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    DOMElement* media = FirstBuiltMedia(m_root);
+    DOMElement* media = FirstBuiltMedia(BuiltRoot());
     for (std::uint32_t i = 0; i < index && media != nullptr; ++i) media = NextBuiltMedia(media);
     if (media == nullptr) return ErrorBadIndex;
     media->setAttribute(PresetAttribute::kMediaFormat, FormatOfKind(kind, MediaFormatText::kUnknown));
@@ -80,7 +77,7 @@ KResult CKXercesPresetFileParser::GetCodecName(std::int32_t kind, char16_t* buff
 KResult CKXercesPresetFileParser::SetCodecName(std::int32_t kind, const char16_t* name) {
   if (name == nullptr || !FileCarries(m_document, name)) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    const KMediaMatch match = FindLiveMedia(m_root, kind);
+    const KMediaMatch match = FindBuiltMedia(BuiltRoot(), kind);
     if (match.media == nullptr) return match.result;
     DOMElement* codec = CreatePresetElement(m_document, PresetElement::kCodecInfo);
     codec->setAttribute(PresetAttribute::kName, name);

@@ -5,7 +5,6 @@
 #include "IKServicesManager.h"
 #include "parser/CKXercesPresetFileParser.h"
 #include "support/KGuardedCall.h"
-#include "support/KXercesRuntime.h"
 
 namespace Kestrune {
 
@@ -25,15 +24,11 @@ CKXercesPresetFileParser::CKXercesPresetFileParser(IKServicesManager* servicesMa
   m_refCount = 1;
 }
 
+// The document goes before the XML library's start-up, by the order of the fields.
 CKXercesPresetFileParser::~CKXercesPresetFileParser() {
-  ReleaseDocument();
   if (m_servicesManager != nullptr) {
     m_servicesManager->Release();
     m_servicesManager = nullptr;
-  }
-  if (m_xmlStartCount != 0) {
-    KXercesRuntime::Stop();
-    --m_xmlStartCount;
   }
 }
 
@@ -65,21 +60,14 @@ std::uint32_t CKXercesPresetFileParser::Release() {
 KResult CKXercesPresetFileParser::Initialize() {
   ReleaseDocument();
   m_implementation = nullptr;
-  if (m_xmlStartCount != 0) {
-    KXercesRuntime::Stop();
-    --m_xmlStartCount;
-  }
-  if (KXercesRuntime::Start()) {
-    ++m_xmlStartCount;
-    EnsureImplementation();
-  }
+  if (m_xmlStartup.Restart()) EnsureImplementation();
   // A missing DOM implementation shows up as the failure of the operation that needs it.
   return ResultOk;
 }
 
 bool CKXercesPresetFileParser::EnsureImplementation() {
   if (m_implementation != nullptr) return true;
-  if (m_xmlStartCount == 0) return false;  // the XML library is not started by this reader
+  if (!m_xmlStartup.Held()) return false;  // the XML library is not started by this reader
   GuardedCall(ErrorFailure, [&] {
     XMLCh* feature = xercesc::XMLString::transcode("LS");
     m_implementation = xercesc::DOMImplementationRegistry::getDOMImplementation(feature);

@@ -8,7 +8,6 @@
 #include "format/KMediaFormat.h"
 #include "format/KMetaDataLayout.h"
 #include "format/KPresetFormat.h"
-#include "format/KPresetSchema.h"
 #include "parser/CKXercesPresetFileParser.h"
 #include "parser/KMediaSearch.h"
 #include "properties/KVaultTransfer.h"
@@ -193,7 +192,7 @@ KResult CKXercesPresetFileParser::GetMetaData(CKPropertyVault** standard, CKProp
 KResult CKXercesPresetFileParser::SetWriterPreferences(CKPropertyVault* vault) {
   if (vault == nullptr) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    if (const KResult made = EnsureDocument(kSchemaNamespace); Failed(made)) return made;
+    if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
     if (m_writerPreferences == nullptr) return ErrorFailure;
     return WriteVault(m_writerPreferences, *vault, kWriterPreferences);
   });
@@ -202,8 +201,8 @@ KResult CKXercesPresetFileParser::SetWriterPreferences(CKPropertyVault* vault) {
 KResult CKXercesPresetFileParser::SetMediaProperties(std::int32_t kind, CKPropertyVault* vault) {
   if (vault == nullptr) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    if (const KResult made = EnsureDocument(kSchemaNamespace); Failed(made)) return made;
-    const KMediaMatch match = FindLiveMedia(m_root, kind);
+    if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
+    const KMediaMatch match = FindBuiltMedia(BuiltRoot(), kind);
     if (match.media == nullptr) return match.result;
     return WriteVault(match.media, *vault, kMediaProperties);
   });
@@ -212,7 +211,7 @@ KResult CKXercesPresetFileParser::SetMediaProperties(std::int32_t kind, CKProper
 KResult CKXercesPresetFileParser::SetCodecProperties(std::int32_t kind, CKPropertyVault* vault) {
   if (vault == nullptr) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    const KMediaMatch match = FindLiveMedia(m_root, kind);
+    const KMediaMatch match = FindBuiltMedia(BuiltRoot(), kind);
     if (match.media == nullptr) return match.result;
     DOMElement* codec = LastElementChild(match.media);
     if (codec == nullptr) return ErrorBadIndex;
@@ -223,7 +222,7 @@ KResult CKXercesPresetFileParser::SetCodecProperties(std::int32_t kind, CKProper
 KResult CKXercesPresetFileParser::SetMuxerProperties(CKPropertyVault* vault) {
   if (vault == nullptr) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    if (const KResult made = EnsureDocument(kSchemaNamespace); Failed(made)) return made;
+    if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
     if (m_muxer == nullptr) return ErrorFailure;
     return WriteVault(m_muxer, *vault, kMuxerProperties);
   });
@@ -262,12 +261,12 @@ KResult CKXercesPresetFileParser::SetTargetCodecProperties(std::uint32_t index, 
 KResult CKXercesPresetFileParser::SetMetaData(CKPropertyVault* standard, CKPropertyVault* custom) {
   if (standard == nullptr && custom == nullptr) return ErrorInvalidPointer;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    if (const KResult made = EnsureDocument(kSchemaNamespace); Failed(made)) return made;
-    if (m_root == nullptr) return ErrorFailure;
+    if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
+    if (Source() != KDocumentSource::Built) return ErrorFailure;
     // Earlier MetaData elements stay; the reader reads the newest from now on, unless a vault is refused.
     DOMElement* const earlier = m_metaData;
     m_metaData = static_cast<DOMElement*>(
-        m_root->appendChild(CreatePresetElement(m_document, PresetElement::kMetaData)));
+        BuiltRoot()->appendChild(CreatePresetElement(m_document, PresetElement::kMetaData)));
     const bool both = standard != nullptr && custom != nullptr;
     m_metaData->setAttribute(PresetAttribute::kValue,
                              ValueOfLayout({standard != nullptr, custom != nullptr}));
@@ -275,7 +274,7 @@ KResult CKXercesPresetFileParser::SetMetaData(CKPropertyVault* standard, CKPrope
     KResult result = WriteVault(m_metaData, standard != nullptr ? *standard : *custom, kMetaData, &refused);
     if (both && !refused) result = WriteVault(m_metaData, *custom, kMetaData, &refused);
     if (refused) {
-      m_root->removeChild(m_metaData)->release();
+      BuiltRoot()->removeChild(m_metaData)->release();
       m_metaData = earlier;
     }
     return result;

@@ -17,4 +17,29 @@ class KXercesRuntime {
   static std::int64_t ActiveStartups() noexcept;
 };
 
+/// One start-up of the XML library, held by its owner until Stop or its destruction.
+class KXercesStartup {
+ public:
+  KXercesStartup() noexcept = default;
+  ~KXercesStartup() { Stop(); }
+  KXercesStartup(const KXercesStartup&) = delete;
+  KXercesStartup& operator=(const KXercesStartup&) = delete;
+
+  /// Gives back the start-up held, if any, and starts the library again; false when it refused.
+  bool Restart() noexcept {
+    Stop();
+    m_held = KXercesRuntime::Start();
+    return m_held;
+  }
+  /// Gives back the start-up held, if any.
+  void Stop() noexcept {
+    if (m_held) KXercesRuntime::Stop();
+    m_held = false;
+  }
+  bool Held() const noexcept { return m_held; }
+
+ private:
+  bool m_held = false;
+};
+
 }  // namespace Kestrune
