@@ -27,16 +27,16 @@ constexpr std::uint32_t kSavedInPresets = KPropertyFlag_SaveInPreset;
 constexpr std::uint32_t kSavedInMetaData = KPropertyFlag_SaveInPreset | KPropertyFlag_SaveInMetadata;
 
 // clang-format off
-//                                       0x10 out  required flags                      attach               result
-constexpr KVaultRule kWriterPreferences{ true,     0,                                  KAttach::Always,     KVaultResult::Mapped};
-constexpr KVaultRule kMediaProperties  { false,    kSavedInPresets,                    KAttach::Always,     KVaultResult::Mapped};
-constexpr KVaultRule kCodecProperties  { false,    kSavedInPresets,                    KAttach::OnSuccess,  KVaultResult::Raw};
-constexpr KVaultRule kMuxerProperties  { false,    kSavedInPresets,                    KAttach::OnSuccess,  KVaultResult::Mapped};
-constexpr KVaultRule kTargetProperties { false,    kSavedInPresets,                    KAttach::OnSuccess,  KVaultResult::Raw};
-constexpr KVaultRule kMetaData         { false,    kSavedInMetaData,                   KAttach::Always,     KVaultResult::Mapped};
-constexpr KVaultRule kPreFilter        { false,    kSavedInPresets,                    KAttach::OnSuccess,  KVaultResult::Raw};
-constexpr KVaultRule kTargetCodec      { false,    kSavedInPresets,                    KAttach::OnSuccess,  KVaultResult::Raw};
-constexpr KVaultRule kPostEncodeCmd    { true,     kSavedInPresets,                    KAttach::OnSuccess,  KVaultResult::Raw};
+//                                           preset exclusion            required flags      attach               result
+constexpr KVaultRule kWriterPreferencesRule{ KPresetExclusion::Honoured, 0,                  KAttach::Always,     KVaultResult::Mapped};
+constexpr KVaultRule kMediaPropertiesRule  { KPresetExclusion::Ignored,  kSavedInPresets,    KAttach::Always,     KVaultResult::Mapped};
+constexpr KVaultRule kCodecPropertiesRule  { KPresetExclusion::Ignored,  kSavedInPresets,    KAttach::OnSuccess,  KVaultResult::Raw};
+constexpr KVaultRule kMuxerPropertiesRule  { KPresetExclusion::Ignored,  kSavedInPresets,    KAttach::OnSuccess,  KVaultResult::Mapped};
+constexpr KVaultRule kTargetPropertiesRule { KPresetExclusion::Ignored,  kSavedInPresets,    KAttach::OnSuccess,  KVaultResult::Raw};
+constexpr KVaultRule kMetaDataRule         { KPresetExclusion::Ignored,  kSavedInMetaData,   KAttach::Always,     KVaultResult::Mapped};
+constexpr KVaultRule kPreFilterRule        { KPresetExclusion::Ignored,  kSavedInPresets,    KAttach::OnSuccess,  KVaultResult::Raw};
+constexpr KVaultRule kTargetCodecRule      { KPresetExclusion::Ignored,  kSavedInPresets,    KAttach::OnSuccess,  KVaultResult::Raw};
+constexpr KVaultRule kPostEncodeCmdRule    { KPresetExclusion::Honoured, kSavedInPresets,    KAttach::OnSuccess,  KVaultResult::Raw};
 // clang-format on
 
 // ---- Finding elements -------------------------------------------------------------------------------
@@ -194,7 +194,7 @@ KResult CKXercesPresetFileParser::SetWriterPreferences(CKPropertyVault* vault) {
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
     if (m_writerPreferences == nullptr) return ErrorFailure;
-    return WriteVault(m_writerPreferences, *vault, kWriterPreferences);
+    return WriteVault(m_writerPreferences, *vault, kWriterPreferencesRule);
   });
 }
 
@@ -204,7 +204,7 @@ KResult CKXercesPresetFileParser::SetMediaProperties(std::int32_t kind, CKProper
     if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
     const KMediaMatch match = FindBuiltMedia(BuiltRoot(), kind);
     if (match.media == nullptr) return match.result;
-    return WriteVault(match.media, *vault, kMediaProperties);
+    return WriteVault(match.media, *vault, kMediaPropertiesRule);
   });
 }
 
@@ -215,7 +215,7 @@ KResult CKXercesPresetFileParser::SetCodecProperties(std::int32_t kind, CKProper
     if (match.media == nullptr) return match.result;
     DOMElement* codec = LastElementChild(match.media);
     if (codec == nullptr) return ErrorBadIndex;
-    return WriteVault(codec, *vault, kCodecProperties);
+    return WriteVault(codec, *vault, kCodecPropertiesRule);
   });
 }
 
@@ -224,20 +224,20 @@ KResult CKXercesPresetFileParser::SetMuxerProperties(CKPropertyVault* vault) {
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
     if (m_muxer == nullptr) return ErrorFailure;
-    return WriteVault(m_muxer, *vault, kMuxerProperties);
+    return WriteVault(m_muxer, *vault, kMuxerPropertiesRule);
   });
 }
 
 KResult CKXercesPresetFileParser::SetTargetProperties(std::uint32_t index, CKPropertyVault* vault) {
-  return WriteIntoEntry(m_muxer, std::uint64_t{index} + 1, vault, kTargetProperties);
+  return WriteIntoEntry(m_muxer, std::uint64_t{index} + 1, vault, kTargetPropertiesRule);
 }
 
 KResult CKXercesPresetFileParser::SetPreFilterProperties(std::uint32_t index, CKPropertyVault* vault) {
-  return WriteIntoEntry(m_preFilters, index, vault, kPreFilter);
+  return WriteIntoEntry(m_preFilters, index, vault, kPreFilterRule);
 }
 
 KResult CKXercesPresetFileParser::SetPostEncodeCmdProperties(std::uint32_t index, CKPropertyVault* vault) {
-  return WriteIntoEntry(m_postEncodeCmds, index, vault, kPostEncodeCmd);
+  return WriteIntoEntry(m_postEncodeCmds, index, vault, kPostEncodeCmdRule);
 }
 
 KResult CKXercesPresetFileParser::SetTargetCodecProperties(std::uint32_t index, std::int32_t kind,
@@ -252,7 +252,7 @@ KResult CKXercesPresetFileParser::SetTargetCodecProperties(std::uint32_t index, 
     codec->setAttribute(PresetAttribute::kName, codecName != nullptr ? codecName : u"");
     codec->setAttribute(PresetAttribute::kMediaFormat, FormatOfKind(kind, u""));
     bool refused = false;
-    const KResult result = WriteVault(codec, *vault, kTargetCodec, &refused);
+    const KResult result = WriteVault(codec, *vault, kTargetCodecRule, &refused);
     if (refused) target->removeChild(codec)->release();
     return result;
   });
@@ -271,8 +271,9 @@ KResult CKXercesPresetFileParser::SetMetaData(CKPropertyVault* standard, CKPrope
     m_metaData->setAttribute(PresetAttribute::kValue,
                              ValueOfLayout({standard != nullptr, custom != nullptr}));
     bool refused = false;
-    KResult result = WriteVault(m_metaData, standard != nullptr ? *standard : *custom, kMetaData, &refused);
-    if (both && !refused) result = WriteVault(m_metaData, *custom, kMetaData, &refused);
+    KResult result =
+        WriteVault(m_metaData, standard != nullptr ? *standard : *custom, kMetaDataRule, &refused);
+    if (both && !refused) result = WriteVault(m_metaData, *custom, kMetaDataRule, &refused);
     if (refused) {
       BuiltRoot()->removeChild(m_metaData)->release();
       m_metaData = earlier;

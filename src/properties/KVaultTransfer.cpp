@@ -85,7 +85,8 @@ KResult WriteVault(DOMElement* owner, CKPropertyVault& vault, const KVaultRule& 
   for (std::uint32_t i = 0; i < count; ++i) {
     KComPtr<IKProperty> property;
     status = vault.GetPropertyAt(i, property.Put());
-    if (rule.honoursPresetExclusion && property && IsPresetExcluded(property.Get())) continue;
+    if (rule.exclusion == KPresetExclusion::Honoured && property && IsPresetExcluded(property.Get()))
+      continue;
     std::uint32_t flags = 0;
     if (status == ResultOk && property) status = property->GetPropertyFlags(&flags);
     if (!property) continue;

@@ -14,6 +14,12 @@ namespace Kestrune {
 
 class CKXercesPresetFileParser;
 
+/// Whether a setter leaves out the properties whose preset flags carry KPresetFlag_NotInSomeVaults.
+enum class KPresetExclusion {
+  Ignored,   ///< they are saved like any other
+  Honoured,  ///< they are left out
+};
+
 /// When a setter's new `Property` element joins the document.
 enum class KAttach {
   Always,     ///< as soon as it is created
@@ -27,10 +33,9 @@ enum class KVaultResult {
 };
 
 /// What one setter saves and how it reports. A property is saved when its data size is not 0, it has
-/// every bit of `requiredFlags` in its property flags and, when `honoursPresetExclusion`, its preset
-/// flags lack KPresetFlag_NotInSomeVaults.
+/// every bit of `requiredFlags` in its property flags and `exclusion` does not leave it out.
 struct KVaultRule {
-  bool honoursPresetExclusion;
+  KPresetExclusion exclusion;
   std::uint32_t requiredFlags;
   KAttach attach;
   KVaultResult result;

@@ -15,7 +15,7 @@ std::optional<std::uint32_t> ComputedSize(const Property& property, Kestrune::IK
   single.properties.back()->size.reset();
   try {
     const auto made = MakeVault(single, services, "");
-    const Vault back = ReadVault(*made);
+    const Vault back = VaultModelOf(*made);
     if (back.properties.size() == 1 && back.properties[0]) return back.properties[0]->size;
   } catch (const ToolError&) {
   }

@@ -39,7 +39,7 @@ std::optional<Vault> ReadVaultFrom(Get&& get) {
   const KResult result = get(&raw);
   std::unique_ptr<CKPropertyVault> vault(raw);
   if (Failed(result) || !vault) return std::nullopt;
-  return ReadVault(*vault);
+  return VaultModelOf(*vault);
 }
 
 std::optional<std::string> RecordText(const KCustomData& record, bool name) {
@@ -120,7 +120,7 @@ std::optional<TargetCodec> ReadTargetCodec(IKPresetFileParser4& r, std::uint32_t
     name.resize(length);
     codec.name = ToUtf8(name);
   }
-  codec.properties = ReadVault(*vault);
+  codec.properties = VaultModelOf(*vault);
   return codec;
 }
 
@@ -154,8 +154,8 @@ std::optional<MetaData> ReadMetaData(IKPresetFileParser4& r) {
   std::unique_ptr<CKPropertyVault> custom(customRaw);
   if (Failed(result) || (!standard && !custom)) return std::nullopt;
   MetaData metadata;
-  if (standard) metadata.standard = ReadVault(*standard);
-  if (custom) metadata.custom = ReadVault(*custom);
+  if (standard) metadata.standard = VaultModelOf(*standard);
+  if (custom) metadata.custom = VaultModelOf(*custom);
   return metadata;
 }
 

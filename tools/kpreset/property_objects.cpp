@@ -85,7 +85,7 @@ KComPtr<IKProperty> MakeProperty(const Property& model, IKServicesManager* servi
 
 }  // namespace
 
-Vault ReadVault(CKPropertyVault& vault) {
+Vault VaultModelOf(CKPropertyVault& vault) {
   Vault model;
   const auto version =
       ReadTwoCallText([&](char16_t* b, std::uint32_t* l) { return vault.GetVaultVersion(b, l); }).Value();

@@ -11,9 +11,9 @@
 
 namespace kpreset {
 
-/// Reads every property of a vault through the interfaces a host sees (IKPropertySerializer,
-/// IKOptionalProperty).
-Vault ReadVault(Kestrune::CKPropertyVault& vault);
+/// The tool's model of a vault: every property read through the interfaces a host sees
+/// (IKPropertySerializer, IKOptionalProperty).
+Vault VaultModelOf(Kestrune::CKPropertyVault& vault);
 
 /// A new vault holding new property objects made from `model`, each marked to be saved in every
 /// section. `where` is the vault's JSON path, for messages; throws ToolError when a property cannot be

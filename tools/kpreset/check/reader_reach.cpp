@@ -132,7 +132,7 @@ class ReaderReach {
   }
 
   // The vault reader: every element child is handed to the property reader.
-  void ReadVault(std::size_t vault) {
+  void VaultModelOf(std::size_t vault) {
     if (vault == kNone) return;
     Read(vault);
     for (std::size_t property : Children(vault)) {
@@ -175,7 +175,7 @@ class ReaderReach {
     if (section == kNone) return;
     const auto& children = Children(section);
     if (children.empty()) return;
-    ReadVault(children.front());
+    VaultModelOf(children.front());
     LoseChildren(
         section, 1,
         "the reader reads the first element of " + Node(section).name + " as its vault and nothing after it");
@@ -244,13 +244,13 @@ class ReaderReach {
   void ReadStream(std::size_t media) {
     const auto& children = Children(media);
     if (children.empty()) return;
-    ReadVault(children.front());
+    VaultModelOf(children.front());
     // A single element is vault and codec entry at once: the codec's vault is then read from its first
     // property, which holds no properties; nothing is lost.
     if (children.size() == 1) return;
     const std::size_t codec = children.back();
     Read(codec);
-    if (!Children(codec).empty()) ReadVault(Children(codec).front());
+    if (!Children(codec).empty()) VaultModelOf(Children(codec).front());
     LoseChildren(codec, 1,
                  "the reader reads the first element of a codec entry as its vault and nothing after it");
     for (std::size_t c = 1; c + 1 < children.size(); ++c)
@@ -267,7 +267,7 @@ class ReaderReach {
     if (muxer == kNone) return;
     const auto& children = Children(muxer);
     if (children.empty()) return;
-    ReadVault(children.front());
+    VaultModelOf(children.front());
     for (std::size_t t = 1; t < children.size(); ++t) ReadTarget(children[t]);
   }
 
@@ -276,7 +276,7 @@ class ReaderReach {
     Number(target, Attribute::kID, ", so the target's ID is not read");
     const auto& children = Children(target);
     if (children.empty()) return;
-    ReadVault(children.front());
+    VaultModelOf(children.front());
     // The codec search for each kind over the entries after the vault.
     std::array<std::size_t, 2> match = {kNone, kNone};
     for (KMediaKind kind : kKinds) {
@@ -327,7 +327,7 @@ class ReaderReach {
       return;
     }
     Read(codec);
-    ReadVault(children.front());
+    VaultModelOf(children.front());
     LoseChildren(codec, 1,
                  "the reader reads the first element of a codec entry as its vault and nothing after it");
   }
@@ -345,9 +345,9 @@ class ReaderReach {
                             : "MetaData Value=\"" + value->value + "\": the reader hands out no vault of it");
       return;
     }
-    ReadVault(children.front());
+    VaultModelOf(children.front());
     const bool both = layout.standard && layout.custom;
-    if (both) ReadVault(children.back());
+    if (both) VaultModelOf(children.back());
     for (std::size_t c = 1; c < children.size() - (both ? 1 : 0); ++c)
       if (Node(children[c]).HoldsContent())
         Lost(children[c], Rule::kUnreadElement,
@@ -401,7 +401,7 @@ class ReaderReach {
       for (const char16_t* number : entryNumbers)
         Number(entry, number, ", so this number of the entry is not read");
       if (Children(entry).empty()) continue;
-      ReadVault(Children(entry).front());
+      VaultModelOf(Children(entry).front());
       LoseChildren(entry, 1,
                    "the reader reads the first element of an entry as its vault and nothing after it");
     }
