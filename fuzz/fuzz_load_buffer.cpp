@@ -18,8 +18,8 @@ namespace {
 void BuildOn(IKPresetFileParser4& reader) {
   reader.SetPresetName(u"fuzz");
   reader.AddMediaEntries(1);
-  reader.SetMediaFormat(0, 1);
-  reader.SetCodecName(1, u"codec");
+  reader.SetMediaFormat(0, KMediaKind_Video);
+  reader.SetCodecName(KMediaKind_Video, u"codec");
   reader.AddTarget(7, u"target");
   reader.AddPreFilter(3, 1);
   reader.AddPostEncodeCmd(4);

@@ -108,8 +108,8 @@ std::string Summary(IKPresetFileParser4* reader) {
 TEST_F(DocumentCreate, ABuiltPresetLoadsBackThroughAFileAndABufferAlike) {
   ASSERT_EQ(reader->SetPresetName(u"Round trip"), ResultOk);
   ASSERT_EQ(reader->AddMediaEntries(2), ResultOk);
-  ASSERT_EQ(reader->SetMediaFormat(0, 1), ResultOk);
-  ASSERT_EQ(reader->SetMediaFormat(1, 0), ResultOk);
+  ASSERT_EQ(reader->SetMediaFormat(0, KMediaKind_Video), ResultOk);
+  ASSERT_EQ(reader->SetMediaFormat(1, KMediaKind_Audio), ResultOk);
   ASSERT_EQ(reader->SetPreFiltersState(1), ResultOk);
   ASSERT_EQ(reader->SetDeinterlace(1), ResultOk);
   const std::string path = dir.File("built.xml");

@@ -120,7 +120,7 @@ void LoadAndRead(IKPresetFileParser4& reader, const std::u16string& text, KCusto
   if (Succeeded(out.results[2]) && out.customCount == 1)
     out.results[2] = reader.GetCustomData(&records, &length);
   out.results[3] = reader.GetWriterPreferences(&out.vaults[0]);
-  out.results[4] = reader.GetCodecProperties(1, &out.vaults[1]);
+  out.results[4] = reader.GetCodecProperties(KMediaKind_Video, &out.vaults[1]);
   out.results[5] = reader.GetTargetProperties(0, &out.vaults[2]);
   out.results[6] = reader.GetMetaData(&out.vaults[3], &out.vaults[4]);
 }
@@ -158,10 +158,10 @@ void Build(CKXercesPresetFileParser& reader, CKPropertyVault& vault, KResult (&r
   results[1] = reader.SetPresetVersion(u"4");
   results[2] = reader.SetWriterPreferences(&vault);
   results[3] = reader.AddMediaEntries(1);
-  results[4] = reader.SetMediaFormat(0, 1);
-  results[5] = reader.SetMediaProperties(1, &vault);
-  results[6] = reader.SetCodecName(1, u"H.264");
-  results[7] = reader.SetCodecProperties(1, &vault);
+  results[4] = reader.SetMediaFormat(0, KMediaKind_Video);
+  results[5] = reader.SetMediaProperties(KMediaKind_Video, &vault);
+  results[6] = reader.SetCodecName(KMediaKind_Video, u"H.264");
+  results[7] = reader.SetCodecProperties(KMediaKind_Video, &vault);
   results[8] = reader.SetMuxerProperties(&vault);
   results[9] = reader.AddTarget(3, u"Main");
   results[10] = reader.SetTargetProperties(0, &vault);

@@ -117,7 +117,7 @@ void Build(IKPresetFileParser4& reader, Tally& tally) {
   tally.Check(reader.SetMuxerProperties(vault.get()));
   tally.Check(reader.AddTarget(-7, u"Main"));
   tally.Check(reader.SetTargetProperties(0, vault.get()));
-  tally.Check(reader.SetTargetCodecProperties(0, 1, u"H.264", vault.get()));
+  tally.Check(reader.SetTargetCodecProperties(0, KMediaKind_Video, u"H.264", vault.get()));
   tally.Check(reader.SetMetaData(vault.get(), vault.get()));
   tally.Check(reader.SetPreFiltersState(1));
   tally.Check(reader.AddPreFilter(5, 1));

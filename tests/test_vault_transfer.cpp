@@ -207,28 +207,40 @@ const GetterCase kGetters[] = {
     {"writer preferences",
      [](Reader& r, CKPropertyVault** v) { return r.GetWriterPreferences(v); },
      {"wp1", "wp2", "wp3"}},
-    {"audio", [](Reader& r, CKPropertyVault** v) { return r.GetMediaProperties(0, v); }, {"audio"}},
-    {"video", [](Reader& r, CKPropertyVault** v) { return r.GetMediaProperties(1, v); }, {"video"}},
+    {"audio",
+     [](Reader& r, CKPropertyVault** v) { return r.GetMediaProperties(KMediaKind_Audio, v); },
+     {"audio"}},
+    {"video",
+     [](Reader& r, CKPropertyVault** v) { return r.GetMediaProperties(KMediaKind_Video, v); },
+     {"video"}},
     {"audio codec",
-     [](Reader& r, CKPropertyVault** v) { return r.GetCodecProperties(0, v); },
+     [](Reader& r, CKPropertyVault** v) { return r.GetCodecProperties(KMediaKind_Audio, v); },
      {"audioCodec"}},
     {"video codec",
-     [](Reader& r, CKPropertyVault** v) { return r.GetCodecProperties(1, v); },
+     [](Reader& r, CKPropertyVault** v) { return r.GetCodecProperties(KMediaKind_Video, v); },
      {"videoCodec"}},
     {"muxer", [](Reader& r, CKPropertyVault** v) { return r.GetMuxerProperties(v); }, {"muxer"}},
     {"target 0", [](Reader& r, CKPropertyVault** v) { return r.GetTargetProperties(0, v); }, {"target0"}},
     {"target 1", [](Reader& r, CKPropertyVault** v) { return r.GetTargetProperties(1, v); }, {"target1"}},
     {"target 0 audio codec",
-     [](Reader& r, CKPropertyVault** v) { return r.GetTargetCodecProperties(0, 0, nullptr, nullptr, v); },
+     [](Reader& r, CKPropertyVault** v) {
+       return r.GetTargetCodecProperties(0, KMediaKind_Audio, nullptr, nullptr, v);
+     },
      {"t0audio"}},
     {"target 0 video codec",
-     [](Reader& r, CKPropertyVault** v) { return r.GetTargetCodecProperties(0, 1, nullptr, nullptr, v); },
+     [](Reader& r, CKPropertyVault** v) {
+       return r.GetTargetCodecProperties(0, KMediaKind_Video, nullptr, nullptr, v);
+     },
      {"t0video"}},
     {"target 3 codec of no kind, asked for audio",
-     [](Reader& r, CKPropertyVault** v) { return r.GetTargetCodecProperties(3, 0, nullptr, nullptr, v); },
+     [](Reader& r, CKPropertyVault** v) {
+       return r.GetTargetCodecProperties(3, KMediaKind_Audio, nullptr, nullptr, v);
+     },
      {"t3any"}},
     {"target 3 codec of no kind, asked for video",
-     [](Reader& r, CKPropertyVault** v) { return r.GetTargetCodecProperties(3, 1, nullptr, nullptr, v); },
+     [](Reader& r, CKPropertyVault** v) {
+       return r.GetTargetCodecProperties(3, KMediaKind_Video, nullptr, nullptr, v);
+     },
      {"t3any"}},
     {"pre-filter 0", [](Reader& r, CKPropertyVault** v) { return r.GetPreFilterProperties(0, v); }, {"pre0"}},
     {"pre-filter 1", [](Reader& r, CKPropertyVault** v) { return r.GetPreFilterProperties(1, v); }, {"pre1"}},
@@ -309,10 +321,14 @@ TEST_F(VaultTransfer, GettersThatFindNoVaultHandOutNone) {
       {"command past the last",
        [](Reader& r, CKPropertyVault** v) { return r.GetPostEncodeCmdProperties(1, v); }, ErrorFailure},
       {"target holding only its vault",
-       [](Reader& r, CKPropertyVault** v) { return r.GetTargetCodecProperties(1, 1, nullptr, nullptr, v); },
+       [](Reader& r, CKPropertyVault** v) {
+         return r.GetTargetCodecProperties(1, KMediaKind_Video, nullptr, nullptr, v);
+       },
        ErrorNotFound},
       {"no codec of the kind",
-       [](Reader& r, CKPropertyVault** v) { return r.GetTargetCodecProperties(2, 0, nullptr, nullptr, v); },
+       [](Reader& r, CKPropertyVault** v) {
+         return r.GetTargetCodecProperties(2, KMediaKind_Audio, nullptr, nullptr, v);
+       },
        InfoNoMatch},
   };
   for (const auto& [fixture, cases] :
@@ -402,25 +418,26 @@ TEST_F(VaultTransfer, TargetCodecNamesFollowTheTwoCallConvention) {
   Reader& reader = Load(kFullPreset);
   std::uint32_t length = 0;
   CKPropertyVault* out = nullptr;
-  ASSERT_EQ(reader.GetTargetCodecProperties(2, 1, nullptr, &length, &out), ResultOk);
+  ASSERT_EQ(reader.GetTargetCodecProperties(2, KMediaKind_Video, nullptr, &length, &out), ResultOk);
   VaultPtr first(out);
   EXPECT_EQ(length, 5u);
   std::u16string name(length + 1, u'#');
-  ASSERT_EQ(reader.GetTargetCodecProperties(2, 1, name.data(), nullptr, &out), ResultOk);
+  ASSERT_EQ(reader.GetTargetCodecProperties(2, KMediaKind_Video, name.data(), nullptr, &out), ResultOk);
   VaultPtr second(out);
   EXPECT_EQ(name, std::u16string(u"Vonly") + u'\0');
 
   // An empty name leaves length and buffer alone.
   length = 77;
   std::u16string untouched(u"##");
-  ASSERT_EQ(reader.GetTargetCodecProperties(3, 0, untouched.data(), &length, &out), ResultOk);
+  ASSERT_EQ(reader.GetTargetCodecProperties(3, KMediaKind_Audio, untouched.data(), &length, &out), ResultOk);
   VaultPtr third(out);
   EXPECT_EQ(length, 77u);
   EXPECT_EQ(untouched, u"##");
 
   // No vault goes out, and no name either, when nothing matches.
   length = 77;
-  EXPECT_EQ(reader.GetTargetCodecProperties(2, 0, untouched.data(), &length, &out), InfoNoMatch);
+  EXPECT_EQ(reader.GetTargetCodecProperties(2, KMediaKind_Audio, untouched.data(), &length, &out),
+            InfoNoMatch);
   EXPECT_EQ(length, 77u);
 }
 
@@ -529,29 +546,29 @@ const std::vector<SetterCase> kSetters = {
      [](Reader& r) {
        Ok(r.SetPresetVersion(u"1"));
        Ok(r.AddMediaEntries(2));
-       Ok(r.SetMediaFormat(0, 0));
+       Ok(r.SetMediaFormat(0, KMediaKind_Audio));
      },
-     [](Reader& r, CKPropertyVault* v) { return r.SetMediaProperties(0, v); }, Getter("audio"),
+     [](Reader& r, CKPropertyVault* v) { return r.SetMediaProperties(KMediaKind_Audio, v); }, Getter("audio"),
      kSavedInPresets, false, true},
-    {"audio codec", [](Reader& r) { Ok(r.SetCodecName(0, u"AAC")); },
-     [](Reader& r, CKPropertyVault* v) { return r.SetCodecProperties(0, v); }, Getter("audio codec"),
-     kSavedInPresets, true, false},
-    {"video", [](Reader& r) { Ok(r.SetMediaFormat(1, 1)); },
-     [](Reader& r, CKPropertyVault* v) { return r.SetMediaProperties(1, v); }, Getter("video"),
+    {"audio codec", [](Reader& r) { Ok(r.SetCodecName(KMediaKind_Audio, u"AAC")); },
+     [](Reader& r, CKPropertyVault* v) { return r.SetCodecProperties(KMediaKind_Audio, v); },
+     Getter("audio codec"), kSavedInPresets, true, false},
+    {"video", [](Reader& r) { Ok(r.SetMediaFormat(1, KMediaKind_Video)); },
+     [](Reader& r, CKPropertyVault* v) { return r.SetMediaProperties(KMediaKind_Video, v); }, Getter("video"),
      kSavedInPresets, false, true},
-    {"video codec", [](Reader& r) { Ok(r.SetCodecName(1, u"H264")); },
-     [](Reader& r, CKPropertyVault* v) { return r.SetCodecProperties(1, v); }, Getter("video codec"),
-     kSavedInPresets, true, false},
+    {"video codec", [](Reader& r) { Ok(r.SetCodecName(KMediaKind_Video, u"H264")); },
+     [](Reader& r, CKPropertyVault* v) { return r.SetCodecProperties(KMediaKind_Video, v); },
+     Getter("video codec"), kSavedInPresets, true, false},
     {"muxer", nullptr, [](Reader& r, CKPropertyVault* v) { return r.SetMuxerProperties(v); }, Getter("muxer"),
      kSavedInPresets, false, false},
     {"target 0", [](Reader& r) { Ok(r.AddTarget(1, u"t0")); },
      [](Reader& r, CKPropertyVault* v) { return r.SetTargetProperties(0, v); }, Getter("target 0"),
      kSavedInPresets, true, false},
     {"target 0 audio codec", nullptr,
-     [](Reader& r, CKPropertyVault* v) { return r.SetTargetCodecProperties(0, 0, u"A", v); },
+     [](Reader& r, CKPropertyVault* v) { return r.SetTargetCodecProperties(0, KMediaKind_Audio, u"A", v); },
      Getter("target 0 audio codec"), kSavedInPresets, true, false},
     {"target 0 video codec", nullptr,
-     [](Reader& r, CKPropertyVault* v) { return r.SetTargetCodecProperties(0, 1, u"V", v); },
+     [](Reader& r, CKPropertyVault* v) { return r.SetTargetCodecProperties(0, KMediaKind_Video, u"V", v); },
      Getter("target 0 video codec"), kSavedInPresets, true, false},
     {"target 1", [](Reader& r) { Ok(r.AddTarget(2, u"t1")); },
      [](Reader& r, CKPropertyVault* v) { return r.SetTargetProperties(1, v); }, Getter("target 1"),
@@ -710,7 +727,7 @@ TEST_F(VaultTransfer, SettersWithoutOwnerWriteNothing) {
       {"target at the largest index",
        [](Reader& r, CKPropertyVault* v) { return r.SetTargetProperties(~0u, v); }, ErrorBadIndex},
       {"codec of a target past the last",
-       [](Reader& r, CKPropertyVault* v) { return r.SetTargetCodecProperties(2, 0, u"A", v); },
+       [](Reader& r, CKPropertyVault* v) { return r.SetTargetCodecProperties(2, KMediaKind_Audio, u"A", v); },
        ErrorBadIndex},
       {"pre-filter past the last",
        [](Reader& r, CKPropertyVault* v) { return r.SetPreFilterProperties(2, v); }, ErrorBadIndex},
@@ -733,20 +750,22 @@ TEST_F(VaultTransfer, SettersWithoutOwnerWriteNothing) {
   // A Media without children has no codec entry to hold the vault; no Media at all matches nothing.
   Reader& bare = Fresh();
   Ok(bare.AddMediaEntries(1));
-  Ok(bare.SetMediaFormat(0, 1));
-  EXPECT_EQ(bare.SetCodecProperties(1, vault.get()), ErrorBadIndex);
+  Ok(bare.SetMediaFormat(0, KMediaKind_Video));
+  EXPECT_EQ(bare.SetCodecProperties(KMediaKind_Video, vault.get()), ErrorBadIndex);
   Reader& noMedia = Fresh();
   Ok(noMedia.SetMuxerProperties(vault.get()));
-  EXPECT_EQ(noMedia.SetMediaProperties(0, vault.get()), ErrorBadIndex);
-  EXPECT_EQ(noMedia.SetCodecProperties(0, vault.get()), ErrorBadIndex);
+  EXPECT_EQ(noMedia.SetMediaProperties(KMediaKind_Audio, vault.get()), ErrorBadIndex);
+  EXPECT_EQ(noMedia.SetCodecProperties(KMediaKind_Audio, vault.get()), ErrorBadIndex);
   EXPECT_EQ(ktest::CountOf(ktest::SaveToXml(&noMedia, m_dir), "<PropertyVault"), 1);
 
   // Setters that create no document need one; those that do create it.
   const Case withoutDocument[] = {
-      {"codec", [](Reader& r, CKPropertyVault* v) { return r.SetCodecProperties(0, v); }, ErrorFailure},
+      {"codec", [](Reader& r, CKPropertyVault* v) { return r.SetCodecProperties(KMediaKind_Audio, v); },
+       ErrorFailure},
       {"target", [](Reader& r, CKPropertyVault* v) { return r.SetTargetProperties(0, v); }, ErrorFailure},
       {"target codec",
-       [](Reader& r, CKPropertyVault* v) { return r.SetTargetCodecProperties(0, 0, u"A", v); }, ErrorFailure},
+       [](Reader& r, CKPropertyVault* v) { return r.SetTargetCodecProperties(0, KMediaKind_Audio, u"A", v); },
+       ErrorFailure},
       {"pre-filter", [](Reader& r, CKPropertyVault* v) { return r.SetPreFilterProperties(0, v); },
        ErrorFailure},
       {"command", [](Reader& r, CKPropertyVault* v) { return r.SetPostEncodeCmdProperties(0, v); },
@@ -765,8 +784,8 @@ TEST_F(VaultTransfer, SettersWithoutOwnerWriteNothing) {
 TEST_F(VaultTransfer, OnALoadedDocumentOnlyTheCachedSectionsTakeVaults) {
   VaultPtr vault = Named({"added"});
   Reader& reader = Load(kFullPreset);
-  EXPECT_EQ(reader.SetMediaProperties(0, vault.get()), ErrorFailure);
-  EXPECT_EQ(reader.SetCodecProperties(0, vault.get()), ErrorFailure);
+  EXPECT_EQ(reader.SetMediaProperties(KMediaKind_Audio, vault.get()), ErrorFailure);
+  EXPECT_EQ(reader.SetCodecProperties(KMediaKind_Audio, vault.get()), ErrorFailure);
   EXPECT_EQ(reader.SetMetaData(vault.get(), nullptr), ErrorFailure);
   EXPECT_EQ(reader.SetWriterPreferences(vault.get()), ResultOk);
   EXPECT_EQ(reader.SetTargetProperties(1, vault.get()), ResultOk);
@@ -811,8 +830,8 @@ TEST_F(VaultTransfer, MediaOfNoKindTakeEveryKindAtTheFirst) {
   VaultPtr video = Named({"v"});
   Reader& reader = Fresh();
   Ok(reader.AddMediaEntries(2));
-  EXPECT_EQ(reader.SetMediaProperties(0, audio.get()), ResultOk);
-  EXPECT_EQ(reader.SetMediaProperties(1, video.get()), ResultOk);
+  EXPECT_EQ(reader.SetMediaProperties(KMediaKind_Audio, audio.get()), ResultOk);
+  EXPECT_EQ(reader.SetMediaProperties(KMediaKind_Video, video.get()), ResultOk);
   const std::string xml = ktest::SaveToXml(&reader, m_dir);
   const std::string first = ktest::ElementText(xml, "Media");
   EXPECT_EQ(ktest::CountOf(first, "<PropertyVault"), 2) << xml;
@@ -827,7 +846,7 @@ TEST_F(VaultTransfer, TargetCodecEntriesCarryNameAndKindText) {
   Ok(reader.AddTarget(1, u"t"));
   Ok(reader.SetTargetProperties(0, vault.get()));
   Ok(reader.SetTargetCodecProperties(0, 2, u"Neither", vault.get()));
-  Ok(reader.SetTargetCodecProperties(0, 1, u"Second", vault.get()));
+  Ok(reader.SetTargetCodecProperties(0, KMediaKind_Video, u"Second", vault.get()));
   const std::string xml = ktest::SaveToXml(&reader, m_dir);
   const std::string first = ktest::ElementText(xml, "CodecInfo");
   EXPECT_EQ(ktest::CountOf(first, "Name=\"Neither\""), 1) << xml;
