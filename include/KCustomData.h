@@ -1,7 +1,9 @@
 // One custom name/value entry of a preset header, as it crosses the plug-in boundary.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "KExport.h"
 
@@ -12,10 +14,14 @@ namespace Kestrune {
 struct KXML_EXPORT KCustomData {
   /// Both fields null.
   KCustomData();
-  /// Frees both strings.
+  /// Frees both strings and leaves both fields null, so a record destroyed twice frees nothing twice.
   ~KCustomData();
   /// Copies the other record's strings into strings of this record's own.
   KCustomData& operator=(const KCustomData& other);
+  /// Takes the other record's strings; the other record is left with both fields null.
+  KCustomData(KCustomData&& other) noexcept;
+  /// Frees this record's strings and takes the other's; the other is left with both fields null.
+  KCustomData& operator=(KCustomData&& other) noexcept;
   // Not exported: an implicit copy would share the strings and free them twice.
   KCustomData(const KCustomData&) = delete;
 
@@ -32,6 +38,10 @@ struct KXML_EXPORT KCustomData {
   char16_t* m_data;  ///< Owned, zero-terminated, or null.
 };
 
+// Hosts index arrays of records and read the two fields at these places.
+static_assert(std::is_standard_layout<KCustomData>::value, "KCustomData has no virtual table and no base");
 static_assert(sizeof(KCustomData) == 2 * sizeof(void*), "KCustomData is two pointers and nothing else");
+static_assert(offsetof(KCustomData, m_name) == 0 && offsetof(KCustomData, m_data) == sizeof(void*),
+              "the name comes first, the data second");
 
 }  // namespace Kestrune

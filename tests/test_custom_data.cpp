@@ -1,7 +1,12 @@
-// The exported custom-data record: owned copies, the two-call read, assignment.
-#include <string>
-
+// The exported custom-data record, exercised through the shared plug-in as a host reaches it: owned
+// copies, the two-call read, assignment, moves and what destruction leaves behind.
+#include <cstring>
+#include <new>
 #include <ostream>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +33,26 @@ const Field kFields[] = {
 };
 
 constexpr std::uint32_t kUntouched = 0xDEADBEEF;
+
+// What a host relies on when it keeps records in its own containers.
+static_assert(!std::is_copy_constructible_v<KCustomData>, "a copy would share the strings");
+static_assert(std::is_nothrow_move_constructible_v<KCustomData>, "a growing vector moves its records");
+static_assert(std::is_nothrow_move_assignable_v<KCustomData>);
+
+// Room for one record that outlives it, so that the fields can be looked at after the destructor ran.
+class RecordStorage {
+ public:
+  KCustomData& Construct() { return *new (m_bytes) KCustomData(); }
+  // The field's bytes as the destructor left them, read without touching the ended object.
+  char16_t* FieldAfterDestruction(std::size_t index) const {
+    char16_t* field = nullptr;
+    std::memcpy(&field, m_bytes + index * sizeof(char16_t*), sizeof field);
+    return field;
+  }
+
+ private:
+  alignas(KCustomData) unsigned char m_bytes[sizeof(KCustomData)];
+};
 
 // Reads a field by the two-call convention into a buffer guarded past its end.
 std::u16string ReadField(const KCustomData& record, const Field& field) {
@@ -157,6 +182,70 @@ TEST(CustomDataRecord, SelfAssignmentChangesNothing) {
   EXPECT_EQ(record.m_data, data);
   EXPECT_EQ(std::u16string(record.m_name), u"Name");
   EXPECT_EQ(std::u16string(record.m_data), u"Data");
+}
+
+TEST(CustomDataRecord, DestructionLeavesBothFieldsNullSoASecondOneFreesNothing) {
+  RecordStorage storage;
+  KCustomData& record = storage.Construct();
+  record.SetName(u"Author");
+  record.SetData(u"Studio");
+  record.~KCustomData();
+  EXPECT_EQ(storage.FieldAfterDestruction(0), nullptr) << "name";
+  EXPECT_EQ(storage.FieldAfterDestruction(1), nullptr) << "data";
+  // A host that destroys a record twice must not free a string twice (the allocator or the sanitizer
+  // run aborts if it does).
+  record.~KCustomData();
+}
+
+TEST(CustomDataRecord, MoveConstructionTakesTheStringsAndEmptiesTheSource) {
+  KCustomData source;
+  source.SetName(u"Author");
+  source.SetData(u"Studio");
+  char16_t* name = source.m_name;
+  char16_t* data = source.m_data;
+  KCustomData moved(std::move(source));
+  EXPECT_EQ(moved.m_name, name);
+  EXPECT_EQ(moved.m_data, data);
+  EXPECT_EQ(source.m_name, nullptr);
+  EXPECT_EQ(source.m_data, nullptr);
+  EXPECT_EQ(ReadField(moved, kFields[0]), u"Author");
+}
+
+TEST(CustomDataRecord, MoveAssignmentFreesTheOldStringsAndTakesTheOthers) {
+  KCustomData source;
+  source.SetData(u"Studio");
+  char16_t* data = source.m_data;
+  KCustomData target;
+  target.SetName(u"old name");
+  target.SetData(u"old data");
+  target = std::move(source);  // the old strings are freed: the sanitizer run reports a leak otherwise
+  EXPECT_EQ(target.m_name, nullptr);
+  EXPECT_EQ(target.m_data, data);
+  EXPECT_EQ(source.m_name, nullptr);
+  EXPECT_EQ(source.m_data, nullptr);
+
+  KCustomData& alias = target;
+  target = std::move(alias);
+  EXPECT_EQ(target.m_data, data) << "moving a record onto itself keeps its strings";
+  EXPECT_EQ(ReadField(target, kFields[1]), u"Studio");
+}
+
+TEST(CustomDataRecord, AVectorOfRecordsGrowsAndKeepsEveryEntry) {
+  std::vector<KCustomData> records;
+  for (int i = 0; i < 100; ++i) {
+    records.emplace_back();
+    const std::u16string name = u"name " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26));
+    records.back().SetName(name.c_str());
+    records.back().SetData(std::u16string(static_cast<std::size_t>(i), u'x').c_str());
+  }
+  ASSERT_EQ(records.size(), 100u);
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ(ReadField(records[i], kFields[0]),
+              u"name " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)));
+    EXPECT_EQ(ReadField(records[i], kFields[1]), std::u16string(static_cast<std::size_t>(i), u'x'));
+  }
+  records.erase(records.begin());
+  EXPECT_EQ(ReadField(records[0], kFields[1]), u"x");
 }
 
 }  // namespace

@@ -24,6 +24,21 @@ void Free(char16_t*& field) noexcept {
   field = nullptr;
 }
 
+// The record's lifetime ends with its destructor, so an optimizer may drop plain stores made there;
+// hosts rely on a destroyed record holding null fields (a second destruction then frees nothing), so
+// the destructor stores through a volatile access, which must be carried out.
+void FreeForGood(char16_t*& field) noexcept {
+  delete[] field;
+  *static_cast<char16_t* volatile*>(&field) = nullptr;
+}
+
+// Hands the other field's string over and leaves that field null.
+char16_t* TakeFrom(char16_t*& field) noexcept {
+  char16_t* taken = field;
+  field = nullptr;
+  return taken;
+}
+
 // The field is emptied first, so a failed allocation (std::bad_alloc) leaves it null, never dangling.
 void Replace(char16_t*& field, const char16_t* text) {
   Free(field);
@@ -37,8 +52,20 @@ void Replace(char16_t*& field, const char16_t* text) {
 KCustomData::KCustomData() : m_name(nullptr), m_data(nullptr) {}
 
 KCustomData::~KCustomData() {
-  Free(m_name);
+  FreeForGood(m_name);
+  FreeForGood(m_data);
+}
+
+KCustomData::KCustomData(KCustomData&& other) noexcept
+    : m_name(TakeFrom(other.m_name)), m_data(TakeFrom(other.m_data)) {}
+
+KCustomData& KCustomData::operator=(KCustomData&& other) noexcept {
+  if (&other == this) return *this;
   Free(m_data);
+  Free(m_name);
+  m_name = TakeFrom(other.m_name);
+  m_data = TakeFrom(other.m_data);
+  return *this;
 }
 
 KCustomData& KCustomData::operator=(const KCustomData& other) {
