@@ -213,6 +213,12 @@ TEST(KpresetOutput, PipesAndDevicesAreWrittenDirectly) {
     EXPECT_EQ(run.exitCode, 0) << out << ": " << run.err;
     EXPECT_EQ(run.out, json) << out;
   }
+  // Standard output sent to a file by the shell: the descriptor is written, the file is not replaced
+  // (which would leave the shell's file empty).
+  const ProcessResult redirected = KpresetScript("\"$K\" json " + preset + " -o /dev/fd/1 > " +
+                                                 ShellQuoted(dir.File("redirected")) + " && echo done");
+  EXPECT_EQ(redirected.exitCode, 0) << redirected.err;
+  EXPECT_EQ(ktest::ReadFile(dir.File("redirected")), json);
   const ProcessResult substituted =
       KpresetScript("\"$K\" json " + preset + " -o >(cat > " + ShellQuoted(dir.File("sub")) + "); wait");
   EXPECT_EQ(substituted.exitCode, 0) << substituted.err;
