@@ -101,6 +101,12 @@ TEST(KpresetInput, PipedPresetsInOtherEncodingsReadAsTheirFiles) {
     std::string bytes;
   } cases[] = {
       {"UTF-16 with a byte-order mark", ktest::Utf16LeWithBom(body)},
+      {"UTF-16, big-endian",
+       [&] {
+         std::string bytes = ktest::Utf16LeWithBom(body);
+         for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
+         return bytes;
+       }()},
       {"UTF-8 without a declaration", body},
       {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + body},
       {"UTF-8 declared", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + body},
