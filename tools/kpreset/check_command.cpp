@@ -10,6 +10,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "check/check_rules.h"
 #include "check/preset_check.h"
 #include "commands.h"
 #include "input_file.h"
@@ -130,7 +131,7 @@ int RunCheck(const std::vector<std::string>& paths, const CheckOptions& options)
       ReportError(error.what());
       if (options.json)
         found.push_back(FindingJson(target.path,
-                                    {0, 0, Severity::Error, FindingKind::Plain, "unreadable", error.what()}));
+                                    {0, 0, Severity::Error, FindingKind::Plain, Rule::kUnreadableFile, error.what()}));
       ++unreadable;
       continue;
     }

@@ -98,8 +98,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> checkPaths;
   CheckOptions checkOptions;
   bool noProgress = false;
-  CLI::App* check = app.add_subcommand(
-      "check", "Validate presets against the library's schema (folders: every *.kpreset below them)");
+  CLI::App* check = app.add_subcommand("check",
+                                       "Validate presets against the library's schema and what its reader "
+                                       "reaches (folders: every *.kpreset below them, in any case)");
   check->add_option("PATH", checkPaths, "Preset files and folders")->required();
   check->add_flag("-q,--quiet", checkOptions.quiet, "Print only errors and the summary");
   check->add_flag("--no-progress", noProgress, "No progress line, even on a terminal");

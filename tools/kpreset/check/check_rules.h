@@ -15,6 +15,7 @@ namespace kpreset {
 /// The short names findings carry, one per rule.
 namespace Rule {
 // Errors and warnings against the schema and what the reader makes of a text.
+inline constexpr char kUnreadableFile[] = "unreadable";
 inline constexpr char kNotWellFormed[] = "not-well-formed";
 inline constexpr char kRootElement[] = "root-element";
 inline constexpr char kUndeclaredElement[] = "undeclared-element";
