@@ -49,6 +49,39 @@ inline constexpr std::size_t kDataTypeNamePrefixLength = sizeof kDataTypeNamePre
 /// The `Type` text written for a number whose row gives it none (OPTIONAL, UNKNOWN, any unnamed number).
 inline constexpr char16_t kNamelessTypeText[] = u"InValid";
 
+namespace data_type_table {
+
+constexpr bool SameText(const char16_t* a, const char16_t* b) {
+  while (*a != u'\0' && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+
+constexpr bool HasPrefix(const char16_t* name) {
+  for (const char16_t* prefix = kDataTypeNamePrefix; *prefix != u'\0'; ++prefix, ++name)
+    if (*name != *prefix) return false;
+  return true;
+}
+
+// Every name carries the prefix the short names leave off, no two rows share a number or a name, and a
+// number saved under another's text names a row whose text reads back.
+constexpr bool IsSound() {
+  for (const KDataTypeInfo& row : kDataTypes) {
+    if (!HasPrefix(row.name)) return false;
+    bool savedAsReadable = row.savedAs == row.type;
+    for (const KDataTypeInfo& other : kDataTypes) {
+      if (&other == &row) continue;
+      if (other.type == row.type || SameText(other.name, row.name)) return false;
+      if (other.type == row.savedAs && other.hasTypeText) savedAsReadable = true;
+    }
+    if (!savedAsReadable) return false;
+  }
+  return true;
+}
+
+}  // namespace data_type_table
+
+static_assert(data_type_table::IsSound(), "the data-type table contradicts itself");
+
 /// The row of a number; null for a number without one.
 const KDataTypeInfo* DataTypeInfo(KDataType type);
 
