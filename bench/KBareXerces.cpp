@@ -9,6 +9,8 @@
 #include <xercesc/framework/LocalFileFormatTarget.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include "format/KPresetFormat.h"
+
 using namespace xercesc;
 
 namespace kbench {
@@ -107,7 +109,7 @@ bool BareSerialize(DOMDocument& document, const char16_t* path) {
   DOMImplementation* ls = LsImplementation();
   DOMLSSerializer* serializer = ls->createLSSerializer();
   DOMLSOutput* output = ls->createLSOutput();
-  output->setEncoding(u"UTF-16LE");
+  output->setEncoding(kSavedEncoding);
   DOMConfiguration* config = serializer->getDomConfig();
   Offer(*config, XMLUni::fgDOMWRTSplitCdataSections, true);
   Offer(*config, XMLUni::fgDOMWRTDiscardDefaultContent, true);

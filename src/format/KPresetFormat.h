@@ -67,6 +67,9 @@ inline constexpr std::int32_t kFlagsSwitchedOff = 2;
 inline constexpr char16_t kDeclarationTarget[] = u"xml";
 inline constexpr char16_t kDeclarationData[] = u"version='1.0' encoding='UTF-16' standalone='no' ";
 
+/// The encoding every document is saved in, after a byte-order mark.
+inline constexpr char16_t kSavedEncoding[] = u"UTF-16LE";
+
 /// One element of the format and the element it sits in (null for the root).
 struct KPresetElementInfo {
   const char16_t* name;

@@ -8,6 +8,7 @@
 #include <xercesc/util/XMLUni.hpp>
 
 #include "KStrings.h"
+#include "format/KPresetFormat.h"
 #include "parser/CKXercesPresetFileParser.h"
 #include "support/KDomAccess.h"
 #include "support/KDomParameters.h"
@@ -61,7 +62,7 @@ KResult CKXercesPresetFileParser::Serialize(XMLFormatTarget* target) {
   auto* ls = static_cast<DOMImplementationLS*>(m_implementation);
   KXercesOwned<DOMLSSerializer> serializer(ls->createLSSerializer(XMLPlatformUtils::fgMemoryManager));
   KXercesOwned<DOMLSOutput> output(ls->createLSOutput(XMLPlatformUtils::fgMemoryManager));
-  output->setEncoding(u"UTF-16LE");
+  output->setEncoding(kSavedEncoding);
   DOMConfiguration* config = serializer->getDomConfig();
   for (const KDomSwitch& setting : kWriterSettings) SetIfAccepted(*config, setting.name, setting.value);
   if (target == nullptr) return ResultOk;
