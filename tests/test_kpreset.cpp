@@ -266,7 +266,7 @@ TEST(KpresetCommandLine, VersionAndHelpForEveryCommand) {
   const ProcessResult version = Kpreset({"--version"});
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out.rfind("kpreset ", 0), 0u) << version.out;
-  for (const char* command : {"show", "json", "build", "copy", "diff", "check", "schema"}) {
+  for (const char* command : {"show", "json", "build", "copy", "diff", "set", "check", "schema"}) {
     const ProcessResult help = Kpreset({command, "--help"});
     EXPECT_EQ(help.exitCode, 0) << command;
     EXPECT_TRUE(Contains(help.out, "Usage: kpreset " + std::string(command))) << command << ": " << help.out;

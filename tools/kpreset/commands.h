@@ -30,6 +30,15 @@ struct DiffOptions {
 /// 2 unreadable, or nothing differs that the reader reaches but content it cannot reach was not compared.
 int RunDiff(const PluginHost& host, const std::string& a, const std::string& b, const DiffOptions& options);
 
+/// How `set` works.
+struct SetOptions {
+  bool dryRun = false;     ///< print the differences and write nothing
+  bool allowLoss = false;  ///< rewrite a file that holds what the reader cannot reach, with a warning
+};
+/// Edits presets in place: `arguments` are files and then edits (PATH=VALUE, +PATH:TYPE=VALUE, -PATH).
+/// A file the edits do not fit is reported and left unchanged: 0 all edited, 1 a file not, 64 bad edits.
+int RunSet(const PluginHost& host, const std::vector<std::string>& arguments, const SetOptions& options);
+
 /// How `check` reports.
 struct CheckOptions {
   bool quiet = false;                   ///< only the summary and the findings that are errors

@@ -2,6 +2,9 @@
 // the tool asks about a type.
 #include "data_types.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "format/KDataTypeNames.h"
 #include "text.h"
 
@@ -36,6 +39,18 @@ bool IsKnownTypeText(const std::string& text) {
   for (const KDataTypeInfo& info : kDataTypes)
     if (info.hasTypeText && SameText(text, info.name)) return true;
   return false;
+}
+
+std::string UnknownDataTypeMessage(const std::string& name) {
+  std::string message = "unknown data type \"" + name + "\"";
+  std::string upper = name;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::vector<std::string> names = StorableTypeNames();
+  if (upper != name && std::find(names.begin(), names.end(), upper) != names.end())
+    return message + ": type names are upper case (\"" + upper + "\")";
+  message += " (the types are ";
+  for (std::size_t i = 0; i < names.size(); ++i) message += (i == 0 ? "" : ", ") + names[i];
+  return message + "; or the type's number)";
 }
 
 bool CanBeSwitchable(KDataType type) {

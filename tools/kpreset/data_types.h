@@ -13,12 +13,18 @@ namespace kpreset {
 std::string DataTypeName(Kestrune::KDataType type);
 /// The data type a short name stands for.
 std::optional<Kestrune::KDataType> DataTypeOfName(const std::string& name);
-/// The short names a JSON form may give, in the format table's order: the types with a `Type` text, and UNKNOWN.
+/// The short names a JSON form may give, in the format table's order: the types with a `Type` text, and
+/// UNKNOWN.
 std::vector<std::string> StorableTypeNames();
+/// The message for a type name that names no type: the upper-case spelling when that is one, or the
+/// valid names.
+std::string UnknownDataTypeMessage(const std::string& name);
 /// True for the types a `Type` text of the file names (and that read back as themselves).
 bool HasTypeText(Kestrune::KDataType type);
 /// True when a `Type` text is one the reader knows.
 bool IsKnownTypeText(const std::string& text);
+/// The short names of the types a preset can store, for messages: "BOOL, DWORD, ..., EXENUM".
+std::string StorableDataTypeNames();
 /// True for the types that can be switchable (optional) properties.
 bool CanBeSwitchable(Kestrune::KDataType type);
 

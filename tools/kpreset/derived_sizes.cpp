@@ -3,28 +3,13 @@
 #include "derived_sizes.h"
 
 #include "property_objects.h"
-#include "tool_error.h"
 
 namespace kpreset {
 namespace {
 
-// The size the library gives `property` when no size is set; unset when it cannot make the property.
-std::optional<std::uint32_t> ComputedSize(const Property& property, Kestrune::IKServicesManager* services) {
-  Vault single;
-  single.properties.emplace_back(property);
-  single.properties.back()->size.reset();
-  try {
-    const auto made = MakeVault(single, services, "");
-    const Vault back = VaultModelOf(*made);
-    if (back.properties.size() == 1 && back.properties[0]) return back.properties[0]->size;
-  } catch (const ToolError&) {
-  }
-  return std::nullopt;
-}
-
 void Omit(Vault& vault, Kestrune::IKServicesManager* services) {
   for (auto& property : vault.properties)
-    if (property && property->size && ComputedSize(*property, services) == property->size)
+    if (property && property->size && SizeOfData(*property, services) == property->size)
       property->size.reset();
 }
 

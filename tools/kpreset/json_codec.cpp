@@ -251,18 +251,6 @@ MediaKind KindFrom(const Node& node, bool unknownAllowed) {
                            : "expected \"Audio\" or \"Video\"");
 }
 
-std::string UnknownTypeMessage(const std::string& name) {
-  std::string message = "unknown data type \"" + name + "\"";
-  std::string upper = name;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const std::vector<std::string> names = StorableTypeNames();
-  if (upper != name && std::find(names.begin(), names.end(), upper) != names.end())
-    return message + ": type names are upper case (\"" + upper + "\")";
-  message += " (the types are ";
-  for (std::size_t i = 0; i < names.size(); ++i) message += (i == 0 ? "" : ", ") + names[i];
-  return message + "; or the type's number)";
-}
-
 Property PropertyFrom(const Node& node) {
   node.Object({"name", "id", "type", "optional", "size", "data"}, {"name", "id", "type", "data"});
   Property p;
@@ -271,7 +259,7 @@ Property PropertyFrom(const Node& node) {
   const Node type = node.At("type");
   if (type.value.is_string()) {
     const auto known = DataTypeOfName(type.Text());
-    if (!known) type.Fail(UnknownTypeMessage(type.Text()));
+    if (!known) type.Fail(UnknownDataTypeMessage(type.Text()));
     p.type = *known;
   } else {
     p.type = static_cast<KDataType>(type.Integer<std::uint32_t>());

@@ -116,6 +116,24 @@ int main(int argc, char** argv) {
       "Exit codes: 0 every file valid (warnings allowed); 1 a file invalid; 2 a file that cannot be read or "
       "is not well-formed XML, or a path with no presets.\nExample: kpreset check presets/");
 
+  SetOptions setOptions;
+  CLI::App* set =
+      app.add_subcommand("set", "Change, add or remove parts of presets in place: FILE... EDIT...");
+  set->add_flag("-n,--dry-run", setOptions.dryRun,
+                "Print the differences each file would get; write nothing");
+  // Files and edits are taken in their order, and "-PATH" is an edit, not an option.
+  set->allow_extras();
+  set->add_flag("--allow-loss", setOptions.allowLoss,
+                "Rewrite a preset even when it holds content the reader cannot reach");
+  set->footer(
+      "Edits, by the paths kpreset diff prints: PATH=VALUE sets a value; +PATH:TYPE=VALUE adds a property\n"
+      "(+PATH:TYPE#ID=VALUE with its ID) and +Header/Custom[NAME]=VALUE a custom entry; -PATH removes a\n"
+      "property, a custom entry or a header text; PATH.optional=on|off switches a property.\n"
+      "Exit codes: 0 every file edited; 1 a file left unchanged (a path that names nothing, a value that\n"
+      "does not fit); 64 bad edits.\n"
+      "Example: kpreset set presets/*.kpreset WriterPreferences/OutputFolder=/srv/out "
+      "'Header/Comments=Web, 2027'");
+
   std::string schemaFolder;
   CLI::App* schema = app.add_subcommand("schema", "Write KestrunePresetSchema.xml into a folder");
   schema->add_option("DIR", schemaFolder, "Folder to write into")->required();
@@ -151,6 +169,7 @@ int main(int argc, char** argv) {
     if (*copy) return RunCopy(host, copyIn, copyOut, copyAllowLoss);
     if (*diff) return RunDiff(host, diffA, diffB, diffOptions);
     if (*check) return RunCheck(checkPaths, checkOptions);
+    if (*set) return RunSet(host, set->remaining(), setOptions);
     if (*schema) return RunSchema(schemaFolder);
   } catch (const ToolError& error) {
     ReportError(error.what());

@@ -245,7 +245,16 @@ PresetParts PartsOf(Preset& preset) {
   return std::move(walker.out);
 }
 
-std::string CustomEntryPath(const std::string& name) { return "Header/Custom[" + name + "]"; }
+constexpr char kCustomEntryOpening[] = "Header/Custom[";
+
+std::string CustomEntryPath(const std::string& name) { return kCustomEntryOpening + name + "]"; }
+
+std::optional<std::string> CustomEntryName(const std::string& path) {
+  const std::string opening = kCustomEntryOpening;
+  if (path.size() <= opening.size() || path.compare(0, opening.size(), opening) != 0 || path.back() != ']')
+    return std::nullopt;
+  return path.substr(opening.size(), path.size() - opening.size() - 1);
+}
 
 std::string PropertyPath(const std::string& vault, const std::string& name) { return vault + "/" + name; }
 

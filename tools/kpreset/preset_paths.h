@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +50,8 @@ PresetParts PartsOf(Preset& preset);
 
 /// The path of a custom header entry of the given name.
 std::string CustomEntryPath(const std::string& name);
+/// The name in a custom header entry's path, or nothing for another path.
+std::optional<std::string> CustomEntryName(const std::string& path);
 /// The path of a vault's property of the given name.
 std::string PropertyPath(const std::string& vault, const std::string& name);
 /// True when a text starts with the name of a section of a preset ("Header/...", "Media[Video]/...").

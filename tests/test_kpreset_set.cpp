@@ -1,0 +1,282 @@
+// kpreset set driven as a process: edits by the paths diff prints, checked values, files changed whole
+// or not at all, and the dry run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/KFileTesting.h"
+#include "support/KProcess.h"
+#include "support/KTestReader.h"
+
+#ifndef KPRESET_PATH
+
+TEST(KpresetSet, NotBuilt) { GTEST_SKIP() << "kpreset is not part of this build (KXML_BUILD_TOOLS=OFF)"; }
+
+#else
+
+namespace {
+
+namespace fs = std::filesystem;
+using ktest::ProcessResult;
+using ktest::TempDir;
+using Json = nlohmann::ordered_json;
+
+ProcessResult Kpreset(const std::vector<std::string>& args) {
+  ProcessResult run = ktest::RunProcess(KPRESET_PATH, args);
+  EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("runtime error:"), std::string::npos) << run.err;
+  return run;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+std::string Example(const std::string& name, const std::string& extension) {
+  return std::string(KPRESET_EXAMPLES_DIR) + "/" + name + extension;
+}
+
+// A copy of an example in `dir`, to be edited.
+std::string CopyOf(const TempDir& dir, const std::string& example) {
+  const std::string path = dir.File(example + ".kpreset");
+  ktest::WriteFile(path, ktest::ReadFile(Example(example, ".kpreset")));
+  return path;
+}
+
+std::vector<std::string> Joined(std::vector<std::string> head, const std::vector<std::string>& tail) {
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
+TEST(KpresetSet, EditsReadBackAsTheJsonFormWithTheSameEdits) {
+  // Every kind of edit, checked against the same change made in the JSON form and built.
+  TempDir dir;
+  const std::string edited = CopyOf(dir, "web-video");
+  const ProcessResult set =
+      Kpreset({"set", edited, "WriterPreferences/OutputFolder=/srv/out", "Header/Comments=Web, 2027",
+               "+WriterPreferences/Overwrite:BOOL=1", "+Media[Video]/Codec/Tune:WSTRING#250=film",
+               "-Muxer/Fragmented", "-Header/Custom[Category]", "+Header/Custom[Owner]=ops",
+               "WriterPreferences/FastStart.optional=off", "Muxer/Target[MP4 file]/ID=5",
+               "Muxer/Target[MP4 file]/Codec[Video]/TrackID=3", "Media[Audio]/Codec=HE-AAC",
+               "Media[Audio]/SampleRate.type=LONG", "Media[Audio]/Channels.id=120"});
+  ASSERT_EQ(set.exitCode, 0) << set.err;
+  EXPECT_EQ(set.out, "");
+  EXPECT_EQ(set.err, "");
+
+  Json expected = Json::parse(ktest::ReadFile(Example("web-video", ".json")));
+  auto& preferences = expected["writerPreferences"]["properties"];
+  preferences[1]["data"] = "/srv/out";
+  preferences[1].erase("size");
+  preferences[0]["optional"] = "off";
+  preferences.push_back({{"name", "Overwrite"}, {"id", 4}, {"type", "BOOL"}, {"data", "1"}});
+  expected["header"]["comments"] = "Web, 2027";
+  expected["header"]["custom"].erase(1);
+  expected["header"]["custom"].push_back({{"name", "Owner"}, {"value", "ops"}});
+  expected["media"][0]["codec"]["vault"]["properties"].push_back(
+      {{"name", "Tune"}, {"id", 250}, {"type", "WSTRING"}, {"data", "film"}});
+  expected["media"][1]["codec"]["name"] = "HE-AAC";
+  expected["media"][1]["vault"]["properties"][0]["type"] = "LONG";
+  expected["media"][1]["vault"]["properties"][1]["id"] = 120;
+  expected["muxer"]["vault"]["properties"].erase(1);
+  expected["muxer"]["targets"][0]["id"] = 5;
+  expected["muxer"]["targets"][0]["codecs"][1]["vault"]["properties"][0]["data"] = "3";
+  ktest::WriteFile(dir.File("expected.json"), expected.dump());
+  ASSERT_EQ(Kpreset({"build", dir.File("expected.json"), "-o", dir.File("expected.kpreset")}).exitCode, 0);
+
+  const ProcessResult diff = Kpreset({"diff", dir.File("expected.kpreset"), edited});
+  EXPECT_EQ(diff.exitCode, 0) << diff.out;
+  EXPECT_EQ(ktest::ReadFile(edited), ktest::ReadFile(dir.File("expected.kpreset")));
+}
+
+TEST(KpresetSet, TakesThePathsDiffPrints) {
+  // Whatever diff reports between the example and a changed copy, set applied with those paths and the
+  // new values makes the copy's differences disappear.
+  TempDir dir;
+  Json changed = Json::parse(ktest::ReadFile(Example("broadcast-archive", ".json")));
+  ktest::WriteFile(dir.File("original.json"), changed.dump());
+  const std::string original = CopyOf(dir, "broadcast-archive");
+  changed["header"]["name"] = "B -> C ";
+  changed["filterSettings"]["crop"]["left"] = 16;
+  changed["preFilters"]["entries"][0]["state"] = 0;
+  changed["metadata"]["custom"]["properties"][0]["data"] = "Archive, \"2027\"";
+  changed["metadata"]["custom"]["properties"][0].erase("size");
+  ktest::WriteFile(dir.File("changed.json"), changed.dump());
+  ASSERT_EQ(Kpreset({"build", dir.File("changed.json"), "-o", dir.File("changed.kpreset")}).exitCode, 0);
+
+  const Json report = Json::parse(Kpreset({"diff", "--json", original, dir.File("changed.kpreset")}).out);
+  ASSERT_EQ(report["differences"].size(), 4u) << report.dump();
+  std::vector<std::string> edits;
+  for (const auto& d : report["differences"]) {
+    ASSERT_EQ(d["change"], "changed") << d.dump();
+    edits.push_back(d["path"].get<std::string>() + "=" + d["after"].get<std::string>());
+  }
+  const ProcessResult set = Kpreset(Joined({"set", original}, edits));
+  ASSERT_EQ(set.exitCode, 0) << set.err;
+  const ProcessResult after = Kpreset({"diff", original, dir.File("changed.kpreset")});
+  EXPECT_EQ(after.exitCode, 0) << after.out;
+}
+
+TEST(KpresetSet, AFileTheEditsDoNotFitIsLeftUntouchedAndReported) {
+  // The podcast has no video stream: its edit names nothing, while the web-video file takes it.
+  TempDir dir;
+  const std::string video = CopyOf(dir, "web-video");
+  const std::string audio = CopyOf(dir, "podcast-audio");
+  const std::string audioBefore = ktest::ReadFile(audio);
+  const ProcessResult set =
+      Kpreset({"set", video, audio, "Header/Version=2", "Media[Video]/Codec/Bitrate=3000"});
+  EXPECT_EQ(set.exitCode, 1);
+  EXPECT_TRUE(Contains(set.err, "kpreset: " + audio + ": Media[Video]/Codec/Bitrate: names nothing"))
+      << set.err;
+  EXPECT_TRUE(Contains(set.err, "(left unchanged)")) << set.err;
+  EXPECT_FALSE(Contains(set.err, video)) << set.err;
+  EXPECT_EQ(ktest::ReadFile(audio), audioBefore);
+  EXPECT_TRUE(Contains(Kpreset({"show", video}).out, "Version:            \"2\"\n"));
+  EXPECT_TRUE(Contains(Kpreset({"show", video}).out, "ID 200     LONG           3000\n"));
+  EXPECT_EQ(ktest::FolderEntries(dir.path()),
+            (std::vector<std::string>{"podcast-audio.kpreset", "web-video.kpreset"}));
+}
+
+TEST(KpresetSet, RefusesValuesAndPathsThatDoNotFit) {
+  // Values are checked as the JSON form checks them; nothing is written for any of these.
+  const struct {
+    std::string edit;
+    std::string message;
+  } cases[] = {
+      {"Media[Video]/Codec/Bitrate=fast",
+       "Media[Video]/Codec/Bitrate: \"fast\" is not a value of a LONG property"},
+      {"WriterPreferences/FastStart=true", "WriterPreferences/FastStart: \"true\" is not a value of a BOOL"},
+      {"Muxer/Target[MP4 file]/ID=4294967296",
+       "Muxer/Target[MP4 file]/ID: \"4294967296\" is not an integer from"},
+      {"Header/Name=tab\x01", "Header/Name: control characters cannot be stored"},
+      {"WriterPreferences/OutputFolder.optional=yes",
+       "WriterPreferences/OutputFolder.optional: \"yes\" is not \"on\" or \"off\""},
+      {"WriterPreferences/Nothing=1", "WriterPreferences/Nothing: names nothing in this preset"},
+      {"-WriterPreferences/Nothing", "WriterPreferences/Nothing: names nothing in this preset"},
+      {"+WriterPreferences/FastStart:BOOL=1", "WriterPreferences/FastStart: is there already"},
+      {"+MetaData/Standard/Title:WSTRING=x", "MetaData/Standard: names no vault in this preset"},
+      {"-Media[Video]", "Media[Video]: cannot be removed"},
+      {"Media[Video]=x", "Media[Video]: has no value of its own"},
+      {"WriterPreferences/OutputFolder.size=3",
+       "WriterPreferences/OutputFolder.size: the size follows from the data"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string file = CopyOf(dir, "web-video");
+    const ProcessResult set = Kpreset({"set", file, c.edit});
+    EXPECT_EQ(set.exitCode, 1) << c.edit;
+    EXPECT_TRUE(Contains(set.err, "kpreset: " + file + ": " + c.message)) << c.edit << ": " << set.err;
+    EXPECT_EQ(ktest::ReadFile(file), ktest::ReadFile(Example("web-video", ".kpreset"))) << c.edit;
+  }
+}
+
+TEST(KpresetSet, BadEditsAreUsageErrorsBeforeAnyFileIsRead) {
+  TempDir dir;
+  const std::string file = CopyOf(dir, "web-video");
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"set", file}, "expected FILE... PATH=VALUE..."},
+      {{"set", "Header/Name=x"}, "expected FILE... PATH=VALUE..."},
+      {{"set", file, "+WriterPreferences/Overwrite=1"}, "a property is added with its type"},
+      {{"set", file, "+WriterPreferences/Overwrite:bool=1"},
+       "unknown data type \"bool\": type names are upper case (\"BOOL\")"},
+      {{"set", file, "+WriterPreferences/Overwrite:BOOL#x=1"}, "\"x\" is not a property ID"},
+      {{"set", file, "-Header/Name=x"}, "a removal takes no value"},
+      {{"set", file, "-Nowhere/Name"}, "a path starts with a section"},
+      {{"set", file, "Header/Name=x", dir.File("other.kpreset")}, "the files come first"},
+      {{"set", file, "--force", "Header/Name=x"}, "unknown option --force"},
+      {{"set", dir.File("missing.kpreset"), "+X:bool=1"}, "unknown data type"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult set = Kpreset(c.args);
+    EXPECT_EQ(set.exitCode, 64) << c.message;
+    EXPECT_TRUE(Contains(set.err, "kpreset: ")) << set.err;
+    EXPECT_TRUE(Contains(set.err, c.message)) << c.message << ": " << set.err;
+  }
+  EXPECT_EQ(ktest::ReadFile(file), ktest::ReadFile(Example("web-video", ".kpreset")));
+}
+
+TEST(KpresetSet, DryRunPrintsTheDifferencesAndWritesNothing) {
+  TempDir dir;
+  const std::string file = CopyOf(dir, "web-video");
+  const ProcessResult dry = Kpreset({"set", "--dry-run", file, "WriterPreferences/OutputFolder=/srv/out ",
+                                     "+WriterPreferences/Overwrite:BOOL=1"});
+  EXPECT_EQ(dry.exitCode, 0) << dry.err;
+  EXPECT_EQ(dry.out, "--- " + file + "\n+++ " + file +
+                         " (edited)\n"
+                         "WriterPreferences/OutputFolder: \"/home/user/Videos/Web\" -> \"/srv/out \"\n"
+                         "WriterPreferences/Overwrite: (none) -> \"1\" (BOOL, ID 4)\n");
+  EXPECT_EQ(ktest::ReadFile(file), ktest::ReadFile(Example("web-video", ".kpreset")));
+  // A dry run reports what a real one would refuse.
+  EXPECT_EQ(Kpreset({"set", "-n", file, "Media[Video]/Codec/Bitrate=fast"}).exitCode, 1);
+}
+
+TEST(KpresetSet, KeepsTheFilesPermissionsAndLeavesNothingBeside) {
+  TempDir dir;
+  const std::string file = CopyOf(dir, "podcast-audio");
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_EQ(Kpreset({"set", file, "Header/Name=Private"}).exitCode, 0);
+  EXPECT_EQ(ktest::PermissionBits(file), 0600);
+  EXPECT_EQ(ktest::FolderEntries(dir.path()), std::vector<std::string>{"podcast-audio.kpreset"});
+  EXPECT_TRUE(Contains(Kpreset({"show", file}).out, "Name:               \"Private\""));
+}
+
+TEST(KpresetSet, RefusesAFileWithContentTheReaderCannotReach) {
+  // A rewrite carries only what the interfaces read: the second video stream's vault would be lost.
+  TempDir dir;
+  const std::string media =
+      "<Media MediaFormat=\"Video\"><PropertyVault Version=\"1\"><Property Data=\"5\" ID=\"1\" "
+      "Name=\"W\" Size=\"4\" Type=\"KDataType_LONG\"/></PropertyVault></Media>";
+  const std::string xml =
+      "<KestrunePresetFile xmlns=\"x-schema:KestrunePresetSchema.xml\"><Header Name=\"N\" Version=\"1\" "
+      "WriterFormatName=\"W\"/><MediaList>" +
+      media + media + "</MediaList><Muxer><PropertyVault Version=\"1\"/></Muxer></KestrunePresetFile>";
+  const std::string file = dir.File("two-video.kpreset");
+  ktest::WriteFile(file, ktest::Utf16LeWithBom(xml));
+  const ProcessResult set = Kpreset({"set", file, "Header/Name=M"});
+  EXPECT_EQ(set.exitCode, 1);
+  EXPECT_TRUE(Contains(set.err, "kpreset: " + file +
+                                    " holds content the reader cannot reach, which a rewrite "
+                                    "would leave out"))
+      << set.err;
+  EXPECT_TRUE(Contains(set.err, "\n  " + file + ":1:")) << set.err;
+  EXPECT_EQ(ktest::ReadFile(file), ktest::Utf16LeWithBom(xml));
+
+  // Asked to, it rewrites the file with what the reader reads, and says what went.
+  const ProcessResult allowed = Kpreset({"set", "--allow-loss", file, "Header/Name=M"});
+  EXPECT_EQ(allowed.exitCode, 0) << allowed.err;
+  EXPECT_TRUE(Contains(allowed.err, file + ":1:")) << allowed.err;
+  EXPECT_TRUE(Contains(Kpreset({"show", file}).out, "Name:               \"M\""));
+  EXPECT_FALSE(Contains(Kpreset({"check", file}).out, "[second-stream]"));
+}
+
+TEST(KpresetSet, SaysWhenAFileIsRewrittenInTheLibrarysLayout) {
+  // Indentation, comments and the encoding of a hand-written file are not kept; its content is.
+  TempDir dir;
+  const std::string file = dir.File("hand.kpreset");
+  ktest::WriteFile(file,
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                   "<KestrunePresetFile xmlns=\"x-schema:KestrunePresetSchema.xml\">\n  <!-- by hand -->\n"
+                   "  <Header Name=\"N\" Version=\"1\" WriterFormatName=\"W\"/>\n  <WriterPreferences>"
+                   "<PropertyVault Version=\"1\"><Property Data=\"5\" ID=\"1\" Name=\"A\" Size=\"4\" "
+                   "Type=\"KDataType_LONG\"/></PropertyVault></WriterPreferences>\n  <MediaList/><Muxer/>\n"
+                   "</KestrunePresetFile>\n");
+  const ProcessResult set = Kpreset({"set", file, "WriterPreferences/A=6"});
+  EXPECT_EQ(set.exitCode, 0) << set.err;
+  EXPECT_TRUE(Contains(set.err, "kpreset: note: " + file + ": rewritten in the library's own layout"))
+      << set.err;
+  EXPECT_TRUE(Contains(Kpreset({"show", file}).out, "ID 1       LONG           6\n"));
+
+  // A file the library wrote gets no such note.
+  const ProcessResult again = Kpreset({"set", file, "WriterPreferences/A=7"});
+  EXPECT_EQ(again.exitCode, 0);
+  EXPECT_EQ(again.err, "");
+}
+
+}  // namespace
+
+#endif
