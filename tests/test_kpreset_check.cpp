@@ -113,7 +113,7 @@ TEST(KpresetCheck, FindingsTable) {
       {"undeclared attribute",
        Replace(kValid, "<Header ", "<Header Colour=\"red\" "),
        1,
-       {"error: attribute Colour is not declared for Header [undeclared-attribute]"}},
+       {"error: Header Colour=\"red\": the reader never reads this attribute [unread-attribute]"}},
       {"undeclared element",
        BeforeRootEnd("<Extra/>"),
        1,
@@ -149,6 +149,8 @@ TEST(KpresetCheck, FindingsTable) {
        Replace(kValid, "<WriterPreferences>", "<WriterPreferences><Custom Name=\"a\" Value=\"b\"/>"),
        1,
        {"error: Custom is not allowed in WriterPreferences [child-not-allowed]",
+        "error: Custom Name=\"a\": the reader never reads this attribute [unread-attribute]",
+        "error: Custom Value=\"b\": the reader never reads this attribute [unread-attribute]",
         "error: PropertyVault in WriterPreferences: the reader reads the first element of WriterPreferences "
         "as its vault and nothing after it [unread-element]"}},
       {"empty list",
@@ -316,7 +318,8 @@ TEST(KpresetCheck, PlacesFindingsWhereTheFaultStarts) {
     const std::vector<std::string> findings = Findings(run, file);
     ASSERT_EQ(findings.size(), 4u) << run.out;
     // The attribute on the line after its element's name, at its own column.
-    EXPECT_EQ(findings[0], "5:7: error: attribute Rate is not declared for Media [undeclared-attribute]");
+    EXPECT_EQ(findings[0],
+              "5:7: error: Media Rate=\"9\": the reader never reads this attribute [unread-attribute]");
     const std::string extraLine = lines[5];
     const std::string extra = std::to_string(extraLine.find("<Extra") + 1);
     EXPECT_EQ(findings[1].rfind("6:" + extra + ": error: element Extra is not declared", 0), 0u)
@@ -373,8 +376,8 @@ TEST(KpresetCheck, JsonFindingsForMachines) {
                             {"line", 1},
                             {"column", 71},
                             {"severity", "error"},
-                            {"rule", "undeclared-attribute"},
-                            {"message", "attribute Colour is not declared for Header"}}));
+                            {"rule", "unread-attribute"},
+                            {"message", "Header Colour=\"red\": the reader never reads this attribute"}}));
   EXPECT_EQ(json["summary"]["files"], 2);
   EXPECT_EQ(json["summary"]["invalid"], 1);
   EXPECT_EQ(json["summary"]["errors"], 1);
@@ -677,6 +680,11 @@ TEST(KpresetCheckReachModel, WhatCheckCallsUnreachableTheReaderDoesNotRead) {
        Replace(kValid, "WriterFormatName=\"W\"/>",
                "WriterFormatName=\"W\"><Custom Name=\"c\" Value=\"@\"/></Header>")},
       {"unread-text", Replace(kValid, "<Muxer>", "<Muxer>@"), Replace(kValid, "Name=\"N\"", "Name=\"@\"")},
+      {"unread-attribute", Replace(kValid, "<Header ", "<Header Colour=\"@\" "),
+       Replace(kValid, "Name=\"N\"", "Name=\"@\"")},
+      {"unread-attribute",
+       Replace(kValid, "<CodecInfo Name=\"c\">", "<CodecInfo Name=\"c\" MediaFormat=\"Vid@\">"),
+       Replace(kValid, "<CodecInfo Name=\"c\">", "<CodecInfo Name=\"c@\">")},
   };
   TempDir dir;
   const std::string file = dir.File("case.kpreset");

@@ -49,6 +49,7 @@ inline constexpr char kUnreadCodec[] = "unread-codec";
 inline constexpr char kDroppedProperty[] = "dropped-property";
 inline constexpr char kUnreadNumber[] = "unread-number";
 inline constexpr char kUnreadText[] = "unread-text";
+inline constexpr char kUnreadAttribute[] = "unread-attribute";
 inline constexpr char kNoPresetVersion[] = "no-preset-version";
 }  // namespace Rule
 

@@ -152,6 +152,20 @@ class CheckHandler : public DefaultHandler {
   Position m_markupEnd;
 };
 
+// An attribute the schema does not declare and the reader never reads is one finding, the loss, which
+// the commands that read presets report too.
+void DropUndeclaredThatAreUnread(std::vector<Finding>& findings) {
+  auto unread = [&](const Finding& undeclared) {
+    return std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
+      return f.rule == Rule::kUnreadAttribute && f.line == undeclared.line && f.column == undeclared.column;
+    });
+  };
+  std::vector<Finding> kept;
+  for (auto& finding : findings)
+    if (finding.rule != Rule::kUndeclaredAttribute || !unread(finding)) kept.push_back(std::move(finding));
+  findings = std::move(kept);
+}
+
 // Plain names (no namespace processing: the root's xmlns is an attribute like any other), no DTD, no
 // external entities, and a bound on entity expansion for hostile input.
 std::unique_ptr<SAX2XMLReader> NewParser(SecurityManager& security) {
@@ -198,6 +212,7 @@ FileCheck CheckPreset(const Schema& schema, const std::string& bytes, const std:
   }
   if (result.wellFormed) CheckReach(tree, findings);
   result.findings = std::move(findings.findings());
+  DropUndeclaredThatAreUnread(result.findings);
   std::stable_sort(result.findings.begin(), result.findings.end(), [](const Finding& a, const Finding& b) {
     return a.line != b.line ? a.line < b.line : a.column < b.column;
   });

@@ -37,7 +37,11 @@ std::optional<KMediaKind> KindOf(const ElementNode& node, bool& present) {
 class ReaderReach {
  public:
   ReaderReach(const ElementTree& tree, FindingList& out)
-      : m_tree(tree), m_out(out), m_read(tree.size(), false), m_reported(tree.size(), false) {}
+      : m_tree(tree),
+        m_out(out),
+        m_read(tree.size(), false),
+        m_reported(tree.size(), false),
+        m_attributesRead(tree.size()) {}
 
   void Run() {
     if (m_tree.empty()) return;
@@ -71,8 +75,9 @@ class ReaderReach {
     return false;
   }
 
-  // The element and the ones it sits in are read.
-  void Read(std::size_t i) {
+  // The element, its `attributes` and the elements it sits in are read.
+  void Read(std::size_t i, const std::vector<const char16_t*>& attributes = {}) {
+    m_attributesRead[i].insert(m_attributesRead[i].end(), attributes.begin(), attributes.end());
     for (; i != kNone && !m_read[i]; i = Node(i).parent) m_read[i] = true;
   }
 
@@ -114,7 +119,7 @@ class ReaderReach {
     for (std::size_t i = 1; i < m_tree.size(); ++i) {
       if (Is(i, Element::kMedia)) {
         m_sections.media.push_back(i);
-        Read(i);
+        Read(i, {Attribute::kMediaFormat});
         continue;
       }
       for (const auto& [name, slot] : firsts) {
@@ -132,9 +137,9 @@ class ReaderReach {
   }
 
   // The vault reader: every element child is handed to the property reader.
-  void VaultModelOf(std::size_t vault) {
+  void ReadAsVault(std::size_t vault) {
     if (vault == kNone) return;
-    Read(vault);
+    Read(vault, {Attribute::kVersion});
     for (std::size_t property : Children(vault)) {
       m_propertiesRead = true;
       // An element that says nothing loses nothing when it is dropped.
@@ -144,7 +149,8 @@ class ReaderReach {
         m_reported[property] = true;
         continue;
       }
-      Read(property);
+      Read(property, {Attribute::kFlags, Attribute::kType, Attribute::kName, Attribute::kID, Attribute::kSize,
+                      Attribute::kData});
       LoseChildren(property, 0, "the reader reads nothing inside a Property");
     }
   }
@@ -175,7 +181,7 @@ class ReaderReach {
     if (section == kNone) return;
     const auto& children = Children(section);
     if (children.empty()) return;
-    VaultModelOf(children.front());
+    ReadAsVault(children.front());
     LoseChildren(
         section, 1,
         "the reader reads the first element of " + Node(section).name + " as its vault and nothing after it");
@@ -184,9 +190,11 @@ class ReaderReach {
   void ReadHeader() {
     const std::size_t header = m_sections.header;
     if (header == kNone) return;
+    Read(header, {Attribute::kName, Attribute::kComments, Attribute::kWriterFormatName, Attribute::kFourCC,
+                  Attribute::kVersion});
     // Custom entries are found at any depth below the Header.
     for (std::size_t i = header + 1; i < m_tree.size() && Below(i, header); ++i)
-      if (Is(i, Element::kCustom)) Read(i);
+      if (Is(i, Element::kCustom)) Read(i, {Attribute::kName, Attribute::kValue});
   }
 
   bool Below(std::size_t i, std::size_t ancestor) const {
@@ -244,13 +252,13 @@ class ReaderReach {
   void ReadStream(std::size_t media) {
     const auto& children = Children(media);
     if (children.empty()) return;
-    VaultModelOf(children.front());
+    ReadAsVault(children.front());
     // A single element is vault and codec entry at once: the codec's vault is then read from its first
     // property, which holds no properties; nothing is lost.
     if (children.size() == 1) return;
     const std::size_t codec = children.back();
-    Read(codec);
-    if (!Children(codec).empty()) VaultModelOf(Children(codec).front());
+    Read(codec, {Attribute::kName});
+    if (!Children(codec).empty()) ReadAsVault(Children(codec).front());
     LoseChildren(codec, 1,
                  "the reader reads the first element of a codec entry as its vault and nothing after it");
     for (std::size_t c = 1; c + 1 < children.size(); ++c)
@@ -267,16 +275,16 @@ class ReaderReach {
     if (muxer == kNone) return;
     const auto& children = Children(muxer);
     if (children.empty()) return;
-    VaultModelOf(children.front());
+    ReadAsVault(children.front());
     for (std::size_t t = 1; t < children.size(); ++t) ReadTarget(children[t]);
   }
 
   void ReadTarget(std::size_t target) {
-    Read(target);
+    Read(target, {Attribute::kName, Attribute::kID});
     Number(target, Attribute::kID, ", so the target's ID is not read");
     const auto& children = Children(target);
     if (children.empty()) return;
-    VaultModelOf(children.front());
+    ReadAsVault(children.front());
     // The codec search for each kind over the entries after the vault.
     std::array<std::size_t, 2> match = {kNone, kNone};
     for (KMediaKind kind : kKinds) {
@@ -326,8 +334,8 @@ class ReaderReach {
              Node(codec).name + " in Target without a vault: the reader hands out nothing of it");
       return;
     }
-    Read(codec);
-    VaultModelOf(children.front());
+    Read(codec, {Attribute::kName, Attribute::kMediaFormat});
+    ReadAsVault(children.front());
     LoseChildren(codec, 1,
                  "the reader reads the first element of a codec entry as its vault and nothing after it");
   }
@@ -335,6 +343,7 @@ class ReaderReach {
   void ReadMetaData() {
     const std::size_t metaData = m_sections.metaData;
     if (metaData == kNone) return;
+    Read(metaData, {Attribute::kValue});
     const auto& children = Children(metaData);
     if (!ChildrenHoldContent(metaData)) return;
     const AttributeSeen* value = Node(metaData).Attribute(Attribute::kValue);
@@ -345,9 +354,9 @@ class ReaderReach {
                             : "MetaData Value=\"" + value->value + "\": the reader hands out no vault of it");
       return;
     }
-    VaultModelOf(children.front());
+    ReadAsVault(children.front());
     const bool both = layout.standard && layout.custom;
-    if (both) VaultModelOf(children.back());
+    if (both) ReadAsVault(children.back());
     for (std::size_t c = 1; c < children.size() - (both ? 1 : 0); ++c)
       if (Node(children[c]).HoldsContent())
         Lost(children[c], Rule::kUnreadElement,
@@ -378,7 +387,7 @@ class ReaderReach {
         if (Is(child, candidate.name)) setting = &candidate;
       if (setting != nullptr && setting->first == kNone) {
         setting->first = child;
-        Read(child);
+        Read(child, setting->numbers);
         for (const char16_t* number : setting->numbers)
           if (!Number(child, number, setting->consequence)) break;
         LoseChildren(child, 0, "the reader reads nothing inside a filter setting");
@@ -393,15 +402,16 @@ class ReaderReach {
   }
 
   // The pre-filter and post-encode lists: every element child is an entry, its first element its vault.
-  void ReadList(std::size_t list, std::initializer_list<const char16_t*> entryNumbers) {
+  void ReadList(std::size_t list, const std::vector<const char16_t*>& entryNumbers) {
     if (list == kNone) return;
+    Read(list, {Attribute::kState});
     Number(list, Attribute::kState, ", so the reader's list is not read");
     for (std::size_t entry : Children(list)) {
-      Read(entry);
+      Read(entry, entryNumbers);
       for (const char16_t* number : entryNumbers)
         Number(entry, number, ", so this number of the entry is not read");
       if (Children(entry).empty()) continue;
-      VaultModelOf(Children(entry).front());
+      ReadAsVault(Children(entry).front());
       LoseChildren(entry, 1,
                    "the reader reads the first element of an entry as its vault and nothing after it");
     }
@@ -420,7 +430,21 @@ class ReaderReach {
                Rule::kNoPresetVersion, why + ": the reader reads no property of a preset without a version");
   }
 
-  // Elements nothing above reached, and text, which the reader never reads.
+  // Attributes of a read element that the reader does not read; namespace declarations are no content.
+  void ReportUnreadAttributes(std::size_t i) {
+    const ElementNode& node = Node(i);
+    for (const auto& attribute : node.attributes) {
+      if (attribute.name == "xmlns" || attribute.name.rfind("xmlns:", 0) == 0) continue;
+      bool read = false;
+      for (const char16_t* name : m_attributesRead[i]) read = read || SameText(attribute.name, name);
+      if (!read)
+        m_out.Loss(attribute.at, Rule::kUnreadAttribute,
+                   node.name + " " + attribute.name + "=\"" + attribute.value +
+                       "\": the reader never reads this attribute");
+    }
+  }
+
+  // Elements nothing above reached, attributes it does not read, and text, which it never reads.
   void ReportTheRest() {
     std::vector<bool> covered(m_tree.size(), false);
     for (std::size_t i = 0; i < m_tree.size(); ++i) {
@@ -440,6 +464,7 @@ class ReaderReach {
         covered[i] = true;
         continue;
       }
+      ReportUnreadAttributes(i);
       if (node.text)
         m_out.Loss(*node.text, Rule::kUnreadText,
                    "text in " + node.name + ": the reader reads no text, only elements and attributes");
@@ -450,6 +475,7 @@ class ReaderReach {
   FindingList& m_out;
   std::vector<bool> m_read;
   std::vector<bool> m_reported;
+  std::vector<std::vector<const char16_t*>> m_attributesRead;
   Sections m_sections;
   bool m_propertiesRead = false;
 };
