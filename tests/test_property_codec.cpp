@@ -1,5 +1,7 @@
 // One Property element into one property object and back: classes, data types, states, number forms.
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <xercesc/dom/DOM.hpp>
 
+#include "format/KDataTypeNames.h"
 #include "properties/CKOptionalProperty.h"
 #include "properties/KPropertyClasses.h"
 #include "properties/KPropertyCodec.h"
@@ -79,8 +82,8 @@ class PropertyCodec : public ::testing::Test {
 
 // ---- Reading: classes and data types -----------------------------------------------------------------
 
+// The classes each type of the format's table is read as; the type texts come from that table.
 struct TypeRow {
-  const char16_t* text;
   KDataType number;
   const char16_t* data;  // a text the class reads
   const std::type_info* plain;
@@ -88,32 +91,32 @@ struct TypeRow {
 };
 
 const TypeRow kTypeRows[] = {
-    {u"KDataType_BOOL", KDataType_BOOL, u"1", &typeid(CKBoolProperty),
-     &typeid(CKOptionalProperty<CKBoolProperty>)},
-    {u"KDataType_DWORD", KDataType_DWORD, u"4294967295", &typeid(CKLongProperty),
-     &typeid(CKOptionalProperty<CKLongProperty>)},
-    {u"KDataType_ENUM", KDataType_ENUM, u"2", &typeid(CKEnumProperty),
-     &typeid(CKOptionalProperty<CKEnumProperty>)},
-    {u"KDataType_FLOAT", KDataType_FLOAT, u"0.1", &typeid(CKFloatProperty),
-     &typeid(CKOptionalProperty<CKFloatProperty>)},
-    {u"KDataType_GROUP", KDataType_GROUP, u"3", &typeid(CKGroupProperty),
-     &typeid(CKOptionalProperty<CKGroupProperty>)},
-    {u"KDataType_LONG", KDataType_LONG, u"-5", &typeid(CKLongProperty),
-     &typeid(CKOptionalProperty<CKLongProperty>)},
-    {u"KDataType_ENUMLONG", KDataType_ENUMLONG, u"1", &typeid(CKEnumLongProperty),
-     &typeid(CKOptionalProperty<CKEnumLongProperty>)},
-    {u"KDataType_WSTRING", KDataType_WSTRING, u"H.264 \u00e9t\u00e9", &typeid(CKWStringProperty),
+    {KDataType_BOOL, u"1", &typeid(CKBoolProperty), &typeid(CKOptionalProperty<CKBoolProperty>)},
+    {KDataType_DWORD, u"4294967295", &typeid(CKLongProperty), &typeid(CKOptionalProperty<CKLongProperty>)},
+    {KDataType_ENUM, u"2", &typeid(CKEnumProperty), &typeid(CKOptionalProperty<CKEnumProperty>)},
+    {KDataType_FLOAT, u"0.1", &typeid(CKFloatProperty), &typeid(CKOptionalProperty<CKFloatProperty>)},
+    {KDataType_GROUP, u"3", &typeid(CKGroupProperty), &typeid(CKOptionalProperty<CKGroupProperty>)},
+    {KDataType_LONG, u"-5", &typeid(CKLongProperty), &typeid(CKOptionalProperty<CKLongProperty>)},
+    {KDataType_ENUMLONG, u"1", &typeid(CKEnumLongProperty), &typeid(CKOptionalProperty<CKEnumLongProperty>)},
+    {KDataType_WSTRING, u"H.264 \u00e9t\u00e9", &typeid(CKWStringProperty),
      &typeid(CKOptionalProperty<CKWStringProperty>)},
-    {u"KDataType_FOLDER", KDataType_FOLDER, u"C:\\Presets", &typeid(CKWStringProperty),
+    {KDataType_FOLDER, u"C:\\Presets", &typeid(CKWStringProperty),
      &typeid(CKOptionalProperty<CKWStringProperty>)},
-    {u"KDataType_CUSTOMDATA", KDataType_CUSTOMDATA, u"00FF7A", &typeid(CKProperty), &typeid(CKProperty)},
-    {u"KDataType_RATIO", KDataType_RATIO, u"2;16:9", &typeid(CKRatioProperty),
-     &typeid(CKOptionalProperty<CKRatioProperty>)},
-    {u"KDataType_EXENUM", KDataType_EXENUM, u"1;00FF", &typeid(CKExEnumProperty),
-     &typeid(CKOptionalProperty<CKExEnumProperty>)},
+    {KDataType_CUSTOMDATA, u"00FF7A", &typeid(CKProperty), &typeid(CKProperty)},
+    {KDataType_RATIO, u"2;16:9", &typeid(CKRatioProperty), &typeid(CKOptionalProperty<CKRatioProperty>)},
+    {KDataType_EXENUM, u"1;00FF", &typeid(CKExEnumProperty), &typeid(CKOptionalProperty<CKExEnumProperty>)},
 };
 
-void PrintTo(const TypeRow& row, std::ostream* out) { *out << U8(row.text); }
+void PrintTo(const TypeRow& row, std::ostream* out) { *out << U8(TypeTextOf(row.number)); }
+
+TEST(TypeRows, CoverEveryTypeTextOfTheFormat) {
+  for (const KDataTypeInfo& info : kDataTypes) {
+    if (!info.hasTypeText) continue;
+    const bool covered = std::any_of(std::begin(kTypeRows), std::end(kTypeRows),
+                                     [&](const TypeRow& row) { return row.number == info.type; });
+    EXPECT_TRUE(covered) << U8(info.name);
+  }
+}
 
 class TypeTable : public PropertyCodec, public ::testing::WithParamInterface<TypeRow> {};
 
@@ -123,8 +126,11 @@ TEST_P(TypeTable, MakesTheRowsClassWithItsNumberAndState) {
   const std::vector<std::u16string> flagTexts = {u"", u"0", u"3", u"1", u"2"};
   for (const std::u16string& flags : flagTexts) {
     SCOPED_TRACE("Flags \"" + U8(flags) + "\"");
-    Attributes attributes = {
-        {u"Name", u"Bitrate"}, {u"ID", u"12"}, {u"Type", row.text}, {u"Size", u"4"}, {u"Data", row.data}};
+    Attributes attributes = {{u"Name", u"Bitrate"},
+                             {u"ID", u"12"},
+                             {u"Type", TypeTextOf(row.number)},
+                             {u"Size", u"4"},
+                             {u"Data", row.data}};
     if (!flags.empty()) attributes.push_back({u"Flags", flags});
     KComPtr<IKProperty> property = Read(attributes);
     ASSERT_TRUE(property);
@@ -153,7 +159,9 @@ TEST_P(TypeTable, MakesTheRowsClassWithItsNumberAndState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTypeText, TypeTable, ::testing::ValuesIn(kTypeRows),
-                         [](const ::testing::TestParamInfo<TypeRow>& info) { return U8(info.param.text); });
+                         [](const ::testing::TestParamInfo<TypeRow>& info) {
+                           return U8(TypeTextOf(info.param.number));
+                         });
 
 TEST_F(PropertyCodec, TextsThatAreNoTypeNameGiveAPlainGenericPropertyOfTheUnknownType) {
   const char16_t* nearMisses[] = {u"KDataType_BOO",
@@ -604,6 +612,8 @@ TEST_P(RoundTrip, KeepsValueNameIdTypeStateAndSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryClass, RoundTrip, ::testing::ValuesIn(kTypeRows),
-                         [](const ::testing::TestParamInfo<TypeRow>& info) { return U8(info.param.text); });
+                         [](const ::testing::TestParamInfo<TypeRow>& info) {
+                           return U8(TypeTextOf(info.param.number));
+                         });
 
 }  // namespace
