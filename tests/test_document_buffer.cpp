@@ -50,9 +50,7 @@ TEST_F(DocumentBuffer, ReadsWhatAFileOfTheSameBytesReads) {
 
 TEST_F(DocumentBuffer, TextTheParserRefusesFailsToLoad) {
   const std::u16string cases[] = {
-      u"", u"not xml", ktest::Utf16LeUnits(ktest::ReadFile(ktest::DataPath("preset_truncated.xml"))),
-      // Without a byte-order mark or a declaration the parser does not take the text for UTF-16.
-      U16(ktest::PresetXml(""))};
+      u"", u"not xml", ktest::Utf16LeUnits(ktest::ReadFile(ktest::DataPath("preset_truncated.xml")))};
   for (const std::u16string& text : cases) {
     SCOPED_TRACE(U8(text));
     EXPECT_EQ(LoadText(text), ErrorLoadFailed);
@@ -60,6 +58,25 @@ TEST_F(DocumentBuffer, TextTheParserRefusesFailsToLoad) {
   }
   EXPECT_EQ(reader->LoadPresetFromBuffer(nullptr, 5), ErrorInvalidPointer);
   EXPECT_EQ(reader->LoadPresetFromBuffer(nullptr, 0), ErrorLoadFailed);
+}
+
+// A host's own UTF-16 string needs no byte-order mark or declaration; UTF-8 bytes handed over as they
+// lie still load by the parser's detection.
+TEST_F(DocumentBuffer, UndeclaredTextIsUtf16AndUtf8BytesAreStillDetected) {
+  const std::string xml = ktest::PresetXml("<Header Name=\"caf\xC3\xA9\" Version=\"1\"/>");
+  std::string utf8Bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml;
+  if (utf8Bytes.size() % 2 != 0) utf8Bytes += ' ';
+  const std::u16string cases[] = {U16(xml), u"\n" + U16(xml), ktest::Utf16LeUnits(utf8Bytes)};
+  for (const std::u16string& text : cases) {
+    SCOPED_TRACE(U8(text));
+    ASSERT_EQ(LoadText(text), ResultOk);
+    std::uint32_t length = 0;
+    ASSERT_EQ(reader->GetPresetName(nullptr, &length), ResultOk);
+    std::u16string name(length, u'\0');
+    ASSERT_EQ(reader->GetPresetName(name.data(), &length), ResultOk);
+    EXPECT_EQ(name, u"caf\u00E9");
+    reader->Initialize();
+  }
 }
 
 // A load from memory needs no disk: neither a temporary folder that cannot be made nor a process that
