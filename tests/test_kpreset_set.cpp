@@ -267,7 +267,7 @@ TEST(KpresetSet, SaysWhenAFileIsRewrittenInTheLibrarysLayout) {
                    "</KestrunePresetFile>\n");
   const ProcessResult set = Kpreset({"set", file, "WriterPreferences/A=6"});
   EXPECT_EQ(set.exitCode, 0) << set.err;
-  EXPECT_TRUE(Contains(set.err, "kpreset: note: " + file + ": rewritten in the library's own layout"))
+  EXPECT_TRUE(Contains(set.err, "kpreset: note: " + file + ": rewritten as the library writes it"))
       << set.err;
   EXPECT_TRUE(Contains(Kpreset({"show", file}).out, "ID 1       LONG           6\n"));
 

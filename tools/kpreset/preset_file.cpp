@@ -81,17 +81,21 @@ Preset LoadPreset(const PluginHost& host, const std::string& path) {
   }
 }
 
-void WritePresetFile(const PluginHost& host, const Preset& preset, const std::string& path) {
+std::string SavedPresetBytes(const PluginHost& host, const Preset& preset, const std::string& path) {
   auto reader = host.NewReader();
   WritePreset(preset, *reader.Get(), host.services());
   MemorySink sink;
   const Kestrune::KResult saved = reader->SavePresetToStream(&sink);
   if (Kestrune::Failed(saved) || !sink.complete())
     throw ToolError("cannot write " + path + ": the library cannot save the preset: " + ResultText(saved));
+  return sink.bytes();
+}
 
+void WritePresetFile(const PluginHost& host, const Preset& preset, const std::string& path) {
+  const std::string bytes = SavedPresetBytes(host, preset, path);
   Preset readBack;
   try {
-    readBack = ReadPreset(*host.LoadBytes(path, sink.bytes()).Get());
+    readBack = ReadPreset(*host.LoadBytes(path, bytes).Get());
   } catch (const ToolError& error) {
     throw ToolError(path + " not written: the saved preset does not load again: " + error.what());
   }
@@ -113,7 +117,7 @@ void WritePresetFile(const PluginHost& host, const Preset& preset, const std::st
       message += "\n  ... and " + std::to_string(losses.size() - kDifferencesShown) + " more";
     throw ToolError(message);
   }
-  WriteOutput(path, sink.bytes());
+  WriteOutput(path, bytes);
 }
 
 }  // namespace kpreset
