@@ -680,6 +680,10 @@ TEST(KpresetCheckReachModel, WhatCheckCallsUnreachableTheReaderDoesNotRead) {
        Replace(kValid, "WriterFormatName=\"W\"/>",
                "WriterFormatName=\"W\"><Custom Name=\"c\" Value=\"@\"/></Header>")},
       {"unread-text", Replace(kValid, "<Muxer>", "<Muxer>@"), Replace(kValid, "Name=\"N\"", "Name=\"@\"")},
+      // A stream's only element is its vault and its codec entry at once; the codec's vault is read.
+      {"unread-element", Replace(kValid, "<CodecInfo Name=\"c\">", vault(unread) + "<CodecInfo Name=\"c\">"),
+       Replace(kValid, "<PropertyVault/><CodecInfo Name=\"c\"><PropertyVault/></CodecInfo>",
+               "<CodecInfo Name=\"c\">" + vault(read) + "</CodecInfo>")},
       {"unread-attribute", Replace(kValid, "<Header ", "<Header Colour=\"@\" "),
        Replace(kValid, "Name=\"N\"", "Name=\"@\"")},
       {"unread-attribute",

@@ -144,9 +144,9 @@ class ReaderReach {
       m_propertiesRead = true;
       // An element that says nothing loses nothing when it is dropped.
       if (!Node(property).HoldsContent()) continue;
-      if (const auto drop = WhyDropped(property)) {
-        m_out.Loss(drop->at, Rule::kDroppedProperty, drop->why);
-        m_reported[property] = true;
+      // Reported at the end: an element one vault drops can be read in another role.
+      if (auto drop = WhyDropped(property)) {
+        m_dropped.push_back({property, std::move(*drop)});
         continue;
       }
       Read(property, {Attribute::kFlags, Attribute::kType, Attribute::kName, Attribute::kID, Attribute::kSize,
@@ -253,12 +253,11 @@ class ReaderReach {
     const auto& children = Children(media);
     if (children.empty()) return;
     ReadAsVault(children.front());
-    // A single element is vault and codec entry at once: the codec's vault is then read from its first
-    // property, which holds no properties; nothing is lost.
-    if (children.size() == 1) return;
+    // A single element is vault and codec entry at once: what one role leaves, the other may read.
     const std::size_t codec = children.back();
     Read(codec, {Attribute::kName});
     if (!Children(codec).empty()) ReadAsVault(Children(codec).front());
+    if (children.size() == 1) return;
     LoseChildren(codec, 1,
                  "the reader reads the first element of a codec entry as its vault and nothing after it");
     for (std::size_t c = 1; c + 1 < children.size(); ++c)
@@ -446,6 +445,11 @@ class ReaderReach {
 
   // Elements nothing above reached, attributes it does not read, and text, which it never reads.
   void ReportTheRest() {
+    for (const auto& [property, drop] : m_dropped) {
+      if (m_read[property] || m_reported[property]) continue;
+      m_out.Loss(drop.at, Rule::kDroppedProperty, drop.why);
+      m_reported[property] = true;
+    }
     std::vector<bool> covered(m_tree.size(), false);
     for (std::size_t i = 0; i < m_tree.size(); ++i) {
       const ElementNode& node = Node(i);
@@ -476,6 +480,7 @@ class ReaderReach {
   std::vector<bool> m_read;
   std::vector<bool> m_reported;
   std::vector<std::vector<const char16_t*>> m_attributesRead;
+  std::vector<std::pair<std::size_t, Drop>> m_dropped;
   Sections m_sections;
   bool m_propertiesRead = false;
 };
