@@ -1,4 +1,6 @@
-// Everything a host needs to use the preset reader plug-in.
+// Everything a host needs to use the preset reader plug-in: its interfaces and records, and the host
+// property library's vault and property interface, complete, since a host reads the vaults a reader
+// hands out and deletes them.
 #pragma once
 
 #include "IKOptionalProperty.h"
@@ -17,3 +19,6 @@
 #include "KGetPresetReader.h"
 #include "KResult.h"
 #include "KResultText.h"
+#include "ruvoproperties/CKPropertyVault.h"
+#include "ruvoproperties/IKProperty.h"
+#include "ruvoproperties/IKServicesManager.h"

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "mirelcore.h"
+#include "mirelcore/mirelcore.h"
 
 namespace ruvo {
 

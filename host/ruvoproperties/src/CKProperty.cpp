@@ -7,7 +7,7 @@
 #include "KLiveCount.h"
 #include "KPropertyForms.h"
 #include "KPropertyIdentity.h"
-#include "KStrings.h"
+#include "ruvofoundation/KStrings.h"
 
 namespace Kestrune {
 

@@ -6,7 +6,7 @@
 
 #include "KExportFoundation.h"
 #include "KResult.h"
-#include "mirelcore.h"
+#include "mirelcore/mirelcore.h"
 
 namespace ruvo {
 

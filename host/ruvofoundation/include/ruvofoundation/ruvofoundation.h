@@ -5,4 +5,4 @@
 #include "KObjectLock.h"
 #include "KStreams.h"
 #include "KStrings.h"
-#include "mirelcore.h"
+#include "mirelcore/mirelcore.h"
