@@ -381,6 +381,15 @@ TEST(KpresetCheck, JsonFindingsForMachines) {
   EXPECT_EQ(json["summary"]["files"], 2);
   EXPECT_EQ(json["summary"]["invalid"], 1);
   EXPECT_EQ(json["summary"]["errors"], 1);
+
+  // A named path without presets is a finding for machines too.
+  const ProcessResult none = Kpreset({"check", "--json", dir.File("missing")});
+  EXPECT_EQ(none.exitCode, 2);
+  const auto missing = nlohmann::json::parse(none.out);
+  ASSERT_EQ(missing["findings"].size(), 1u) << none.out;
+  EXPECT_EQ(missing["findings"][0]["file"], dir.File("missing"));
+  EXPECT_EQ(missing["findings"][0]["rule"], "no-presets");
+  EXPECT_EQ(missing["summary"]["withoutPresets"], 1);
 }
 
 TEST(KpresetCheck, FoldersSummaryAndExitCodes) {

@@ -43,7 +43,7 @@ bool IsPresetFile(const fs::path& path) {
 // Folders are searched recursively for preset files, whatever the case of their extension; links to
 // folders are not followed, so a link cycle cannot trap the search. A path that names nothing, or a
 // folder without presets, is reported and adds no file.
-std::vector<Target> Expand(const std::vector<std::string>& paths, std::size_t& withoutPresets) {
+std::vector<Target> Expand(const std::vector<std::string>& paths, std::vector<Target>& withoutPresets) {
   std::vector<Target> targets;
   for (const auto& path : paths) {
     if (path == kStandardStream) {
@@ -53,8 +53,7 @@ std::vector<Target> Expand(const std::vector<std::string>& paths, std::size_t& w
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (!fs::exists(status)) {
-      ReportError(path + ": no presets found (no such file or folder)");
-      ++withoutPresets;
+      withoutPresets.push_back({path, "no presets found (no such file or folder)"});
       continue;
     }
     if (!fs::is_directory(status)) {
@@ -68,8 +67,8 @@ std::vector<Target> Expand(const std::vector<std::string>& paths, std::size_t& w
     if (error) {
       targets.push_back({path, "cannot search the folder: " + error.message()});
     } else if (found.empty()) {
-      ReportError(path + ": no presets found (no *" + std::string(kPresetExtension) + " file in the folder)");
-      ++withoutPresets;
+      withoutPresets.push_back(
+          {path, "no presets found (no *" + std::string(kPresetExtension) + " file in the folder)"});
     }
     std::sort(found.begin(), found.end());
     for (auto& file : found) targets.push_back({std::move(file), {}});
@@ -114,10 +113,16 @@ class Progress {
 
 int RunCheck(const std::vector<std::string>& paths, const CheckOptions& options) {
   const Schema schema = ParseSchema(SchemaFileBytes());
-  std::size_t withoutPresets = 0;
+  std::vector<Target> withoutPresets;
   const std::vector<Target> targets = Expand(paths, withoutPresets);
-  std::size_t valid = 0, invalid = 0, unreadable = 0, errors = 0, warnings = 0, hidden = 0;
   nlohmann::ordered_json found = nlohmann::ordered_json::array();
+  for (const auto& path : withoutPresets) {
+    ReportError(path.path + ": " + path.problem);
+    if (options.json)
+      found.push_back(FindingJson(
+          path.path, {0, 0, Severity::Error, FindingKind::Plain, Rule::kNoPresets, path.problem}));
+  }
+  std::size_t valid = 0, invalid = 0, unreadable = 0, errors = 0, warnings = 0, hidden = 0;
   Progress progress(options.progress && !options.json, targets.size());
   for (std::size_t i = 0; i < targets.size(); ++i) {
     const Target& target = targets[i];
@@ -130,8 +135,8 @@ int RunCheck(const std::vector<std::string>& paths, const CheckOptions& options)
       progress.Clear();
       ReportError(error.what());
       if (options.json)
-        found.push_back(FindingJson(target.path,
-                                    {0, 0, Severity::Error, FindingKind::Plain, Rule::kUnreadableFile, error.what()}));
+        found.push_back(FindingJson(
+            target.path, {0, 0, Severity::Error, FindingKind::Plain, Rule::kUnreadableFile, error.what()}));
       ++unreadable;
       continue;
     }
@@ -174,7 +179,7 @@ int RunCheck(const std::vector<std::string>& paths, const CheckOptions& options)
                                     {"valid", valid},
                                     {"invalid", invalid},
                                     {"unreadable", unreadable},
-                                    {"withoutPresets", withoutPresets},
+                                    {"withoutPresets", withoutPresets.size()},
                                     {"errors", errors},
                                     {"warnings", warnings},
                                     {"hiddenDeviations", hidden}}}};
@@ -190,7 +195,7 @@ int RunCheck(const std::vector<std::string>& paths, const CheckOptions& options)
     std::cout << ")" << std::endl;
   }
   if (!std::cout) throw ToolError("cannot write standard output");
-  if (unreadable > 0 || withoutPresets > 0) return kExitUnreadable;
+  if (unreadable > 0 || !withoutPresets.empty()) return kExitUnreadable;
   return invalid > 0 ? kExitFailure : kExitOk;
 }
 

@@ -16,6 +16,7 @@ namespace kpreset {
 namespace Rule {
 // Errors and warnings against the schema and what the reader makes of a text.
 inline constexpr char kUnreadableFile[] = "unreadable";
+inline constexpr char kNoPresets[] = "no-presets";
 inline constexpr char kNotWellFormed[] = "not-well-formed";
 inline constexpr char kRootElement[] = "root-element";
 inline constexpr char kUndeclaredElement[] = "undeclared-element";
