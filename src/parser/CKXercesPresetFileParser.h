@@ -7,6 +7,7 @@
 #include <xercesc/dom/DOM.hpp>
 
 #include "IKPresetFileParser4.h"
+#include "KComPtr.h"
 #include "KObjectLock.h"
 #include "support/KXercesOwned.h"
 #include "support/KXercesRuntime.h"
@@ -154,7 +155,7 @@ class CKXercesPresetFileParser : public IKPresetFileParser4 {
   xercesc::DOMElement* m_filterSettings = nullptr;
   xercesc::DOMElement* m_postEncodeCmds = nullptr;
   std::vector<xercesc::DOMElement*> m_mediaList;
-  IKServicesManager* m_servicesManager = nullptr;
+  KComPtr<IKServicesManager> m_servicesManager;  // one reference of our own
   std::uint32_t m_refCount = 0;
   ruvo::KObjectLock m_lock;
 };

@@ -19,18 +19,13 @@ constexpr const _KGUID* kAnsweredInterfaces[] = {
 }  // namespace
 
 CKXercesPresetFileParser::CKXercesPresetFileParser(IKServicesManager* servicesManager)
-    : m_servicesManager(servicesManager) {
-  if (m_servicesManager != nullptr) m_servicesManager->AddRef();
+    : m_servicesManager(KComPtr<IKServicesManager>::Share(servicesManager)) {
   m_refCount = 1;
 }
 
-// The document goes before the XML library's start-up, by the order of the fields.
-CKXercesPresetFileParser::~CKXercesPresetFileParser() {
-  if (m_servicesManager != nullptr) {
-    m_servicesManager->Release();
-    m_servicesManager = nullptr;
-  }
-}
+// Every field gives back what it holds; the document goes before the XML library's start-up, by the
+// order of the fields.
+CKXercesPresetFileParser::~CKXercesPresetFileParser() = default;
 
 KResult CKXercesPresetFileParser::QueryInterface(const _KGUID& iid, void** out) {
   if (out == nullptr) return ErrorInvalidPointer;

@@ -92,25 +92,25 @@ KResult WriteIntoEntry(DOMElement* section, std::uint64_t position, CKPropertyVa
 KResult CKXercesPresetFileParser::GetWriterPreferences(CKPropertyVault** vault) {
   if (vault == nullptr) return ErrorNullArgument;
   if (m_writerPreferences == nullptr) return ErrorFailure;
-  return HandOutVault(*this, m_servicesManager, vault,
+  return HandOutVault(*this, m_servicesManager.Get(), vault,
                       [&] { return FirstElementChild(m_writerPreferences); });
 }
 
 KResult CKXercesPresetFileParser::GetMuxerProperties(CKPropertyVault** vault) {
   if (vault == nullptr) return ErrorNullArgument;
   if (m_muxer == nullptr) return ErrorFailure;
-  return HandOutVault(*this, m_servicesManager, vault, [&] { return FirstElementChild(m_muxer); });
+  return HandOutVault(*this, m_servicesManager.Get(), vault, [&] { return FirstElementChild(m_muxer); });
 }
 
 KResult CKXercesPresetFileParser::GetMediaProperties(std::int32_t kind, CKPropertyVault** vault) {
   if (vault == nullptr) return ErrorNullArgument;
-  return HandOutVault(*this, m_servicesManager, vault,
+  return HandOutVault(*this, m_servicesManager.Get(), vault,
                       [&] { return FirstElementChild(FindCachedMedia(m_mediaList, kind).media); });
 }
 
 KResult CKXercesPresetFileParser::GetCodecProperties(std::int32_t kind, CKPropertyVault** vault) {
   if (vault == nullptr) return ErrorNullArgument;
-  return HandOutVault(*this, m_servicesManager, vault, [&]() -> KVaultSource {
+  return HandOutVault(*this, m_servicesManager.Get(), vault, [&]() -> KVaultSource {
     return FirstElementChild(LastElementChild(FindCachedMedia(m_mediaList, kind).media));
   });
 }
@@ -118,21 +118,21 @@ KResult CKXercesPresetFileParser::GetCodecProperties(std::int32_t kind, CKProper
 KResult CKXercesPresetFileParser::GetTargetProperties(std::uint32_t index, CKPropertyVault** vault) {
   if (vault == nullptr) return ErrorNullArgument;
   if (m_muxer == nullptr) return ErrorFailure;
-  return HandOutVault(*this, m_servicesManager, vault,
+  return HandOutVault(*this, m_servicesManager.Get(), vault,
                       [&] { return FirstElementChild(TargetAt(m_muxer, index)); });
 }
 
 KResult CKXercesPresetFileParser::GetPreFilterProperties(std::uint32_t index, CKPropertyVault** vault) {
   if (vault == nullptr) return ErrorNullArgument;
   if (m_preFilters == nullptr) return ErrorFailure;
-  return HandOutVault(*this, m_servicesManager, vault,
+  return HandOutVault(*this, m_servicesManager.Get(), vault,
                       [&] { return FirstElementChild(ElementChildAt(m_preFilters, index)); });
 }
 
 KResult CKXercesPresetFileParser::GetPostEncodeCmdProperties(std::uint32_t index, CKPropertyVault** vault) {
   if (vault == nullptr) return ErrorNullArgument;
   if (m_postEncodeCmds == nullptr) return ErrorFailure;
-  return HandOutVault(*this, m_servicesManager, vault,
+  return HandOutVault(*this, m_servicesManager.Get(), vault,
                       [&] { return FirstElementChild(ElementChildAt(m_postEncodeCmds, index)); });
 }
 
@@ -141,7 +141,7 @@ KResult CKXercesPresetFileParser::GetTargetCodecProperties(std::uint32_t index, 
                                                            CKPropertyVault** vault) {
   if (vault == nullptr) return ErrorNullArgument;
   if (m_muxer == nullptr) return ErrorFailure;
-  return HandOutVault(*this, m_servicesManager, vault, [&]() -> KVaultSource {
+  return HandOutVault(*this, m_servicesManager.Get(), vault, [&]() -> KVaultSource {
     const DOMElement* target = TargetAt(m_muxer, index);
     if (target == nullptr) return {nullptr, ErrorFailure};
     if (NextElementSibling(FirstElementChild(target)) == nullptr) return {nullptr, ErrorNotFound};
@@ -172,9 +172,9 @@ KResult CKXercesPresetFileParser::GetMetaData(CKPropertyVault** standard, CKProp
     KVaultRead* standardRead = layout.standard ? &reads[0] : nullptr;
     KVaultRead* customRead = layout.custom ? &reads[1] : nullptr;
     if (standardRead != nullptr)
-      *standardRead = ReadVault(*this, m_servicesManager, FirstElementChild(m_metaData));
+      *standardRead = ReadVault(*this, m_servicesManager.Get(), FirstElementChild(m_metaData));
     if (customRead != nullptr)
-      *customRead = ReadVault(*this, m_servicesManager,
+      *customRead = ReadVault(*this, m_servicesManager.Get(),
                               both ? LastElementChild(m_metaData) : FirstElementChild(m_metaData));
     for (KVaultRead* read : {standardRead, customRead}) {
       if (read == nullptr) continue;

@@ -115,7 +115,7 @@ KResult CKXercesPresetFileParser::CreatePropertyFromElement(DOMNode* element, IK
   if (element == nullptr || out == nullptr) return ErrorNullArgument;
   return GuardedCall(ErrorFailure, ErrorOutOfMemory, [&]() -> KResult {
     if (!HasPresetVersion()) return ErrorFailure;
-    return ReadPropertyElement(element, m_servicesManager, MakeLibraryProperty, out);
+    return ReadPropertyElement(element, m_servicesManager.Get(), MakeLibraryProperty, out);
   });
 }
 
