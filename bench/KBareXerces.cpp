@@ -109,7 +109,7 @@ bool BareSerialize(DOMDocument& document, const char16_t* path) {
   DOMImplementation* ls = LsImplementation();
   DOMLSSerializer* serializer = ls->createLSSerializer();
   DOMLSOutput* output = ls->createLSOutput();
-  output->setEncoding(kSavedEncoding);
+  output->setEncoding(Kestrune::kSavedEncoding);
   DOMConfiguration* config = serializer->getDomConfig();
   Offer(*config, XMLUni::fgDOMWRTSplitCdataSections, true);
   Offer(*config, XMLUni::fgDOMWRTDiscardDefaultContent, true);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "support/KTwoCallText.h"
+
 using namespace Kestrune;
 
 namespace kbench {
@@ -21,12 +23,9 @@ class KReadSession {
 
   template <class Getter>
   void Text(Getter&& get) {
-    std::uint32_t length = 0;
-    Check(get(nullptr, &length));
-    if (length == 0) return;
-    std::u16string text(std::size_t{length} + 1, u'\0');
-    Check(get(text.data(), &length));
-    ++m_out.texts;
+    const KTwoCallText text = ReadTwoCallText(get);
+    Check(text.result);
+    if (text.fetched) ++m_out.texts;
   }
 
   template <class Getter>

@@ -44,12 +44,12 @@ std::optional<Vault> ReadVaultFrom(Get&& get) {
 
 std::optional<std::string> RecordText(const KCustomData& record, bool name) {
   if ((name ? record.m_name : record.m_data) == nullptr) return std::nullopt;
-  std::uint32_t length = 0;
-  name ? record.GetName(nullptr, &length) : record.GetData(nullptr, &length);
-  std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
-  name ? record.GetName(text.data(), &length) : record.GetData(text.data(), &length);
-  text.resize(length);
-  return ToUtf8(text);
+  // A record reports the length of every text it holds, 0 for an empty one; its getters cannot fail.
+  const KTwoCallText text = ReadTwoCallText([&](char16_t* buffer, std::uint32_t* length) {
+    name ? record.GetName(buffer, length) : record.GetData(buffer, length);
+    return ResultOk;
+  });
+  return ToUtf8(text.text);
 }
 
 Header ReadHeader(IKPresetFileParser4& r) {
