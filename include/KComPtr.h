@@ -13,12 +13,17 @@ namespace Kestrune {
 template <class T>
 class KComPtr {
  public:
+  /// Holds nothing.
   KComPtr() = default;
+  /// Releases what it holds.
   ~KComPtr() { Reset(); }
+  /// Holds what `other` holds, with a reference of its own.
   KComPtr(const KComPtr& other) : m_ptr(other.m_ptr) {
     if (m_ptr != nullptr) m_ptr->AddRef();
   }
+  /// Takes over `other`'s reference; `other` is left empty.
   KComPtr(KComPtr&& other) noexcept : m_ptr(std::exchange(other.m_ptr, nullptr)) {}
+  /// Holds what `other` held and releases what this one held.
   KComPtr& operator=(KComPtr other) noexcept {
     std::swap(m_ptr, other.m_ptr);
     return *this;
@@ -44,6 +49,7 @@ class KComPtr {
     return Adopt(static_cast<T*>(out));
   }
 
+  /// Releases what is held; empty afterwards.
   void Reset() {
     if (m_ptr != nullptr) std::exchange(m_ptr, nullptr)->Release();
   }
@@ -55,8 +61,11 @@ class KComPtr {
   /// Gives up ownership without releasing.
   T* Detach() { return std::exchange(m_ptr, nullptr); }
 
+  /// The interface held, without a reference for the caller; null when empty.
   T* Get() const { return m_ptr; }
+  /// Calls the interface held.
   T* operator->() const { return m_ptr; }
+  /// True when an interface is held.
   explicit operator bool() const { return m_ptr != nullptr; }
 
  private:
