@@ -16,28 +16,21 @@ TEST(KpresetDiff, NotBuilt) { GTEST_SKIP() << "kpreset is not part of this build
 
 #else
 
+#include "support/KKpresetRun.h"
+
 namespace {
 
 using ktest::ProcessResult;
 using ktest::TempDir;
 using Json = nlohmann::ordered_json;
 
-ProcessResult Kpreset(const std::vector<std::string>& args, const ktest::ProcessStreams& streams = {}) {
-  ProcessResult run = ktest::RunProcess(KPRESET_PATH, args, streams);
-  EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
-  EXPECT_EQ(run.err.find("runtime error:"), std::string::npos) << run.err;
-  return run;
-}
+using ktest::Contains;
+using ktest::ExampleFile;
+using ktest::Kpreset;
 
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+const std::string kWebVideo = ExampleFile("web-video", ".kpreset");
 
-const std::string kWebVideo = std::string(KPRESET_EXAMPLES_DIR) + "/web-video.kpreset";
-
-Json WebVideoSource() {
-  return Json::parse(ktest::ReadFile(std::string(KPRESET_EXAMPLES_DIR) + "/web-video.json"));
-}
+Json WebVideoSource() { return Json::parse(ktest::ReadFile(ExampleFile("web-video", ".json"))); }
 
 // The web-video example changed by `change`, built into `dir` as changed.kpreset.
 std::string BuildChanged(const TempDir& dir, void (*change)(Json&)) {

@@ -17,6 +17,8 @@ TEST(KpresetSet, NotBuilt) { GTEST_SKIP() << "kpreset is not part of this build 
 
 #else
 
+#include "support/KKpresetRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -24,25 +26,13 @@ using ktest::ProcessResult;
 using ktest::TempDir;
 using Json = nlohmann::ordered_json;
 
-ProcessResult Kpreset(const std::vector<std::string>& args) {
-  ProcessResult run = ktest::RunProcess(KPRESET_PATH, args);
-  EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
-  EXPECT_EQ(run.err.find("runtime error:"), std::string::npos) << run.err;
-  return run;
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
-std::string Example(const std::string& name, const std::string& extension) {
-  return std::string(KPRESET_EXAMPLES_DIR) + "/" + name + extension;
-}
+using ktest::Contains;
+using ktest::Kpreset;
 
 // A copy of an example in `dir`, to be edited.
 std::string CopyOf(const TempDir& dir, const std::string& example) {
   const std::string path = dir.File(example + ".kpreset");
-  ktest::WriteFile(path, ktest::ReadFile(Example(example, ".kpreset")));
+  ktest::WriteFile(path, ktest::ReadFile(ktest::ExampleFile(example, ".kpreset")));
   return path;
 }
 
@@ -66,7 +56,7 @@ TEST(KpresetSet, EditsReadBackAsTheJsonFormWithTheSameEdits) {
   EXPECT_EQ(set.out, "");
   EXPECT_EQ(set.err, "");
 
-  Json expected = Json::parse(ktest::ReadFile(Example("web-video", ".json")));
+  Json expected = Json::parse(ktest::ReadFile(ktest::ExampleFile("web-video", ".json")));
   auto& preferences = expected["writerPreferences"]["properties"];
   preferences[1]["data"] = "/srv/out";
   preferences[1].erase("size");
@@ -95,7 +85,7 @@ TEST(KpresetSet, TakesThePathsDiffPrints) {
   // Whatever diff reports between the example and a changed copy, set applied with those paths and the
   // new values makes the copy's differences disappear.
   TempDir dir;
-  Json changed = Json::parse(ktest::ReadFile(Example("broadcast-archive", ".json")));
+  Json changed = Json::parse(ktest::ReadFile(ktest::ExampleFile("broadcast-archive", ".json")));
   ktest::WriteFile(dir.File("original.json"), changed.dump());
   const std::string original = CopyOf(dir, "broadcast-archive");
   changed["header"]["name"] = "B -> C ";
@@ -168,7 +158,7 @@ TEST(KpresetSet, RefusesValuesAndPathsThatDoNotFit) {
     const ProcessResult set = Kpreset({"set", file, c.edit});
     EXPECT_EQ(set.exitCode, 1) << c.edit;
     EXPECT_TRUE(Contains(set.err, "kpreset: " + file + ": " + c.message)) << c.edit << ": " << set.err;
-    EXPECT_EQ(ktest::ReadFile(file), ktest::ReadFile(Example("web-video", ".kpreset"))) << c.edit;
+    EXPECT_EQ(ktest::ReadFile(file), ktest::ReadFile(ktest::ExampleFile("web-video", ".kpreset"))) << c.edit;
   }
 }
 
@@ -187,6 +177,7 @@ TEST(KpresetSet, BadEditsAreUsageErrorsBeforeAnyFileIsRead) {
       {{"set", file, "+WriterPreferences/Overwrite:BOOL#x=1"}, "\"x\" is not a property ID"},
       {{"set", file, "-Header/Name=x"}, "a removal takes no value"},
       {{"set", file, "-Nowhere/Name"}, "a path starts with a section"},
+      {{"set", file, "Nowhere/Name=x"}, "\"Nowhere/Name=x\" is no edit: a PATH starts with a section"},
       {{"set", file, "Header/Name=x", dir.File("other.kpreset")}, "the files come first"},
       {{"set", file, "--force", "Header/Name=x"}, "unknown option --force"},
       {{"set", dir.File("missing.kpreset"), "+X:bool=1"}, "unknown data type"},
@@ -197,7 +188,7 @@ TEST(KpresetSet, BadEditsAreUsageErrorsBeforeAnyFileIsRead) {
     EXPECT_TRUE(Contains(set.err, "kpreset: ")) << set.err;
     EXPECT_TRUE(Contains(set.err, c.message)) << c.message << ": " << set.err;
   }
-  EXPECT_EQ(ktest::ReadFile(file), ktest::ReadFile(Example("web-video", ".kpreset")));
+  EXPECT_EQ(ktest::ReadFile(file), ktest::ReadFile(ktest::ExampleFile("web-video", ".kpreset")));
 }
 
 TEST(KpresetSet, DryRunPrintsTheDifferencesAndWritesNothing) {
@@ -210,7 +201,7 @@ TEST(KpresetSet, DryRunPrintsTheDifferencesAndWritesNothing) {
                          " (edited)\n"
                          "WriterPreferences/OutputFolder: \"/home/user/Videos/Web\" -> \"/srv/out \"\n"
                          "WriterPreferences/Overwrite: (none) -> \"1\" (BOOL, ID 4)\n");
-  EXPECT_EQ(ktest::ReadFile(file), ktest::ReadFile(Example("web-video", ".kpreset")));
+  EXPECT_EQ(ktest::ReadFile(file), ktest::ReadFile(ktest::ExampleFile("web-video", ".kpreset")));
   // A dry run reports what a real one would refuse.
   EXPECT_EQ(Kpreset({"set", "-n", file, "Media[Video]/Codec/Bitrate=fast"}).exitCode, 1);
 }

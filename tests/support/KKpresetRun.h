@@ -13,8 +13,8 @@ namespace ktest {
 
 /// Runs kpreset with `args`. A sanitizer's report fails the test even where the command is expected to
 /// fail anyway.
-inline ProcessResult Kpreset(const std::vector<std::string>& args) {
-  ProcessResult run = RunProcess(KPRESET_PATH, args);
+inline ProcessResult Kpreset(const std::vector<std::string>& args, const ProcessStreams& streams = {}) {
+  ProcessResult run = RunProcess(KPRESET_PATH, args, streams);
   EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("runtime error:"), std::string::npos) << run.err;
   return run;

@@ -71,6 +71,15 @@ int RunSet(const PluginHost& host, const std::vector<std::string>& arguments, co
       files.push_back(argument);
     }
   }
+  if (edits.empty()) {
+    // A file name may hold '=', so an edit is told apart by its section: say so when one looked meant.
+    for (const auto& file : files)
+      if (file.find('=') != std::string::npos)
+        throw ToolError("set: \"" + file +
+                            "\" is no edit: a PATH starts with a section as kpreset diff prints it" +
+                            " (Header/Name=..., WriterPreferences/OutputFolder=...)",
+                        kExitUsage);
+  }
   if (files.empty() || edits.empty()) throw ToolError("set: expected FILE... PATH=VALUE...", kExitUsage);
 
   FileEdit edit(host, edits, options);
