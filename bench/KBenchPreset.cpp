@@ -7,7 +7,7 @@
 
 #include "IKPropertySerializer.h"
 #include "properties/CKOptionalProperty.h"
-#include "ruvoproperties.h"
+#include "ruvoproperties/ruvoproperties.h"
 
 using namespace Kestrune;
 

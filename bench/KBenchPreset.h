@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <memory>
 
-#include "CKPropertyVault.h"
 #include "KComPtr.h"
 #include "KXMLPresetReader.h"
+#include "ruvoproperties/CKPropertyVault.h"
 
 namespace kbench {
 

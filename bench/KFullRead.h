@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "CKPropertyVault.h"
 #include "KXMLPresetReader.h"
+#include "ruvoproperties/CKPropertyVault.h"
 
 namespace kbench {
 

@@ -17,7 +17,7 @@
 #include "KBenchInputs.h"
 #include "KBenchPreset.h"
 #include "KFullRead.h"
-#include "ruvoproperties.h"
+#include "ruvoproperties/ruvoproperties.h"
 
 extern char** environ;
 

@@ -18,7 +18,7 @@
 #include "KPairedRuns.h"
 #include "KPeakMemory.h"
 #include "KSummary.h"
-#include "ruvoproperties.h"
+#include "ruvoproperties/ruvoproperties.h"
 
 using namespace Kestrune;
 using namespace kbench;

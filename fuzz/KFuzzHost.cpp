@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "KLiveObjects.h"
+#include "ruvoproperties/KLiveObjects.h"
 
 namespace kfuzz {
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "CKServicesRegistry.h"
 #include "KComPtr.h"
 #include "KXMLPresetReader.h"
+#include "ruvoproperties/CKServicesRegistry.h"
 
 namespace kfuzz {
 

@@ -15,12 +15,12 @@
 
 #include <xercesc/dom/DOM.hpp>
 
-#include "IKProperty.h"
 #include "KFuzzHost.h"
 #include "format/KDataTypeNames.h"
 #include "format/KPresetFormat.h"
 #include "parser/CKXercesPresetFileParser.h"
 #include "properties/KPropertyCodec.h"
+#include "ruvoproperties/IKProperty.h"
 
 using namespace Kestrune;
 using namespace xercesc;

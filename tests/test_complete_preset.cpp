@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "CKLongProperty.h"
-#include "CKPropertyVault.h"
-#include "CKWStringProperty.h"
 #include "IKPropertySerializer.h"
+#include "ruvoproperties/CKLongProperty.h"
+#include "ruvoproperties/CKPropertyVault.h"
+#include "ruvoproperties/CKWStringProperty.h"
 #include "support/KTestReader.h"
 
 using namespace Kestrune;

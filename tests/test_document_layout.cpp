@@ -11,10 +11,10 @@
 #include <xercesc/framework/Wrapper4InputSource.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLUni.hpp>
-#include "CKLongProperty.h"
-#include "CKPropertyVault.h"
 #include "IKPropertySerializer.h"
 #include "KCustomData.h"
+#include "ruvoproperties/CKLongProperty.h"
+#include "ruvoproperties/CKPropertyVault.h"
 
 #include "support/KPresetWalk.h"
 #include "support/KTestPaths.h"

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "IKPresetSink.h"
-#include "KFiles.h"
 #include "format/KPresetSchema.h"
+#include "ruvofoundation/KFiles.h"
 #include "support/KFileTesting.h"
 #include "support/KPresetXml.h"
 #include "support/KSinkDouble.h"

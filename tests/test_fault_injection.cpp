@@ -21,14 +21,14 @@
 
 #include <gtest/gtest.h>
 
-#include "CKLongProperty.h"
-#include "CKPropertyVault.h"
-#include "CKWStringProperty.h"
 #include "IKPropertySerializer.h"
 #include "KCustomData.h"
-#include "KFiles.h"
-#include "KLiveObjects.h"
 #include "allocation/KAllocationFailure.h"
+#include "ruvofoundation/KFiles.h"
+#include "ruvoproperties/CKLongProperty.h"
+#include "ruvoproperties/CKPropertyVault.h"
+#include "ruvoproperties/CKWStringProperty.h"
+#include "ruvoproperties/KLiveObjects.h"
 #include "support/KFileTesting.h"
 #include "support/KPresetWalk.h"
 #include "support/KPresetXml.h"

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ruvofoundation.h"
+#include "ruvofoundation/ruvofoundation.h"
 #include "support/KTestReader.h"
 
 using namespace Kestrune;

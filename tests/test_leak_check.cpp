@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "properties/KPropertyClasses.h"
-#include "ruvoproperties.h"
+#include "ruvoproperties/ruvoproperties.h"
 #include "support/KProcess.h"
 #include "support/KScriptedProperty.h"
 #include "support/KTestReader.h"

@@ -13,7 +13,7 @@
 #include "KComPtr.h"
 #include "allocation/KAllocationFailure.h"
 #include "properties/CKOptionalProperty.h"
-#include "ruvoproperties.h"
+#include "ruvoproperties/ruvoproperties.h"
 #include "support/KPropertyTesting.h"
 
 // Allocation failure on demand comes from allocation/KAllocationFailure.

@@ -9,7 +9,7 @@
 
 #include "IKOptionalProperty.h"
 #include "KComPtr.h"
-#include "ruvoproperties.h"
+#include "ruvoproperties/ruvoproperties.h"
 #include "support/KPropertyTesting.h"
 
 namespace {

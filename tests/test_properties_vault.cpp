@@ -5,7 +5,7 @@
 #include <string>
 
 #include "KComPtr.h"
-#include "ruvoproperties.h"
+#include "ruvoproperties/ruvoproperties.h"
 #include "support/KPropertyTesting.h"
 
 namespace {

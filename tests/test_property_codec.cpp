@@ -14,7 +14,7 @@
 #include "properties/CKOptionalProperty.h"
 #include "properties/KPropertyClasses.h"
 #include "properties/KPropertyCodec.h"
-#include "ruvoproperties.h"
+#include "ruvoproperties/ruvoproperties.h"
 #include "support/KPresetXml.h"
 #include "support/KPropertyTesting.h"
 #include "support/KPropertyText.h"

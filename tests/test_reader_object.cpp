@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "IKServicesManager.h"
+#include "ruvoproperties/IKServicesManager.h"
 #include "support/KTestReader.h"
 #include "support/KXercesRuntime.h"
 

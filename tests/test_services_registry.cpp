@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "CKServicesRegistry.h"
 #include "KXMLPresetReader.h"
+#include "ruvoproperties/CKServicesRegistry.h"
 
 using namespace Kestrune;
 

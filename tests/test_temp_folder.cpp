@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ruvofoundation.h"
+#include "ruvofoundation/ruvofoundation.h"
 #include "support/KProcess.h"
 #include "support/KTestReader.h"
 

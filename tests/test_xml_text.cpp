@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "CKPropertyVault.h"
 #include "KCustomData.h"
 #include "format/KXmlText.h"
+#include "ruvoproperties/CKPropertyVault.h"
 #include "support/KPresetWalk.h"
 #include "support/KPresetXml.h"
 #include "support/KTestReader.h"

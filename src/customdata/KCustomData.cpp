@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <limits>
 
-#include "KStrings.h"
+#include "ruvofoundation/KStrings.h"
 #include "support/KStringOut.h"
 
 namespace Kestrune {

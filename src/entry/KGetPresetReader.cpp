@@ -4,8 +4,8 @@
 #include <mutex>
 #include <new>
 
-#include "IKServicesManager.h"
 #include "parser/CKXercesPresetFileParser.h"
+#include "ruvoproperties/IKServicesManager.h"
 #include "support/KGuardedCall.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "IKPresetFileParser4.h"
 #include "KComPtr.h"
-#include "KObjectLock.h"
+#include "ruvofoundation/KObjectLock.h"
 #include "support/KXercesOwned.h"
 #include "support/KXercesRuntime.h"
 

@@ -1,8 +1,8 @@
 // The schema text, widened and written chunk by chunk.
 #include "parser/KSchemaFile.h"
 
-#include "KStrings.h"
 #include "format/KPresetSchema.h"
+#include "ruvofoundation/KStrings.h"
 
 namespace Kestrune {
 

@@ -2,10 +2,10 @@
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
-#include "KStrings.h"
 #include "format/KPresetFormat.h"
 #include "format/KPresetSchema.h"
 #include "parser/CKXercesPresetFileParser.h"
+#include "ruvofoundation/KStrings.h"
 #include "support/KGuardedCall.h"
 
 using namespace xercesc;

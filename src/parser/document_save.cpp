@@ -7,9 +7,9 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
-#include "KStrings.h"
 #include "format/KPresetFormat.h"
 #include "parser/CKXercesPresetFileParser.h"
+#include "ruvofoundation/KStrings.h"
 #include "support/KDomAccess.h"
 #include "support/KDomParameters.h"
 #include "support/KFileReplacement.h"

@@ -4,9 +4,9 @@
 #include <xercesc/dom/DOM.hpp>
 
 #include "KCustomData.h"
-#include "KStrings.h"
 #include "format/KPresetFormat.h"
 #include "parser/CKXercesPresetFileParser.h"
+#include "ruvofoundation/KStrings.h"
 #include "support/KDomAccess.h"
 #include "support/KGuardedCall.h"
 #include "support/KStringOut.h"

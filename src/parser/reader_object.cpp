@@ -2,8 +2,8 @@
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/util/XMLString.hpp>
 
-#include "IKServicesManager.h"
 #include "parser/CKXercesPresetFileParser.h"
+#include "ruvoproperties/IKServicesManager.h"
 #include "support/KGuardedCall.h"
 
 namespace Kestrune {

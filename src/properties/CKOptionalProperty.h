@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "IKOptionalProperty.h"
-#include "IKProperty.h"
-#include "IKPropertyMediator.h"
-#include "IKServicesManager.h"
 #include "KDataType.h"
-#include "KObjectLock.h"
 #include "KResult.h"
-#include "KStrings.h"
+#include "ruvofoundation/KObjectLock.h"
+#include "ruvofoundation/KStrings.h"
+#include "ruvoproperties/IKProperty.h"
+#include "ruvoproperties/IKPropertyMediator.h"
+#include "ruvoproperties/IKServicesManager.h"
 #include "support/KGuardedCall.h"
 #include "support/KStringOut.h"
 

@@ -4,7 +4,7 @@
 
 #include "format/KDataTypeNames.h"
 #include "properties/CKOptionalProperty.h"
-#include "ruvoproperties.h"
+#include "ruvoproperties/ruvoproperties.h"
 
 namespace Kestrune {
 

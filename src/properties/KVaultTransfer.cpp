@@ -5,12 +5,12 @@
 
 #include <xercesc/dom/DOM.hpp>
 
-#include "IKPropertyPresetInfo.h"
 #include "KComPtr.h"
 #include "format/KPresetFormat.h"
 #include "parser/CKXercesPresetFileParser.h"
 #include "properties/KPropertyCodec.h"
 #include "properties/KVaultTransfer.h"
+#include "ruvoproperties/IKPropertyPresetInfo.h"
 #include "support/KDomAccess.h"
 #include "support/KTwoCallText.h"
 

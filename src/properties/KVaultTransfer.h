@@ -7,8 +7,8 @@
 
 #include <xercesc/dom/DOM.hpp>
 
-#include "CKPropertyVault.h"
 #include "KResult.h"
+#include "ruvoproperties/CKPropertyVault.h"
 
 namespace Kestrune {
 

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <random>
 
-#include "KStrings.h"
+#include "ruvofoundation/KStrings.h"
 
 namespace Kestrune {
 

@@ -9,7 +9,7 @@
 #include <xercesc/framework/Wrapper4InputSource.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
-#include "KFiles.h"
+#include "ruvofoundation/KFiles.h"
 #include "support/KDomParameters.h"
 #include "support/KGuardedCall.h"
 

@@ -1,7 +1,7 @@
 // Handing strings out into caller buffers.
 #include "support/KStringOut.h"
 
-#include "KStrings.h"
+#include "ruvofoundation/KStrings.h"
 
 namespace Kestrune {
 

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <utility>
 
-#include "KLiveObjects.h"
+#include "ruvoproperties/KLiveObjects.h"
 #include "support/KFileTesting.h"
 #include "support/KScriptedProperty.h"
 

@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "IKProperty.h"
 #include "IKPropertySerializer.h"
 #include "KComPtr.h"
 #include "KCropRect.h"
 #include "KCustomData.h"
+#include "ruvoproperties/IKProperty.h"
 
 namespace ktest {
 

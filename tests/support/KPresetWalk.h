@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "CKPropertyVault.h"
 #include "IKPresetFileParser4.h"
+#include "ruvoproperties/CKPropertyVault.h"
 
 namespace ktest {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "KComPtr.h"
-#include "ruvoproperties.h"
+#include "ruvoproperties/ruvoproperties.h"
 
 namespace ktest {
 

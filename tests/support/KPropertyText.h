@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "CKPropertyVault.h"
-#include "IKProperty.h"
+#include "ruvoproperties/CKPropertyVault.h"
+#include "ruvoproperties/IKProperty.h"
 
 namespace ktest {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "IKOptionalProperty.h"
-#include "IKProperty.h"
-#include "IKPropertyPresetInfo.h"
 #include "IKPropertySerializer.h"
+#include "ruvoproperties/IKProperty.h"
+#include "ruvoproperties/IKPropertyPresetInfo.h"
 
 namespace ktest {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "KFiles.h"
+#include "ruvofoundation/KFiles.h"
 #include "support/KFileTesting.h"
 #include "support/KLeakCheck.h"
 #include "support/KTestReader.h"

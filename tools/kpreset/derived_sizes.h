@@ -2,8 +2,8 @@
 // out, so that editing a value needs no second edit.
 #pragma once
 
-#include "IKServicesManager.h"
 #include "preset_model.h"
+#include "ruvoproperties/IKServicesManager.h"
 
 namespace kpreset {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "CKServicesRegistry.h"
 #include "KXMLPresetReader.h"
+#include "ruvoproperties/CKServicesRegistry.h"
 
 namespace kpreset {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "CKServicesRegistry.h"
 #include "preset_model.h"
+#include "ruvoproperties/CKServicesRegistry.h"
 
 namespace kpreset {
 

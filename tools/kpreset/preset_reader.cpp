@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "CKPropertyVault.h"
 #include "KCropRect.h"
 #include "KCustomData.h"
 #include "property_objects.h"
+#include "ruvoproperties/CKPropertyVault.h"
 #include "support/KTwoCallText.h"
 #include "text.h"
 

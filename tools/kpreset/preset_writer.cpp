@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "CKPropertyVault.h"
 #include "KCropRect.h"
 #include "KCustomData.h"
 #include "plugin_host.h"
 #include "property_objects.h"
+#include "ruvoproperties/CKPropertyVault.h"
 #include "text.h"
 #include "tool_error.h"
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "CKPropertyVault.h"
 #include "preset_model.h"
+#include "ruvoproperties/CKPropertyVault.h"
 
 namespace kpreset {
 

@@ -4,7 +4,7 @@
 #include <xercesc/util/TransService.hpp>
 #include <xercesc/util/XMLException.hpp>
 
-#include "KStrings.h"
+#include "ruvofoundation/KStrings.h"
 #include "tool_error.h"
 
 namespace kpreset {
