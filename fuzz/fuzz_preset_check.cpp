@@ -8,13 +8,14 @@
 
 #include "KFuzzHost.h"
 #include "check/preset_check.h"
-#include "schema_text.h"
+#include "format/KPresetSchema.h"
 
 namespace {
 
 [[noreturn]] void Fail(const char* what, const kpreset::Finding& finding) {
   std::fprintf(stderr, "%s\n%llu:%llu: %s [%s]\n", what, static_cast<unsigned long long>(finding.line),
-               static_cast<unsigned long long>(finding.column), finding.message.c_str(), finding.rule.c_str());
+               static_cast<unsigned long long>(finding.column), finding.message.c_str(),
+               finding.rule.c_str());
   __builtin_trap();
 }
 
@@ -22,7 +23,7 @@ namespace {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kfuzz::KFuzzHost::Get();  // keeps the XML library started
-  static const kpreset::Schema schema = kpreset::ParseSchema(kpreset::SchemaFileBytes());
+  static const kpreset::Schema schema = kpreset::ParseSchema(Kestrune::SchemaFileBytes());
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const kpreset::FileCheck check = kpreset::CheckPreset(schema, bytes, "input");
   std::size_t losses = 0;

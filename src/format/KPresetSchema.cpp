@@ -150,4 +150,20 @@ constexpr const char* kChunks[kSchemaChunkCount] = {
 
 const char* const* SchemaChunks() { return kChunks; }
 
+std::string SchemaText() {
+  std::string text;
+  for (const char* chunk : kChunks) text += chunk;
+  return text;
+}
+
+std::string SchemaFileBytes() {
+  std::string bytes = "\xFF\xFE";
+  bytes.reserve(kSchemaFileSize);
+  for (const char c : SchemaText()) {
+    bytes.push_back(c);
+    bytes.push_back('\0');
+  }
+  return bytes;
+}
+
 }  // namespace Kestrune

@@ -1,7 +1,8 @@
-// The schema file the library writes beside the presets it loads from memory.
+// The schema that preset files name in their root's xmlns, and the bytes of its file.
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace Kestrune {
 
@@ -17,5 +18,9 @@ constexpr std::size_t kSchemaFileSize = 11406;
 
 /// The schema text as kSchemaChunkCount zero-terminated ASCII chunks, in writing order.
 const char* const* SchemaChunks();
+/// The schema text (ASCII), its chunks joined in writing order.
+std::string SchemaText();
+/// The schema file's kSchemaFileSize bytes: a UTF-16LE byte-order mark and the text in UTF-16LE.
+std::string SchemaFileBytes();
 
 }  // namespace Kestrune

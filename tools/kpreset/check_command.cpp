@@ -13,8 +13,8 @@
 #include "check/check_rules.h"
 #include "check/preset_check.h"
 #include "commands.h"
+#include "format/KPresetSchema.h"
 #include "input_file.h"
-#include "schema_text.h"
 #include "tool_error.h"
 
 namespace kpreset {
@@ -112,7 +112,7 @@ class Progress {
 }  // namespace
 
 int RunCheck(const std::vector<std::string>& paths, const CheckOptions& options) {
-  const Schema schema = ParseSchema(SchemaFileBytes());
+  const Schema schema = ParseSchema(Kestrune::SchemaFileBytes());
   std::vector<Target> withoutPresets;
   const std::vector<Target> targets = Expand(paths, withoutPresets);
   nlohmann::ordered_json found = nlohmann::ordered_json::array();

@@ -7,7 +7,6 @@
 #include "commands.h"
 #include "format/KPresetSchema.h"
 #include "output_file.h"
-#include "schema_text.h"
 #include "tool_error.h"
 
 namespace kpreset {
@@ -16,7 +15,7 @@ int RunSchema(const std::string& folder) {
   struct stat info {};
   if (stat(folder.c_str(), &info) != 0) throw ToolError(folder + ": " + std::strerror(errno));
   if (!S_ISDIR(info.st_mode)) throw ToolError(folder + ": not a folder");
-  WriteOutput(folder + "/" + Kestrune::kSchemaFileName, SchemaFileBytes());
+  WriteOutput(folder + "/" + Kestrune::kSchemaFileName, Kestrune::SchemaFileBytes());
   return kExitOk;
 }
 

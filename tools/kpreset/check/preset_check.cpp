@@ -19,7 +19,7 @@
 
 #include "check_rules.h"
 #include "format/KPresetFormat.h"
-#include "schema_text.h"
+#include "format/KPresetSchema.h"
 #include "source_text.h"
 #include "text.h"
 #include "tool_error.h"
@@ -220,7 +220,7 @@ FileCheck CheckPreset(const Schema& schema, const std::string& bytes, const std:
 }
 
 std::vector<Finding> UnreachableContent(const std::string& bytes, const std::string& name) {
-  static const Schema schema = ParseSchema(SchemaFileBytes());
+  static const Schema schema = ParseSchema(Kestrune::SchemaFileBytes());
   std::vector<Finding> losses;
   FileCheck check = CheckPreset(schema, bytes, name);
   if (!check.wellFormed) return losses;
