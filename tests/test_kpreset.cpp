@@ -180,7 +180,8 @@ TEST(KpresetShow, HandsOutTheWriterFormatNameAsTheLibraryDoes) {
   ktest::WriteFile(dir.File("legacy.json"), source.dump());
   const ProcessResult build = Kpreset({"build", dir.File("legacy.json"), "-o", dir.File("legacy.kpreset")});
   ASSERT_EQ(build.exitCode, 0) << build.err;
-  EXPECT_TRUE(Contains(build.err, "note: Header/WriterFormatName: \"Norvane Glint Video 2\" -> \"GLT | G4T\""))
+  EXPECT_TRUE(
+      Contains(build.err, "note: Header/WriterFormatName: \"Norvane Glint Video 2\" -> \"GLT | G4T\""))
       << build.err;
   EXPECT_TRUE(Contains(ktest::ReadFile(dir.File("legacy.kpreset")),
                        ktest::Utf16LeWithBom("Norvane Glint Video 2").substr(2)));

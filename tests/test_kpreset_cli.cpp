@@ -102,7 +102,8 @@ TEST(KpresetCli, ManualPagesAndCompletionsFollowTheDeclarations) {
   ASSERT_EQ(generated.exitCode, 0) << generated.err;
   const std::vector<std::string> commands = DeclaredCommands();
 
-  std::vector<std::string> expected{"bash-completion", "bash-completion/kpreset", "man1", "man1/kpreset.1", "zsh"};
+  std::vector<std::string> expected{"bash-completion", "bash-completion/kpreset", "man1", "man1/kpreset.1",
+                                    "zsh"};
   for (const auto& command : commands) expected.push_back("man1/kpreset-" + command + ".1");
   expected.push_back("zsh/_kpreset");
   std::sort(expected.begin(), expected.end());

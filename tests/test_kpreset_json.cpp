@@ -68,7 +68,8 @@ TEST(KpresetJsonEditing, NaturalEditsBuild) {
          folder["data"] = "/srv/out";
        },
        "  OutputFolder             ID 2       FOLDER     on  \"/srv/out\"",
-       "WriterPreferences/OutputFolder.size: \"40\" -> \"18\" (the size follows from the value; \"size\" can be left "
+       "WriterPreferences/OutputFolder.size: \"40\" -> \"18\" (the size follows from the value; \"size\" can "
+       "be left "
        "out)"},
       {"cleared comment", [](Json& j) { j["header"]["comments"] = ""; },
        "  Name:               \"Screen capture", ""},

@@ -10,7 +10,8 @@ namespace Kestrune {
 /// Looks services up by name. Readers and switchable properties hold one reference for life.
 class IKServicesManager : public IKUnknown {
  public:
-  static constexpr _KGUID kIID = {0x1B7E5D20, 0x4C3A, 0x4E8F, {0x8A, 0x61, 0x2D, 0x90, 0xF3, 0x57, 0xC4, 0x08}};
+  static constexpr _KGUID kIID = {
+      0x1B7E5D20, 0x4C3A, 0x4E8F, {0x8A, 0x61, 0x2D, 0x90, 0xF3, 0x57, 0xC4, 0x08}};
 
   /// Stores the service named `name` (8-bit) in `*service`, or null with ErrorFailure.
   virtual KResult AcquireService(const char* name, std::uint32_t flags, void** service) = 0;
