@@ -194,7 +194,7 @@ std::string BashCompletion(const CLI::App& app) {
   return text;
 }
 
-// A text inside a zsh single-quoted _arguments spec: brackets and colons would end its fields.
+// A text inside a zsh single-quoted _arguments field: brackets and colons would end its fields.
 std::string ZshText(const std::string& text) {
   std::string out;
   for (const char c : text) {
