@@ -6,10 +6,10 @@
 #include <string>
 
 #include "KFuzzHost.h"
-#include "json_codec.h"
-#include "preset_writer.h"
+#include "command_line/tool_error.h"
+#include "json/json_codec.h"
+#include "plugin/preset_writer.h"
 #include "support/KSinkDouble.h"
-#include "tool_error.h"
 
 using namespace Kestrune;
 

@@ -9,9 +9,9 @@
 #include <new>
 
 #include "check/preset_check.h"
-#include "command_line.h"
-#include "commands.h"
-#include "tool_error.h"
+#include "command_line/command_line.h"
+#include "command_line/tool_error.h"
+#include "commands/commands.h"
 
 namespace {
 

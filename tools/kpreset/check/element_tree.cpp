@@ -1,6 +1,6 @@
 #include "element_tree.h"
 
-#include "text.h"
+#include "text/utf_conversion.h"
 
 namespace kpreset {
 

@@ -2,7 +2,7 @@
 
 #include "check_rules.h"
 #include "format/KPresetFormat.h"
-#include "text.h"
+#include "text/utf_conversion.h"
 
 namespace kpreset {
 namespace {

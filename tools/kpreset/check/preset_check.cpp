@@ -18,11 +18,11 @@
 #include <memory>
 
 #include "check_rules.h"
+#include "command_line/tool_error.h"
 #include "format/KPresetFormat.h"
 #include "format/KPresetSchema.h"
 #include "source_text.h"
-#include "text.h"
-#include "tool_error.h"
+#include "text/utf_conversion.h"
 
 namespace kpreset {
 namespace {

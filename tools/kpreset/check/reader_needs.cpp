@@ -3,11 +3,11 @@
 #include <optional>
 
 #include "check_rules.h"
-#include "data_types.h"
 #include "format/KDataTypeNames.h"
 #include "format/KMediaFormat.h"
 #include "format/KPresetFormat.h"
-#include "text.h"
+#include "model/data_type_names.h"
+#include "text/utf_conversion.h"
 
 namespace kpreset {
 namespace {

@@ -9,7 +9,7 @@
 #include "format/KMetaDataLayout.h"
 #include "format/KNumberText.h"
 #include "format/KPresetFormat.h"
-#include "text.h"
+#include "text/utf_conversion.h"
 
 namespace kpreset {
 namespace {

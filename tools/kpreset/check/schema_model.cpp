@@ -13,8 +13,8 @@
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/XMLException.hpp>
 
-#include "text.h"
-#include "tool_error.h"
+#include "command_line/tool_error.h"
+#include "text/utf_conversion.h"
 
 namespace kpreset {
 namespace {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "text.h"
-#include "tool_error.h"
-#include "xml_encoding.h"
+#include "command_line/tool_error.h"
+#include "files/xml_encoding.h"
+#include "text/utf_conversion.h"
 
 namespace kpreset {
 namespace {

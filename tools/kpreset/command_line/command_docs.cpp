@@ -1,0 +1,261 @@
+// Everything here is read off CLI::App: names, descriptions, options, positionals and the footers that
+// hold each command's exit codes and example.
+#include "command_line/command_docs.h"
+
+#include <cctype>
+#include <sstream>
+
+namespace kpreset {
+namespace {
+
+using Options = std::vector<const CLI::Option*>;
+
+constexpr const char* kExamplePrefix = "Example: ";
+constexpr const char* kExitPrefix = "Exit codes: ";
+
+// As CLI11's own help decides: a flag has no type name.
+bool TakesValue(const CLI::Option& option) {
+  return option.get_type_size() != 0 && !option.get_type_name().empty();
+}
+
+Options OptionsOf(const CLI::App& command) {
+  return command.get_options([](const CLI::Option* option) { return option->get_group() != ""; });
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// The footer's lines that begin with `prefix`, without it; or those that begin with neither prefix.
+std::vector<std::string> FooterLines(const CLI::App& command, const char* prefix) {
+  std::vector<std::string> found;
+  for (const auto& line : Lines(command.get_footer())) {
+    const bool example = line.rfind(kExamplePrefix, 0) == 0;
+    const bool exit = line.rfind(kExitPrefix, 0) == 0;
+    if (prefix == nullptr ? !example && !exit : line.rfind(prefix, 0) == 0)
+      found.push_back(prefix == nullptr ? line : line.substr(std::string(prefix).size()));
+  }
+  return found;
+}
+
+std::string PositionalUsage(const CLI::Option& option) {
+  std::string usage = "\\fI" + option.get_name() + "\\fR";
+  if (option.get_items_expected_max() > 1) usage += "...";
+  return option.get_required() ? usage : "[" + usage + "]";
+}
+
+// ---- troff -------------------------------------------------------------------------------------
+
+std::string Troff(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\\') {
+      out += "\\e";
+    } else if (c == '-') {
+      out += "\\-";
+    } else {
+      out += c;
+    }
+  }
+  if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out.insert(0, "\\&");
+  return out;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string ManHeader(const std::string& title, const std::string& version) {
+  return ".TH " + Upper(title) + " 1 \"\" \"kpreset " + version + "\" \"User Commands\"\n";
+}
+
+std::string OptionItem(const CLI::Option& option) {
+  std::string item = ".TP\n.B " + Troff(option.get_name(false, true));
+  if (TakesValue(option)) item += " \\fI" + Troff(option.get_type_name()) + "\\fR";
+  return item + "\n" + Troff(option.get_description()) + "\n";
+}
+
+// The footer's exit codes and examples, as sections of their own.
+std::string FooterSections(const CLI::App& command) {
+  std::string sections;
+  for (const auto& line : FooterLines(command, kExitPrefix))
+    sections += ".SH EXIT STATUS\n" + Troff(line) + "\n";
+  const auto examples = FooterLines(command, kExamplePrefix);
+  if (!examples.empty()) {
+    sections += ".SH EXAMPLE\n.nf\n";
+    for (const auto& example : examples) sections += Troff(example) + "\n";
+    sections += ".fi\n";
+  }
+  return sections;
+}
+
+std::string CommandPage(const CLI::App& app, const CLI::App& command, const std::string& version) {
+  const std::string name = app.get_name() + "-" + command.get_name();
+  std::string page = ManHeader(name, version);
+  page += ".SH NAME\n" + Troff(name) + " \\- " + Troff(command.get_description()) + "\n";
+  page += ".SH SYNOPSIS\n.B " + app.get_name() + " " + Troff(command.get_name()) + "\n";
+  Options positionals;
+  bool hasOptions = false;
+  for (const CLI::Option* option : OptionsOf(command)) {
+    if (option->get_positional()) {
+      positionals.push_back(option);
+    } else {
+      hasOptions = true;
+    }
+  }
+  std::string synopsis = hasOptions ? "[\\fIOPTIONS\\fR]" : "";
+  for (const CLI::Option* option : positionals)
+    synopsis += (synopsis.empty() ? "" : " ") + PositionalUsage(*option);
+  page += synopsis + "\n";
+  page += ".SH DESCRIPTION\n" + Troff(command.get_description()) + ".\n";
+  for (const auto& line : FooterLines(command, nullptr)) page += ".PP\n" + Troff(line) + "\n";
+  if (!positionals.empty()) {
+    page += ".SH ARGUMENTS\n";
+    for (const CLI::Option* option : positionals)
+      page += ".TP\n.I " + Troff(option->get_name()) + "\n" + Troff(option->get_description()) + "\n";
+  }
+  page += ".SH OPTIONS\n";
+  for (const CLI::Option* option : OptionsOf(command))
+    if (!option->get_positional()) page += OptionItem(*option);
+  page += FooterSections(command);
+  page += ".SH SEE ALSO\n.BR " + app.get_name() + " (1)\n";
+  return page;
+}
+
+std::string MainPage(const CLI::App& app, const std::string& version) {
+  std::string page = ManHeader(app.get_name(), version);
+  page += ".SH NAME\n" + app.get_name() + " \\- " + Troff(app.get_description()) + "\n";
+  page += ".SH SYNOPSIS\n.B " + app.get_name() + "\n\\fICOMMAND\\fR [\\fIARGUMENTS\\fR]\n.br\n.B " +
+          app.get_name() + "\n\\-\\-version | \\-\\-help\n";
+  page += ".SH DESCRIPTION\n" + Troff(app.get_description()) + "\n";
+  for (const auto& line : FooterLines(app, nullptr)) page += ".PP\n" + Troff(line) + "\n";
+  page += ".SH COMMANDS\n";
+  for (const CLI::App* command : VisibleCommands(app))
+    page += ".TP\n.B " + Troff(command->get_name()) + "\n" + Troff(command->get_description()) +
+            "; see\n.BR " + app.get_name() + "\\-" + Troff(command->get_name()) + " (1).\n";
+  page += FooterSections(app);
+  page += ".SH SEE ALSO\n";
+  const auto commands = VisibleCommands(app);
+  for (std::size_t i = 0; i < commands.size(); ++i)
+    page += ".BR " + app.get_name() + "\\-" + Troff(commands[i]->get_name()) + " (1)" +
+            (i + 1 < commands.size() ? "," : "") + "\n";
+  return page;
+}
+
+// ---- completions -------------------------------------------------------------------------------
+
+std::string Words(const std::vector<std::string>& words) {
+  std::string text;
+  for (const auto& word : words) text += (text.empty() ? "" : " ") + word;
+  return text;
+}
+
+std::vector<std::string> OptionNames(const CLI::App& command) {
+  std::vector<std::string> names;
+  for (const CLI::Option* option : OptionsOf(command)) {
+    if (option->get_positional()) continue;
+    for (const auto& s : option->get_snames()) names.push_back("-" + s);
+    for (const auto& l : option->get_lnames()) names.push_back("--" + l);
+  }
+  return names;
+}
+
+std::vector<std::string> CommandNames(const CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::App* command : VisibleCommands(app)) names.push_back(command->get_name());
+  return names;
+}
+
+std::string BashCompletion(const CLI::App& app) {
+  const std::string name = app.get_name();
+  std::string text =
+      "# bash completion for " + name + ", generated by " + name + " from its command declarations\n";
+  text += "_" + name + "() {\n";
+  text += "  local cur=${COMP_WORDS[COMP_CWORD]}\n";
+  text += "  local commands=\"" + Words(CommandNames(app)) + "\"\n";
+  text += "  if [[ $COMP_CWORD -eq 1 ]]; then\n";
+  text += "    COMPREPLY=($(compgen -W \"$commands " + Words(OptionNames(app)) + "\" -- \"$cur\"))\n";
+  text += "    return\n  fi\n";
+  text += "  local options=\"\"\n  case ${COMP_WORDS[1]} in\n";
+  for (const CLI::App* command : VisibleCommands(app))
+    text += "    " + command->get_name() + ") options=\"" + Words(OptionNames(*command)) + "\" ;;\n";
+  text += "  esac\n";
+  text += "  if [[ ${COMP_WORDS[1]} == help && $COMP_CWORD -eq 2 ]]; then\n";
+  text += "    COMPREPLY=($(compgen -W \"$commands\" -- \"$cur\"))\n";
+  text += "  elif [[ $cur == -* ]]; then\n";
+  text += "    COMPREPLY=($(compgen -W \"$options\" -- \"$cur\"))\n";
+  text += "  else\n    COMPREPLY=($(compgen -f -- \"$cur\"))\n  fi\n}\n";
+  text += "complete -o filenames -o bashdefault -F _" + name + " " + name + "\n";
+  return text;
+}
+
+// A text inside a zsh single-quoted _arguments field: brackets and colons would end its fields.
+std::string ZshText(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else if (c == '[' || c == ']' || c == ':') {
+      out += '\\';
+      out += c;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string ZshCompletion(const CLI::App& app) {
+  const std::string name = app.get_name();
+  std::string text = "#compdef " + name + "\n# zsh completion for " + name + ", generated by " + name +
+                     " from its command declarations\n";
+  text += "_" + name + "() {\n  local -a commands\n  commands=(\n";
+  for (const CLI::App* command : VisibleCommands(app))
+    text += "    '" + command->get_name() + ":" + ZshText(command->get_description()) + "'\n";
+  text += "  )\n";
+  text += "  if (( CURRENT == 2 )); then\n    _describe -t commands '" + name +
+          " command' commands\n    return\n  fi\n";
+  text += "  case $words[2] in\n";
+  for (const CLI::App* command : VisibleCommands(app)) {
+    text += "    " + command->get_name() + ")\n      _arguments -s";
+    for (const CLI::Option* option : OptionsOf(*command)) {
+      if (option->get_positional()) continue;
+      const bool takesValue = TakesValue(*option);
+      for (const auto& s : option->get_snames())
+        text += " '-" + s + "[" + ZshText(option->get_description()) + "]" +
+                (takesValue ? ":value:_files" : "") + "'";
+      for (const auto& l : option->get_lnames())
+        text += " '--" + l + "[" + ZshText(option->get_description()) + "]" +
+                (takesValue ? ":value:_files" : "") + "'";
+    }
+    text += command->get_name() == "help" ? " '1:command:(" + Words(CommandNames(app)) + ")'"
+                                          : " '*:file:_files'";
+    text += " ;;\n";
+  }
+  text += "  esac\n}\n_" + name + " \"$@\"\n";
+  return text;
+}
+
+}  // namespace
+
+std::vector<const CLI::App*> VisibleCommands(const CLI::App& app) {
+  return app.get_subcommands([](const CLI::App* command) { return !command->get_group().empty(); });
+}
+
+std::vector<GeneratedFile> GenerateDocs(const CLI::App& app, const std::string& version) {
+  std::vector<GeneratedFile> files;
+  files.push_back({"man1/" + app.get_name() + ".1", MainPage(app, version)});
+  for (const CLI::App* command : VisibleCommands(app))
+    files.push_back(
+        {"man1/" + app.get_name() + "-" + command->get_name() + ".1", CommandPage(app, *command, version)});
+  files.push_back({"bash-completion/" + app.get_name(), BashCompletion(app)});
+  files.push_back({"zsh/_" + app.get_name(), ZshCompletion(app)});
+  return files;
+}
+
+}  // namespace kpreset

@@ -1,0 +1,76 @@
+// CLI11 parses; these add what it lacks: the program's name on usage errors and suggestions.
+#include "command_line/command_line.h"
+
+#include <iostream>
+
+#include "command_line/command_docs.h"
+#include "command_line/command_suggestions.h"
+#include "command_line/tool_error.h"
+
+namespace kpreset {
+namespace {
+
+std::vector<std::string> CommandNames(const CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::App* command : VisibleCommands(app)) names.push_back(command->get_name());
+  return names;
+}
+
+std::string CommandList(const CLI::App& app) {
+  std::string list;
+  for (const auto& name : CommandNames(app)) list += (list.empty() ? "" : ", ") + name;
+  return list;
+}
+
+int UsageError(const CLI::App& app, const std::string& problem, const std::string& word) {
+  std::string message = app.get_name() + ": " + problem;
+  const std::string nearest = NearestName(word, CommandNames(app));
+  if (!nearest.empty()) message += "; did you mean \"" + nearest + "\"?";
+  std::cerr << message << "\nThe commands are " << CommandList(app) << ". Run '" << app.get_name()
+            << " help' for what they do.\n";
+  return kExitUsage;
+}
+
+const CLI::App* FindCommand(const CLI::App& app, const std::string& name) {
+  for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; }))
+    if (command->get_name() == name) return command;
+  return nullptr;
+}
+
+}  // namespace
+
+void UseToolUsageMessages(CLI::App& app) {
+  app.failure_message([](const CLI::App* root, const CLI::Error& error) {
+    std::string command = root->get_name();
+    for (const CLI::App* parsed : root->get_subcommands()) command += " " + parsed->get_name();
+    return root->get_name() + ": " + error.what() + "\nRun '" + command + " --help' for the usage.\n";
+  });
+}
+
+std::optional<int> CheckCommandWord(const CLI::App& app, int argc, const char* const* argv) {
+  if (argc < 2) return UsageError(app, "a command is required", "");
+  const std::string word = argv[1];
+  if (word == "-h" || word == "--help" || word == "--version") return std::nullopt;
+  if (!word.empty() && word[0] == '-') {
+    const std::size_t dashes = word.find_first_not_of('-');
+    return UsageError(app, "unknown option \"" + word + "\" where a command belongs",
+                      dashes == std::string::npos ? std::string() : word.substr(dashes));
+  }
+  if (FindCommand(app, word) == nullptr) return UsageError(app, "unknown command \"" + word + "\"", word);
+  return std::nullopt;
+}
+
+int RunHelp(const CLI::App& app, const std::string& topic) {
+  if (topic.empty()) {
+    // App::help would describe the command being run, which is `help` itself.
+    std::cout << app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal);
+    return kExitOk;
+  }
+  const CLI::App* command = FindCommand(app, topic);
+  if (command == nullptr || command->get_group().empty())
+    return UsageError(app, "no help for \"" + topic + "\", which is not a command", topic);
+  std::cout << command->help(app.get_name());
+  return kExitOk;
+}
+
+}  // namespace kpreset

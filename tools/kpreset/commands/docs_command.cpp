@@ -1,0 +1,33 @@
+// generate-docs: the build runs the tool to write its manual pages and completions, which are installed.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "command_line/command_docs.h"
+#include "command_line/tool_error.h"
+#include "commands/commands.h"
+#include "files/output_file.h"
+
+namespace kpreset {
+
+namespace {
+
+void MakeFolder(const std::string& folder) {
+  if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)
+    throw ToolError("cannot make " + folder + ": " + std::strerror(errno));
+}
+
+}  // namespace
+
+int RunGenerateDocs(const CLI::App& app, const std::string& folder) {
+  MakeFolder(folder);
+  for (const GeneratedFile& file : GenerateDocs(app, KPRESET_VERSION)) {
+    const std::string path = folder + "/" + file.path;
+    MakeFolder(path.substr(0, path.rfind('/')));
+    WriteOutput(path, file.text);
+  }
+  return kExitOk;
+}
+
+}  // namespace kpreset

@@ -1,0 +1,72 @@
+#include "commands/unreachable_content.h"
+
+#include <iostream>
+
+#include "command_line/tool_error.h"
+#include "files/input_file.h"
+
+namespace kpreset {
+namespace {
+
+constexpr std::size_t kFindingsListed = 10;
+
+}  // namespace
+
+std::vector<Finding> UnreachableInFile(const std::string& path) {
+  std::string bytes;
+  try {
+    bytes = ReadInput(path);
+  } catch (const ToolError&) {
+    return {};
+  }
+  return UnreachableContent(bytes, path);
+}
+
+std::vector<UnreachablePart> UnreachableInFiles(const std::vector<std::string>& files) {
+  std::vector<UnreachablePart> parts;
+  for (const auto& file : files)
+    for (auto& finding : UnreachableInFile(file)) parts.push_back({file, std::move(finding)});
+  return parts;
+}
+
+std::string NotComparedLines(const std::vector<UnreachablePart>& parts) {
+  std::string lines;
+  for (const auto& part : parts) lines += "not compared: " + LocatedFinding(part.file, part.finding) + "\n";
+  return lines;
+}
+
+nlohmann::ordered_json NotComparedJson(const std::vector<UnreachablePart>& parts) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::array();
+  for (const auto& [file, f] : parts)
+    out.push_back(
+        {{"file", file}, {"line", f.line}, {"column", f.column}, {"rule", f.rule}, {"message", f.message}});
+  return out;
+}
+
+std::string LocatedFinding(const std::string& path, const Finding& finding) {
+  return path + ":" + std::to_string(finding.line) + ":" + std::to_string(finding.column) + ": " +
+         finding.message + " [" + finding.rule + "]";
+}
+
+void WarnOfUnreachable(const std::string& path, const std::vector<Finding>& unreachable) {
+  for (const auto& finding : unreachable)
+    std::cerr << "kpreset: warning: " << LocatedFinding(path, finding) << '\n';
+}
+
+void RefuseUnreachable(const std::string& path, const std::string& output, bool allowLoss) {
+  const std::vector<Finding> unreachable = UnreachableInFile(path);
+  if (unreachable.empty()) return;
+  if (allowLoss) {
+    WarnOfUnreachable(path, unreachable);
+    return;
+  }
+  std::string message = path + " holds content the reader cannot reach, which " + output +
+                        " would leave out (--allow-loss accepts the loss):";
+  for (std::size_t i = 0; i < unreachable.size() && i < kFindingsListed; ++i)
+    message += "\n  " + LocatedFinding(path, unreachable[i]);
+  if (unreachable.size() > kFindingsListed)
+    message += "\n  ... and " + std::to_string(unreachable.size() - kFindingsListed) + " more";
+  throw ToolError(message);
+}
+
+}  // namespace kpreset

@@ -1,0 +1,61 @@
+// The tool's view of the format's data-type table: short names for JSON and listings, and the questions
+// the tool asks about a type.
+#include "model/data_type_names.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "format/KDataTypeNames.h"
+#include "text/utf_conversion.h"
+
+namespace kpreset {
+
+using namespace Kestrune;
+
+std::string DataTypeName(KDataType type) {
+  const KDataTypeInfo* info = DataTypeInfo(type);
+  return info != nullptr ? ToUtf8(info->name + kDataTypeNamePrefixLength) : "";
+}
+
+std::optional<KDataType> DataTypeOfName(const std::string& name) {
+  for (const KDataTypeInfo& info : kDataTypes)
+    if (SameText(name, info.name + kDataTypeNamePrefixLength)) return info.type;
+  return std::nullopt;
+}
+
+std::vector<std::string> StorableTypeNames() {
+  std::vector<std::string> names;
+  for (const KDataTypeInfo& info : kDataTypes)
+    if (info.hasTypeText || info.type == KDataType_UNKNOWN) names.push_back(DataTypeName(info.type));
+  return names;
+}
+
+bool HasTypeText(KDataType type) {
+  const KDataTypeInfo* info = DataTypeInfo(type);
+  return info != nullptr && info->hasTypeText;
+}
+
+bool IsKnownTypeText(const std::string& text) {
+  for (const KDataTypeInfo& info : kDataTypes)
+    if (info.hasTypeText && SameText(text, info.name)) return true;
+  return false;
+}
+
+std::string UnknownDataTypeMessage(const std::string& name) {
+  std::string message = "unknown data type \"" + name + "\"";
+  std::string upper = name;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::vector<std::string> names = StorableTypeNames();
+  if (upper != name && std::find(names.begin(), names.end(), upper) != names.end())
+    return message + ": type names are upper case (\"" + upper + "\")";
+  message += " (the types are ";
+  for (std::size_t i = 0; i < names.size(); ++i) message += (i == 0 ? "" : ", ") + names[i];
+  return message + "; or the type's number)";
+}
+
+bool CanBeSwitchable(KDataType type) {
+  const KDataTypeInfo* info = DataTypeInfo(type);
+  return info != nullptr && info->switchable;
+}
+
+}  // namespace kpreset

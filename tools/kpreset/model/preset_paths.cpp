@@ -1,0 +1,272 @@
+// A preset is walked in document order once, for comparing and for editing alike, so that `set` takes
+// exactly the paths `diff` prints.
+#include "model/preset_paths.h"
+
+#include <charconv>
+#include <limits>
+#include <map>
+
+#include "command_line/tool_error.h"
+#include "model/data_type_names.h"
+#include "text/utf_conversion.h"
+
+namespace kpreset {
+namespace {
+
+// The first component of every path.
+constexpr const char* kSectionNames[] = {"Header",   "WriterPreferences", "Media",      "Muxer",
+                                         "MetaData", "FilterSettings",    "PreFilters", "PostEncodeCmds"};
+
+// Keys repeat where names repeat (two properties of one name, two streams of one kind): the second
+// one is keyed "name#2", and so on.
+class KeyCounter {
+ public:
+  std::string Unique(const std::string& key) {
+    const int seen = ++m_seen[key];
+    return seen == 1 ? key : key + "#" + std::to_string(seen);
+  }
+
+ private:
+  std::map<std::string, int> m_seen;
+};
+
+std::string StorableText(const std::string& text) {
+  const std::string problem = StorableTextProblem(text);
+  if (!problem.empty()) throw ToolError(problem);
+  ToUtf16(text);  // refuses text that is not UTF-8
+  return text;
+}
+
+template <class T>
+T IntegerFromText(const std::string& text) {
+  const auto low = static_cast<long long>(std::numeric_limits<T>::min());
+  const auto high = static_cast<long long>(std::numeric_limits<T>::max());
+  long long number = 0;
+  const char* end = text.data() + text.size();
+  const auto parsed = std::from_chars(text.data(), end, number);
+  if (text.empty() || parsed.ec != std::errc() || parsed.ptr != end || number < low || number > high)
+    throw ToolError("\"" + text + "\" is not an integer from " + std::to_string(low) + " to " +
+                    std::to_string(high));
+  return static_cast<T>(number);
+}
+
+class Walker {
+ public:
+  PresetParts out;
+
+  void Preset(kpreset::Preset& p) {
+    Header& h = p.header;
+    Text("Header/Name", h.name);
+    Text("Header/Comments", h.comments);
+    Text("Header/WriterFormatName", h.writerFormatName);
+    Text("Header/FourCC", h.fourCC);
+    Text("Header/Version", h.version);
+    out.custom = &h.custom;
+    KeyCounter custom;
+    for (std::size_t i = 0; i < h.custom.size(); ++i) {
+      CustomEntry& entry = h.custom[i];
+      PresetPart part =
+          Value(CustomEntryPath(custom.Unique(entry.name.value_or(""))), entry.value.value_or(""));
+      part.list = "Header/Custom";
+      part.position = i;
+      part.assign = [&entry](const std::string& text) { entry.value = StorableText(text); };
+      part.remove = [&h, i] { h.custom.erase(h.custom.begin() + static_cast<std::ptrdiff_t>(i)); };
+      out.parts.push_back(std::move(part));
+    }
+
+    VaultAt("WriterPreferences", p.writerPreferences);
+
+    KeyCounter media;
+    for (std::size_t i = 0; i < p.media.size(); ++i) {
+      Media& stream = p.media[i];
+      const std::string path = "Media[" + media.Unique(MediaKindName(stream.kind)) + "]";
+      Marker(path, "Media", i);
+      VaultAt(path, stream.properties);
+      if (!stream.codec) continue;
+      CodecName(path + "/Codec", stream.codec->name);
+      VaultAt(path + "/Codec", stream.codec->properties);
+    }
+
+    VaultAt("Muxer", p.muxer.properties);
+    KeyCounter targets;
+    for (std::size_t i = 0; i < p.muxer.targets.size(); ++i) {
+      Target& target = p.muxer.targets[i];
+      const std::string path =
+          "Muxer/Target[" + targets.Unique(target.name.value_or("#" + std::to_string(i))) + "]";
+      Marker(path, "Muxer/Target", i);
+      Number(path + "/ID", target.id);
+      VaultAt(path, target.properties);
+      // The reader asks for the audio codec and then the video one: their order is not the file's.
+      for (auto& codec : target.codecs) {
+        const std::string codecPath = path + "/Codec[" + MediaKindName(codec.kind) + "]";
+        CodecName(codecPath, codec.name);
+        VaultIn(codecPath, codec.properties);
+      }
+    }
+
+    if (p.metadata) {
+      VaultAt("MetaData/Standard", p.metadata->standard);
+      VaultAt("MetaData/Custom", p.metadata->custom);
+    }
+
+    if (p.filterSettings) {
+      FilterSettings& f = *p.filterSettings;
+      Number("FilterSettings/Deinterlace", f.deinterlace);
+      if (f.crop) {
+        Crop& c = *f.crop;
+        Number("FilterSettings/Crop/Apply", c.apply);
+        Number("FilterSettings/Crop/Left", c.left);
+        Number("FilterSettings/Crop/Top", c.top);
+        Number("FilterSettings/Crop/Right", c.right);
+        Number("FilterSettings/Crop/Bottom", c.bottom);
+        Number("FilterSettings/Crop/Zoom", c.zoom);
+      }
+      Number("FilterSettings/EmulateVideo", f.emulateVideo);
+    }
+
+    if (p.preFilters) {
+      Marker("PreFilters", "", 0);
+      Number("PreFilters/State", p.preFilters->state);
+      KeyCounter keys;
+      for (std::size_t i = 0; i < p.preFilters->entries.size(); ++i) {
+        PreFilter& entry = p.preFilters->entries[i];
+        const std::string key = entry.id ? std::to_string(*entry.id) : "#" + std::to_string(i);
+        const std::string path = "PreFilters/PreFilter[" + keys.Unique(key) + "]";
+        Marker(path, "PreFilters/PreFilter", i);
+        Number(path + "/State", entry.state);
+        VaultAt(path, entry.properties);
+      }
+    }
+
+    if (p.postEncodeCmds) {
+      Marker("PostEncodeCmds", "", 0);
+      Number("PostEncodeCmds/State", p.postEncodeCmds->state);
+      KeyCounter keys;
+      for (std::size_t i = 0; i < p.postEncodeCmds->entries.size(); ++i) {
+        PostEncodeCmd& entry = p.postEncodeCmds->entries[i];
+        const std::string key = entry.id ? std::to_string(*entry.id) : "#" + std::to_string(i);
+        const std::string path = "PostEncodeCmds/PostEncodeCmd[" + keys.Unique(key) + "]";
+        Marker(path, "PostEncodeCmds/PostEncodeCmd", i);
+        VaultAt(path, entry.properties);
+      }
+    }
+  }
+
+ private:
+  static PresetPart Value(std::string path, std::string value) {
+    PresetPart part;
+    part.path = std::move(path);
+    part.value = std::move(value);
+    return part;
+  }
+
+  void Marker(const std::string& path, const std::string& list, std::size_t position) {
+    PresetPart part = Value(path, "present");
+    part.marker = true;
+    part.list = list;
+    part.position = position;
+    out.parts.push_back(std::move(part));
+  }
+
+  // An absent text has no part; a text is taken out by making it absent.
+  void Text(const std::string& path, std::optional<std::string>& value) {
+    if (!value) return;
+    PresetPart part = Value(path, *value);
+    part.assign = [&value](const std::string& text) { value = StorableText(text); };
+    part.remove = [&value] { value.reset(); };
+    out.parts.push_back(std::move(part));
+  }
+
+  // A codec entry is there with or without a name.
+  void CodecName(const std::string& path, std::optional<std::string>& name) {
+    PresetPart part = Value(path, name.value_or(""));
+    part.assign = [&name](const std::string& text) { name = StorableText(text); };
+    out.parts.push_back(std::move(part));
+  }
+
+  template <class T>
+  void Number(const std::string& path, std::optional<T>& value) {
+    if (!value) return;
+    PresetPart part = Value(path, std::to_string(*value));
+    part.assign = [&value](const std::string& text) { value = IntegerFromText<T>(text); };
+    out.parts.push_back(std::move(part));
+  }
+  template <class T>
+  void Number(const std::string& path, T& value) {
+    PresetPart part = Value(path, std::to_string(value));
+    part.assign = [&value](const std::string& text) { value = IntegerFromText<T>(text); };
+    out.parts.push_back(std::move(part));
+  }
+
+  void VaultAt(const std::string& path, std::optional<Vault>& vault) {
+    if (vault) VaultIn(path, *vault);
+  }
+
+  void VaultIn(const std::string& path, Vault& vault) {
+    out.vaults.push_back({path, &vault});
+    Text(path + "/(vault version)", vault.version);
+    KeyCounter keys;
+    for (std::size_t i = 0; i < vault.properties.size(); ++i) {
+      auto& property = vault.properties[i];
+      PresetPart part;
+      if (property) {
+        const std::string key =
+            property->name.empty() ? "id " + std::to_string(property->id) : property->name;
+        part = Value(PropertyPath(path, keys.Unique(key)), property->data);
+        const std::string type = DataTypeName(property->type);
+        part.fields.emplace_back("type", type.empty() ? std::to_string(property->type) : type);
+        part.fields.emplace_back("id", std::to_string(property->id));
+        if (property->switchedOn) part.fields.emplace_back("optional", *property->switchedOn ? "on" : "off");
+        if (property->size) part.fields.emplace_back("size", std::to_string(*property->size));
+        part.property = &*property;
+        // A new value has a size of its own, which the property library works out.
+        part.assign = [p = &*property](const std::string& text) {
+          p->data = StorableText(text);
+          p->size.reset();
+        };
+      } else {
+        part = Value(PropertyPath(path, keys.Unique("(unreadable)")), "(unreadable)");
+      }
+      part.list = path;
+      part.position = i;
+      part.remove = [&vault, i] {
+        vault.properties.erase(vault.properties.begin() + static_cast<std::ptrdiff_t>(i));
+      };
+      out.parts.push_back(std::move(part));
+    }
+  }
+};
+
+}  // namespace
+
+PresetParts PartsOf(Preset& preset) {
+  Walker walker;
+  walker.Preset(preset);
+  return std::move(walker.out);
+}
+
+constexpr char kCustomEntryOpening[] = "Header/Custom[";
+
+std::string CustomEntryPath(const std::string& name) { return kCustomEntryOpening + name + "]"; }
+
+std::optional<std::string> CustomEntryName(const std::string& path) {
+  const std::string opening = kCustomEntryOpening;
+  if (path.size() <= opening.size() || path.compare(0, opening.size(), opening) != 0 || path.back() != ']')
+    return std::nullopt;
+  return path.substr(opening.size(), path.size() - opening.size() - 1);
+}
+
+std::string PropertyPath(const std::string& vault, const std::string& name) { return vault + "/" + name; }
+
+bool StartsWithSectionName(const std::string& text) {
+  for (const char* name : kSectionNames) {
+    const std::string section = name;
+    if (text.compare(0, section.size(), section) != 0) continue;
+    if (text.size() == section.size()) return true;
+    const char next = text[section.size()];
+    if (next == '/' || next == '[' || next == '.' || next == '=' || next == ':') return true;
+  }
+  return false;
+}
+
+}  // namespace kpreset

@@ -1,0 +1,116 @@
+// Readers come only from the plug-in's factory, as in any host.
+#include "plugin/plugin_host.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <limits>
+
+#include "KResultText.h"
+#include "command_line/tool_error.h"
+#include "commands/commands.h"
+#include "files/input_description.h"
+#include "files/input_file.h"
+#include "files/xml_encoding.h"
+#include "plugin/out_of_memory_watch.h"
+#include "text/utf_conversion.h"
+
+namespace kpreset {
+namespace {
+
+using namespace Kestrune;
+
+// Enough for any XML declaration, and for the root element behind a comment or two.
+constexpr std::size_t kStartRead = 4096;
+
+// The library reads any path it is given; a folder or a device is refused here with a clear reason.
+void RequireRegularFile(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) throw ToolError(path + ": " + std::strerror(errno));
+  if (S_ISDIR(info.st_mode)) throw ToolError(path + ": it is a folder");
+  if (!S_ISREG(info.st_mode)) throw ToolError(path + ": not a regular file");
+}
+
+std::string FirstBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes(kStartRead, '\0');
+  in.read(&bytes[0], static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
+// What the reader takes without complaint but is not what it seems: a declaration the parser overrules
+// by the bytes, and XML of another kind, in which the reader finds nothing.
+void WarnOfSurprises(const std::string& name, const std::string& start) {
+  const std::string contradiction = EncodingContradiction(FindXmlEncoding(start));
+  if (!contradiction.empty()) ReportWarning(name + ": " + contradiction + "; it is read as UTF-8");
+  const std::string foreign = DescribeForeignRoot(start);
+  if (!foreign.empty()) ReportWarning(name + ": " + foreign + "; the reader finds no preset in it");
+}
+
+}  // namespace
+
+std::string ResultText(KResult result) { return KResultText::Of(result).meaning; }
+
+PluginHost::PluginHost() : m_services(KComPtr<CKServicesRegistry>::Adopt(new CKServicesRegistry())) {}
+
+KComPtr<IKPresetFileParser4> PluginHost::NewReader() const {
+  KComPtr<IKPresetFileParser> first;
+  const KResult made = KGetPresetReader(first.Put(), m_services.Get());
+  if (Failed(made) || !first) throw ToolError("the plug-in gives no reader: " + ResultText(made));
+  auto reader = KComPtr<IKPresetFileParser4>::QueryFrom(first.Get());
+  if (!reader) throw ToolError("the plug-in's reader does not answer IKPresetFileParser4");
+  const KResult started = reader->Initialize();
+  if (Failed(started)) throw ToolError("the reader cannot start: " + ResultText(started));
+  return reader;
+}
+
+KComPtr<IKPresetFileParser4> PluginHost::Load(const std::string& path) const {
+  if (IsStreamInput(path)) return LoadBytes(InputName(path), ReadInput(path));
+  RequireRegularFile(path);
+  std::u16string widePath;
+  try {
+    widePath = ToUtf16(path);
+  } catch (const ToolError&) {
+    // The library takes UTF-16 names; a file whose name has no UTF-16 form is read here instead.
+    return LoadBytes(path, ReadInput(path));
+  }
+  auto reader = NewReader();
+  const AllocationWatch allocations;
+  const KResult loaded = reader->LoadPresetFile(widePath.c_str());
+  if (Failed(loaded)) {
+    if (loaded == ErrorOutOfMemory || allocations.Failed()) throw ToolError(path + ": out of memory");
+    throw ToolError(path + ": " + DescribeNonPreset(ReadInput(path)));
+  }
+  WarnOfSurprises(path, FirstBytes(path));
+  return reader;
+}
+
+KComPtr<IKPresetFileParser4> PluginHost::LoadBytes(const std::string& name, const std::string& bytes) const {
+  const XmlEncoding encoding = FindXmlEncoding(bytes);
+  // UTF-16 bytes under an 8-bit declaration are refused, as a file load refuses them.
+  if (encoding.wide && !EncodingContradiction(encoding).empty())
+    throw ToolError(name + ": " + DescribeNonPreset(bytes));
+  std::u16string text;
+  try {
+    text = DecodeXml(bytes, encoding);
+  } catch (const ToolError& error) {
+    throw ToolError(name + ": " + error.what());
+  }
+  if (text.size() > std::numeric_limits<std::uint32_t>::max())
+    throw ToolError(name + ": too large for the reader");
+  auto reader = NewReader();
+  const AllocationWatch allocations;
+  const KResult loaded = reader->LoadPresetFromBuffer(text.data(), static_cast<std::uint32_t>(text.size()));
+  if (Failed(loaded)) {
+    if (loaded == ErrorOutOfMemory || allocations.Failed()) throw ToolError(name + ": out of memory");
+    throw ToolError(name + ": " + DescribeNonPreset(bytes));
+  }
+  WarnOfSurprises(name, bytes.substr(0, kStartRead));
+  return reader;
+}
+
+}  // namespace kpreset

@@ -1,0 +1,123 @@
+// A build that the reader would not read back as it was meant is refused rather than written.
+#include "plugin/preset_file.h"
+
+#include <iostream>
+
+#include "IKPresetSink.h"
+#include "command_line/tool_error.h"
+#include "files/input_file.h"
+#include "files/output_file.h"
+#include "model/preset_compare.h"
+#include "plugin/preset_reader.h"
+#include "plugin/preset_writer.h"
+#include "text/difference_text.h"
+#include "text/utf_conversion.h"
+
+namespace kpreset {
+namespace {
+
+constexpr std::size_t kDifferencesShown = 10;
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// What a build may change without losing anything: a byte size, which the property library derives
+// from the value, an empty text, and a legacy writer format name, which is stored as given and handed out
+// under its current name.
+enum class Change { Loss, Silent, Noted, StaleSize };
+
+Change Classify(const Difference& d) {
+  // The library computes every size it can from the value and ignores the one it is given.
+  if (EndsWith(d.path, ".size")) return d.before ? Change::StaleSize : Change::Silent;
+  // The getters hand out an empty text as no text at all.
+  if (d.before && d.before->empty() && !d.after) return Change::Silent;
+  if (d.path == "Header/WriterFormatName" && d.before && d.after) return Change::Noted;
+  return Change::Loss;
+}
+
+// Collects a streamed save, so that the file is checked before it is written anywhere.
+class MemorySink final : public Kestrune::IKPresetSink {
+ public:
+  Kestrune::KResult QueryInterface(const Kestrune::_KGUID& iid, void** out) override {
+    if (out == nullptr) return Kestrune::ErrorNullArgument;
+    *out = nullptr;
+    if (iid != Kestrune::IKUnknown::kIID && iid != Kestrune::IKPresetSink::kIID)
+      return Kestrune::InfoNoInterface;
+    *out = static_cast<Kestrune::IKPresetSink*>(this);
+    return Kestrune::ResultOk;
+  }
+  // Lives on the stack of the save that uses it.
+  std::uint32_t AddRef() override { return 1; }
+  std::uint32_t Release() override { return 1; }
+
+  Kestrune::KResult WriteChunk(std::uint32_t size, const void* bytes) override {
+    if (size > 0 && bytes == nullptr) return Kestrune::ErrorInvalidPointer;
+    m_bytes.append(static_cast<const char*>(bytes), size);
+    return Kestrune::ResultOk;
+  }
+  Kestrune::KResult Finish(bool complete) override {
+    m_complete = complete;
+    return Kestrune::ResultOk;
+  }
+
+  bool complete() const { return m_complete; }
+  const std::string& bytes() const { return m_bytes; }
+
+ private:
+  std::string m_bytes;
+  bool m_complete = false;
+};
+
+}  // namespace
+
+Preset LoadPreset(const PluginHost& host, const std::string& path) {
+  auto reader = host.Load(path);
+  try {
+    return ReadPreset(*reader.Get());
+  } catch (const ToolError& error) {
+    throw ToolError(InputName(path) + ": " + error.what());
+  }
+}
+
+std::string SavedPresetBytes(const PluginHost& host, const Preset& preset, const std::string& path) {
+  auto reader = host.NewReader();
+  WritePreset(preset, *reader.Get(), host.services());
+  MemorySink sink;
+  const Kestrune::KResult saved = reader->SavePresetToStream(&sink);
+  if (Kestrune::Failed(saved) || !sink.complete())
+    throw ToolError("cannot write " + path + ": the library cannot save the preset: " + ResultText(saved));
+  return sink.bytes();
+}
+
+void WritePresetFile(const PluginHost& host, const Preset& preset, const std::string& path) {
+  const std::string bytes = SavedPresetBytes(host, preset, path);
+  Preset readBack;
+  try {
+    readBack = ReadPreset(*host.LoadBytes(path, bytes).Get());
+  } catch (const ToolError& error) {
+    throw ToolError(path + " not written: the saved preset does not load again: " + error.what());
+  }
+  std::vector<Difference> losses;
+  for (auto& difference : Compare(preset, readBack)) {
+    const Change change = Classify(difference);
+    if (change == Change::Noted)
+      std::cerr << "kpreset: note: " << FormatDifference(difference) << " (as the reader hands it out)\n";
+    if (change == Change::StaleSize)
+      std::cerr << "kpreset: note: " << FormatDifference(difference)
+                << " (the size follows from the value; \"size\" can be left out)\n";
+    if (change == Change::Loss) losses.push_back(std::move(difference));
+  }
+  if (!losses.empty()) {
+    std::string message = path + " not written: the preset would not read back as given:";
+    for (std::size_t i = 0; i < losses.size() && i < kDifferencesShown; ++i)
+      message += "\n  " + FormatDifference(losses[i]);
+    if (losses.size() > kDifferencesShown)
+      message += "\n  ... and " + std::to_string(losses.size() - kDifferencesShown) + " more";
+    throw ToolError(message);
+  }
+  WriteOutput(path, bytes);
+}
+
+}  // namespace kpreset

@@ -1,0 +1,138 @@
+// A property is carried by its text form, so that every class round-trips without the tool knowing the
+// class's value layout.
+#include "plugin/property_objects.h"
+
+#include "IKOptionalProperty.h"
+#include "IKPropertySerializer.h"
+#include "KComPtr.h"
+#include "command_line/tool_error.h"
+#include "model/data_type_names.h"
+#include "model/value_syntax.h"
+#include "properties/KPropertyClasses.h"
+#include "support/KTwoCallText.h"
+#include "text/utf_conversion.h"
+
+namespace kpreset {
+namespace {
+
+using namespace Kestrune;
+
+std::string TypeLabel(KDataType type) {
+  const std::string name = DataTypeName(type);
+  return name.empty() ? "number " + std::to_string(type) : name;
+}
+
+std::optional<Property> ReadProperty(IKProperty* object) {
+  auto serializer = KComPtr<IKPropertySerializer>::QueryFrom(object);
+  if (!serializer) return std::nullopt;
+  Property property;
+  const auto name = ReadTwoCallText([&](char16_t* b, std::uint32_t* l) {
+                      return serializer->GetPropertyName(b, l);
+                    }).Value();
+  if (name) property.name = ToUtf8(*name);
+  serializer->GetPropertyID(&property.id);
+  serializer->GetPropertyDataType(&property.type);
+  if (property.type == KDataType_OPTIONAL) {
+    // A switchable property answers OPTIONAL and names the type it wraps when asked; one that cannot
+    // be asked is saved switched off.
+    std::uint8_t state = 0;
+    if (auto switchable = KComPtr<IKOptionalProperty>::QueryFrom(object)) {
+      switchable->GetOptionalDataType(&property.type);
+      switchable->GetOptionalState(&state);
+    }
+    property.switchedOn = state != 0;
+  }
+  std::uint32_t size = 0;
+  serializer->GetDataSize(&size);
+  property.size = size;
+  const auto data = ReadTwoCallText([&](char16_t* b, std::uint32_t* l) {
+                      return serializer->GetPropertyDataToSave(b, l);
+                    }).Value();
+  if (data) property.data = ToUtf8(*data);
+  return property;
+}
+
+KComPtr<IKProperty> MakeProperty(const Property& model, IKServicesManager* services,
+                                 const std::string& where) {
+  if (!HasTypeText(model.type) && model.type != KDataType_UNKNOWN)
+    throw ToolError(where + ": a property of type " + TypeLabel(model.type) +
+                    " cannot be stored in a preset");
+  const bool switchable = model.switchedOn.has_value();
+  if (switchable && !CanBeSwitchable(model.type))
+    throw ToolError(where + ": a property of type " + TypeLabel(model.type) + " cannot be switchable");
+  auto object = KComPtr<IKProperty>::Adopt(MakeLibraryProperty(model.type, switchable, services));
+  auto serializer = KComPtr<IKPropertySerializer>::QueryFrom(object.Get());
+  if (!serializer) throw ToolError(where + ": the property library's object has no serializer");
+
+  // The order a preset read uses: type, state, name, identifier, size, value.
+  serializer->SetPropertyDataType(model.type);
+  if (switchable) {
+    auto state = KComPtr<IKOptionalProperty>::QueryFrom(object.Get());
+    if (state) state->SetOptionalState(*model.switchedOn ? 1 : 0);
+  }
+  ToUtf16(model.name);  // refuses a name that is not UTF-8, the 8-bit form names take
+  serializer->SetPropertyName(model.name.c_str());
+  serializer->SetPropertyID(model.id);
+  if (model.size) serializer->SetDataSize(*model.size);
+  const std::u16string data = ToUtf16(model.data);
+  if (Failed(serializer->LoadDirectDataFromPreset(data.c_str(), static_cast<std::uint32_t>(data.size()))))
+    throw ToolError(where + ": \"" + model.data + "\" is not a value of a " + TypeLabel(model.type) +
+                    " property" +
+                    (ValueForm(model.type).empty() ? "" : " (expected " + ValueForm(model.type) + ")"));
+  serializer->SetPropertyFlag(KPropertyFlags_Default);
+  return object;
+}
+
+}  // namespace
+
+Vault VaultModelOf(CKPropertyVault& vault) {
+  Vault model;
+  const auto version =
+      ReadTwoCallText([&](char16_t* b, std::uint32_t* l) { return vault.GetVaultVersion(b, l); }).Value();
+  if (version) model.version = ToUtf8(*version);
+  std::uint32_t count = 0;
+  vault.GetPropertyCount(&count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    KComPtr<IKProperty> object;
+    vault.GetPropertyAt(i, object.Put());
+    model.properties.push_back(object ? ReadProperty(object.Get()) : std::nullopt);
+  }
+  return model;
+}
+
+void CheckProperty(const Property& model, IKServicesManager* services, const std::string& where) {
+  MakeProperty(model, services, where);
+}
+
+std::optional<std::uint32_t> SizeOfData(const Property& model, IKServicesManager* services) {
+  Property unsized = model;
+  unsized.size.reset();
+  try {
+    auto object = MakeProperty(unsized, services, unsized.name);
+    auto serializer = KComPtr<IKPropertySerializer>::QueryFrom(object.Get());
+    std::uint32_t size = 0;
+    serializer->GetDataSize(&size);
+    return size;
+  } catch (const ToolError&) {
+    return std::nullopt;
+  }
+}
+
+std::unique_ptr<CKPropertyVault> MakeVault(const Vault& model, IKServicesManager* services,
+                                           const std::string& where) {
+  auto vault = std::make_unique<CKPropertyVault>(services);
+  for (std::size_t i = 0; i < model.properties.size(); ++i) {
+    const auto& property = model.properties[i];
+    // An entry the reader could not make has nothing that could be written.
+    if (!property) continue;
+    std::string name = where + ".properties[" + std::to_string(i) + "]";
+    if (!property->name.empty()) name += " (" + property->name + ")";
+    auto object = MakeProperty(*property, services, name);
+    if (Failed(vault->AddProperty(object.Get())))
+      throw ToolError(name + ": the vault does not take the property");
+  }
+  if (model.version) vault->SetVaultVersion(ToUtf16(*model.version).c_str());
+  return vault;
+}
+
+}  // namespace kpreset

@@ -1,0 +1,33 @@
+// Property objects and vaults of the property library, to and from the tool's model.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "model/preset_model.h"
+#include "ruvoproperties/CKPropertyVault.h"
+
+namespace kpreset {
+
+/// The tool's model of a vault: every property read through the interfaces a host sees
+/// (IKPropertySerializer, IKOptionalProperty).
+Vault VaultModelOf(Kestrune::CKPropertyVault& vault);
+
+/// A new vault holding new property objects made from `model`, each marked to be saved in every
+/// section. `where` is the vault's JSON path, for messages; throws ToolError when a property cannot be
+/// made.
+std::unique_ptr<Kestrune::CKPropertyVault> MakeVault(const Vault& model,
+                                                     Kestrune::IKServicesManager* services,
+                                                     const std::string& where);
+
+/// Throws ToolError naming `where` when `model` cannot be made into a property object: a type a preset
+/// cannot store, or a value that is not one of its type.
+void CheckProperty(const Property& model, Kestrune::IKServicesManager* services, const std::string& where);
+
+/// The byte size the property library gives `model`'s type and data, or nothing when no property can be
+/// made of them.
+std::optional<std::uint32_t> SizeOfData(const Property& model, Kestrune::IKServicesManager* services);
+
+}  // namespace kpreset
