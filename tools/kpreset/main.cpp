@@ -10,6 +10,7 @@
 
 #include "check/preset_check.h"
 #include "command_line/command_line.h"
+#include "command_line/console.h"
 #include "command_line/tool_error.h"
 #include "commands/commands.h"
 

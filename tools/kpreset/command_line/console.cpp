@@ -1,8 +1,9 @@
 // The tool's two streams: results on standard output, problems on standard error.
+#include "command_line/console.h"
+
 #include <iostream>
 
 #include "command_line/tool_error.h"
-#include "commands/commands.h"
 
 namespace kpreset {
 

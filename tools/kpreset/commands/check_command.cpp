@@ -12,6 +12,7 @@
 
 #include "check/check_rules.h"
 #include "check/preset_check.h"
+#include "command_line/console.h"
 #include "command_line/tool_error.h"
 #include "commands/commands.h"
 #include "files/input_file.h"

@@ -55,11 +55,4 @@ int RunSchema(const std::string& folder);
 /// Writes the manual pages and shell completions of `app`'s commands below `folder`.
 int RunGenerateDocs(const CLI::App& app, const std::string& folder);
 
-/// Prints "kpreset: <message>" on standard error.
-void ReportError(const std::string& message);
-/// Prints "kpreset: warning: <message>" on standard error.
-void ReportWarning(const std::string& message);
-/// Writes to standard output; throws ToolError when it cannot (a full disk, a closed pipe).
-void WriteOut(const std::string& text);
-
 }  // namespace kpreset

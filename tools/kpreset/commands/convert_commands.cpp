@@ -1,4 +1,5 @@
 // show, json, build and copy: a preset goes through the model on its way from one form to another.
+#include "command_line/console.h"
 #include "command_line/tool_error.h"
 #include "commands/commands.h"
 #include "commands/unreachable_content.h"

@@ -1,6 +1,7 @@
 // diff: two presets as the interfaces read them, so formatting never counts and order does.
 #include <nlohmann/json.hpp>
 
+#include "command_line/console.h"
 #include "command_line/tool_error.h"
 #include "commands/commands.h"
 #include "commands/unreachable_content.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "command_line/command_line.h"
+#include "command_line/console.h"
 #include "command_line/tool_error.h"
 #include "commands/commands.h"
 #include "commands/unreachable_content.h"

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "command_line/console.h"
 #include "command_line/tool_error.h"
-#include "commands/commands.h"
 #include "files/input_file.h"
 #include "support/KFileReplacement.h"
 

@@ -10,8 +10,8 @@
 #include <limits>
 
 #include "KResultText.h"
+#include "command_line/console.h"
 #include "command_line/tool_error.h"
-#include "commands/commands.h"
 #include "files/input_description.h"
 #include "files/input_file.h"
 #include "files/xml_encoding.h"
