@@ -20,6 +20,12 @@ std::string Utf8(const std::u16string& text) {
   return out;
 }
 
+// The data type's name, or its number when the property library gives it none.
+std::string TypeName(KDataType type) {
+  const std::string name = Utf8(KDataTypeName(type));
+  return name.empty() ? std::to_string(static_cast<unsigned>(type)) : name;
+}
+
 // The two-call convention: ask for the length, then pass room for it and the terminator. An absent or
 // empty value leaves the length untouched, so it starts at 0.
 template <typename Getter>
@@ -54,7 +60,7 @@ void PrintProperty(IKProperty& property) {
       ReadText([&](char16_t* b, std::uint32_t* n) { return serializer->GetPropertyName(b, n); });
   const std::string value =
       ReadText([&](char16_t* b, std::uint32_t* n) { return serializer->GetPropertyDataToSave(b, n); });
-  std::printf("    %s (ID %u, type %d) = %s", name.c_str(), static_cast<unsigned>(id), static_cast<int>(type),
+  std::printf("    %s (ID %u, type %s) = %s", name.c_str(), static_cast<unsigned>(id), TypeName(type).c_str(),
               value.c_str());
   // A switchable property says "optional" as its own type; the wrapped value's type is its real one.
   if (auto optional = KComPtr<IKOptionalProperty>::QueryFrom(&property)) {
@@ -62,7 +68,7 @@ void PrintProperty(IKProperty& property) {
     std::uint8_t on = 0;
     optional->GetOptionalDataType(&real);
     optional->GetOptionalState(&on);
-    std::printf("  [switchable, type %d, %s]", static_cast<int>(real), on != 0 ? "on" : "off");
+    std::printf("  [switchable, type %s, %s]", TypeName(real).c_str(), on != 0 ? "on" : "off");
   }
   std::printf("\n");
 }

@@ -1,4 +1,5 @@
-// The interface of a switchable property: an on/off state and two stored texts.
+/// \file
+/// The interface of a switchable property: an on/off state and two stored texts.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
-// The first preset-parser interface: header, writer preferences, media, muxer, metadata, load and save.
+/// \file
+/// The first preset-parser interface: header, writer preferences, media, muxer, metadata, load and save.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
-// The second preset-parser interface: pre-filters, target codecs and post-encode commands.
+/// \file
+/// The second preset-parser interface: pre-filters, target codecs and post-encode commands.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
-// The third preset-parser interface: deinterlace and crop filter settings.
+/// \file
+/// The third preset-parser interface: deinterlace and crop filter settings.
 #pragma once
 
 #include <cstdint>

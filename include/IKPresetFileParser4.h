@@ -1,4 +1,5 @@
-// The fourth preset-parser interface: video emulation and the UTF-16 save.
+/// \file
+/// The fourth preset-parser interface: video emulation and the UTF-16 save.
 #pragma once
 
 #include <cstdint>

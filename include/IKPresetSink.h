@@ -1,4 +1,5 @@
-// The host object that receives the bytes of a streamed save.
+/// \file
+/// The host object that receives the bytes of a streamed save.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
-// The interface through which a property is read from and written to a preset file.
+/// \file
+/// The interface through which a property is read from and written to a preset file.
 #pragma once
 
 #include <cstdint>

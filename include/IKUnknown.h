@@ -1,4 +1,5 @@
-// The base of every interface: identity and reference counting.
+/// \file
+/// The base of every interface: identity and reference counting.
 #pragma once
 
 #include <cstdint>

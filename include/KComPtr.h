@@ -1,4 +1,5 @@
-// A smart pointer for reference-counted interfaces, with explicit ownership.
+/// \file
+/// A smart pointer for reference-counted interfaces, with explicit ownership.
 #pragma once
 
 #include <utility>

@@ -1,4 +1,5 @@
-// The crop rectangle of the filter settings.
+/// \file
+/// The crop rectangle of the filter settings.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
-// One custom name/value entry of a preset header, as it crosses the plug-in boundary.
+/// \file
+/// One custom name/value entry of a preset header, as it crosses the plug-in boundary.
 #pragma once
 
 #include <cstddef>

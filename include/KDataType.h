@@ -1,4 +1,5 @@
-// Data-type numbers of the host's property library.
+/// \file
+/// Data-type numbers of the host's property library.
 #pragma once
 
 #include <cstdint>
@@ -23,5 +24,44 @@ enum KDataType : std::uint32_t {
   KDataType_EXENUM = 27,
   KDataType_UNKNOWN = 29,  ///< A property read from a `Type` text the library does not know.
 };
+
+/// The data-type number's name as the property library spells it ("KDataType_LONG"), for messages and
+/// listings; the empty text for a number the enumeration does not name, never null. Header-only: the
+/// plug-in's file format takes its type names from here, so a host prints the names the files use.
+constexpr const char16_t* KDataTypeName(KDataType type) noexcept {
+  switch (type) {
+    case KDataType_BOOL:
+      return u"KDataType_BOOL";
+    case KDataType_DWORD:
+      return u"KDataType_DWORD";
+    case KDataType_ENUM:
+      return u"KDataType_ENUM";
+    case KDataType_FLOAT:
+      return u"KDataType_FLOAT";
+    case KDataType_DOUBLE:
+      return u"KDataType_DOUBLE";
+    case KDataType_GROUP:
+      return u"KDataType_GROUP";
+    case KDataType_LONG:
+      return u"KDataType_LONG";
+    case KDataType_ENUMLONG:
+      return u"KDataType_ENUMLONG";
+    case KDataType_WSTRING:
+      return u"KDataType_WSTRING";
+    case KDataType_FOLDER:
+      return u"KDataType_FOLDER";
+    case KDataType_OPTIONAL:
+      return u"KDataType_OPTIONAL";
+    case KDataType_CUSTOMDATA:
+      return u"KDataType_CUSTOMDATA";
+    case KDataType_RATIO:
+      return u"KDataType_RATIO";
+    case KDataType_EXENUM:
+      return u"KDataType_EXENUM";
+    case KDataType_UNKNOWN:
+      return u"KDataType_UNKNOWN";
+  }
+  return u"";
+}
 
 }  // namespace Kestrune

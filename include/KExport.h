@@ -1,5 +1,9 @@
-// Symbol export for the plug-in: everything is hidden unless marked here.
+/// \file
+/// Symbol export for the plug-in: everything is hidden unless marked here.
 #pragma once
+
+/// \def KXML_EXPORT
+/// Marks a declaration the plug-in exports: only KGetPresetReader and the KCustomData members carry it.
 
 #if defined(_WIN32)
 #if defined(KXML_BUILDING_PLUGIN)

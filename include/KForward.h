@@ -1,6 +1,8 @@
-// Forward declarations of the host types that the parser interfaces name.
+/// \file
+/// Forward declarations of the host types that the parser interfaces name.
 #pragma once
 
+/// The plug-in's interfaces and records and the host library types they name.
 namespace Kestrune {
 
 class CKPropertyVault;

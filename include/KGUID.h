@@ -1,4 +1,5 @@
-// 128-bit interface identifiers and the trait that ties one to its interface.
+/// \file
+/// 128-bit interface identifiers and the trait that ties one to its interface.
 #pragma once
 
 #include <cstdint>

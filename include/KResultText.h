@@ -1,4 +1,5 @@
-// Result codes as text for people: the constant's name and a one-line meaning.
+/// \file
+/// Result codes as text for people: the constant's name and a one-line meaning.
 #pragma once
 
 #include "KResult.h"

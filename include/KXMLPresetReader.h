@@ -1,6 +1,7 @@
-// Everything a host needs to use the preset reader plug-in: its interfaces and records, and the host
-// property library's vault and property interface, complete, since a host reads the vaults a reader
-// hands out and deletes them.
+/// \file
+/// Everything a host needs to use the preset reader plug-in: its interfaces and records, and the host
+/// property library's vault and property interface, complete, since a host reads the vaults a reader
+/// hands out and deletes them.
 #pragma once
 
 #include "IKOptionalProperty.h"

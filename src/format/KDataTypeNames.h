@@ -11,7 +11,8 @@ namespace Kestrune {
 /// What the format says about one data-type number.
 struct KDataTypeInfo {
   KDataType type;
-  /// The number's name as the property library spells it. For a type with a `Type` text, that text.
+  /// The number's name as the property library spells it (KDataTypeName, public). For a type with a `Type`
+  /// text, that text.
   const char16_t* name;
   /// `name` is a `Type` text, and reading it gives this number back.
   bool hasTypeText;
@@ -25,21 +26,21 @@ struct KDataTypeInfo {
 /// under the FLOAT text and reads back as FLOAT; OPTIONAL is what a switchable property answers before it is
 /// asked for the type it wraps; UNKNOWN is what a `Type` text without a row reads as.
 inline constexpr KDataTypeInfo kDataTypes[] = {
-    {KDataType_BOOL, u"KDataType_BOOL", true, KDataType_BOOL, true},
-    {KDataType_DWORD, u"KDataType_DWORD", true, KDataType_DWORD, true},
-    {KDataType_ENUM, u"KDataType_ENUM", true, KDataType_ENUM, true},
-    {KDataType_FLOAT, u"KDataType_FLOAT", true, KDataType_FLOAT, true},
-    {KDataType_DOUBLE, u"KDataType_DOUBLE", false, KDataType_FLOAT, false},
-    {KDataType_GROUP, u"KDataType_GROUP", true, KDataType_GROUP, true},
-    {KDataType_LONG, u"KDataType_LONG", true, KDataType_LONG, true},
-    {KDataType_ENUMLONG, u"KDataType_ENUMLONG", true, KDataType_ENUMLONG, true},
-    {KDataType_WSTRING, u"KDataType_WSTRING", true, KDataType_WSTRING, true},
-    {KDataType_FOLDER, u"KDataType_FOLDER", true, KDataType_FOLDER, true},
-    {KDataType_OPTIONAL, u"KDataType_OPTIONAL", false, KDataType_OPTIONAL, false},
-    {KDataType_CUSTOMDATA, u"KDataType_CUSTOMDATA", true, KDataType_CUSTOMDATA, false},
-    {KDataType_RATIO, u"KDataType_RATIO", true, KDataType_RATIO, true},
-    {KDataType_EXENUM, u"KDataType_EXENUM", true, KDataType_EXENUM, true},
-    {KDataType_UNKNOWN, u"KDataType_UNKNOWN", false, KDataType_UNKNOWN, false},
+    {KDataType_BOOL, KDataTypeName(KDataType_BOOL), true, KDataType_BOOL, true},
+    {KDataType_DWORD, KDataTypeName(KDataType_DWORD), true, KDataType_DWORD, true},
+    {KDataType_ENUM, KDataTypeName(KDataType_ENUM), true, KDataType_ENUM, true},
+    {KDataType_FLOAT, KDataTypeName(KDataType_FLOAT), true, KDataType_FLOAT, true},
+    {KDataType_DOUBLE, KDataTypeName(KDataType_DOUBLE), false, KDataType_FLOAT, false},
+    {KDataType_GROUP, KDataTypeName(KDataType_GROUP), true, KDataType_GROUP, true},
+    {KDataType_LONG, KDataTypeName(KDataType_LONG), true, KDataType_LONG, true},
+    {KDataType_ENUMLONG, KDataTypeName(KDataType_ENUMLONG), true, KDataType_ENUMLONG, true},
+    {KDataType_WSTRING, KDataTypeName(KDataType_WSTRING), true, KDataType_WSTRING, true},
+    {KDataType_FOLDER, KDataTypeName(KDataType_FOLDER), true, KDataType_FOLDER, true},
+    {KDataType_OPTIONAL, KDataTypeName(KDataType_OPTIONAL), false, KDataType_OPTIONAL, false},
+    {KDataType_CUSTOMDATA, KDataTypeName(KDataType_CUSTOMDATA), true, KDataType_CUSTOMDATA, false},
+    {KDataType_RATIO, KDataTypeName(KDataType_RATIO), true, KDataType_RATIO, true},
+    {KDataType_EXENUM, KDataTypeName(KDataType_EXENUM), true, KDataType_EXENUM, true},
+    {KDataType_UNKNOWN, KDataTypeName(KDataType_UNKNOWN), false, KDataType_UNKNOWN, false},
 };
 
 /// The prefix every `name` carries, which the short names leave off ("KDataType_" of "KDataType_LONG").
@@ -62,8 +63,8 @@ constexpr bool HasPrefix(const char16_t* name) {
   return true;
 }
 
-// Every name carries the prefix the short names leave off, no two rows share a number or a name, and a
-// number saved under another's text names a row whose text reads back.
+// Every name carries the prefix the short names leave off (so none is empty), no two rows share a number or a
+// name, and a number saved under another's text names a row whose text reads back.
 constexpr bool IsSound() {
   for (const KDataTypeInfo& row : kDataTypes) {
     if (!HasPrefix(row.name)) return false;

@@ -1,4 +1,5 @@
-// The ordered list of property objects that a preset section carries.
+/// \file
+/// The ordered list of property objects that a preset section carries.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,12 @@ namespace Kestrune {
 
 /// Property objects in order and a version text. Not reference-counted: whoever holds a vault deletes
 /// it, and the vault releases its properties.
+///
+/// Ownership across the plug-in boundary: a vault a reader's getter hands out (GetWriterPreferences,
+/// GetMediaProperties, ...) belongs to the caller, who deletes it; a vault passed to a setter stays the
+/// caller's and is only read, its properties copied into the document. A property taken out with
+/// GetPropertyAt or FindPropertyByID carries one reference for the caller, who releases it; the vault
+/// keeps its own.
 class RUVOPROPERTIES_API CKPropertyVault {
  public:
   /// An empty vault; the services manager is not needed and not held.

@@ -1,4 +1,5 @@
-// A services manager that hands out the services a host registered with it by name.
+/// \file
+/// A services manager that hands out the services a host registered with it by name.
 #pragma once
 
 #include <atomic>

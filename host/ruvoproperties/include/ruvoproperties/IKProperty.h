@@ -1,4 +1,5 @@
-// The main interface of every property object of the host's property library.
+/// \file
+/// The main interface of every property object of the host's property library.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,11 @@ namespace Kestrune {
 
 class IKPropertyMediator;
 
-/// A named, typed value with flags. Strings follow the two-call convention (null buffer: length only,
+/// A named, typed value with flags. Reference-counted: a property handed out (CKPropertyVault::GetPropertyAt,
+/// CloneProperty) carries one reference for the receiver, who releases it; a new property object carries
+/// one for its creator. Every property a reader makes also answers IKPropertySerializer (the value as the
+/// file's text) and, when switchable, IKOptionalProperty; ask with QueryInterface.
+/// Strings follow the two-call convention (null buffer: length only,
 /// then a buffer of length + 1 units); the length pointer is required. The five operations shared with
 /// IKPropertySerializer have the same signatures, so one override serves both tables.
 ///
@@ -22,6 +27,7 @@ class IKPropertyMediator;
 /// property.
 class IKProperty : public IKUnknown {
  public:
+  /// The identifier every property object answers: {BE523AD5-D930-40AD-875F-D7D602F42E6A}.
   static constexpr _KGUID kIID = {
       0xBE523AD5, 0xD930, 0x40AD, {0x87, 0x5F, 0xD7, 0xD6, 0x02, 0xF4, 0x2E, 0x6A}};
 

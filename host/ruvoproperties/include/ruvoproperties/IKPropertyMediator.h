@@ -1,4 +1,5 @@
-// The object that a property tells of changes made through its public setters.
+/// \file
+/// The object that a property tells of changes made through its public setters.
 #pragma once
 
 #include "IKUnknown.h"
@@ -11,6 +12,7 @@ class IKProperty;
 /// setters (SetDirectData, SetDirectCurValue, LoadDirectDataFromPreset, ...) change values silently.
 class IKPropertyMediator : public IKUnknown {
  public:
+  /// The identifier of the mediator interface: {2D9E232F-EC60-4CFD-8C16-D1EA6291897E}.
   static constexpr _KGUID kIID = {
       0x2D9E232F, 0xEC60, 0x4CFD, {0x8C, 0x16, 0xD1, 0xEA, 0x62, 0x91, 0x89, 0x7E}};
 

@@ -1,0 +1,69 @@
+// Data-type names for people: every number the enumeration defines has its own spelling, and the
+// format's table answers with the same texts.
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "KDataType.h"
+#include "format/KDataTypeNames.h"
+#include "support/KTestReader.h"
+
+using namespace Kestrune;
+using ktest::U8;
+
+namespace {
+
+// A host may build a table of names at compile time.
+static_assert(KDataTypeName(KDataType_LONG)[0] == u'K');
+static_assert(noexcept(KDataTypeName(KDataType_BOOL)));
+
+struct Enumerator {
+  std::string name;
+  unsigned number;
+};
+
+// The enumerators as KDataType.h spells them, read from the header itself, so that one added there
+// without a name fails here.
+std::vector<Enumerator> EnumeratorsOfTheHeader() {
+  std::ifstream header(KXML_SOURCE_DIR "/include/KDataType.h");
+  std::stringstream text;
+  text << header.rdbuf();
+  const std::string source = text.str();
+  const std::regex definition(R"((KDataType_\w+) = (\d+),)");
+  std::vector<Enumerator> found;
+  for (auto it = std::sregex_iterator(source.begin(), source.end(), definition); it != std::sregex_iterator();
+       ++it)
+    found.push_back({(*it)[1].str(), static_cast<unsigned>(std::stoul((*it)[2].str()))});
+  return found;
+}
+
+TEST(DataTypeName, SpellsEveryEnumeratorAsTheHeaderDoes) {
+  const auto enumerators = EnumeratorsOfTheHeader();
+  ASSERT_GE(enumerators.size(), 15u) << "the header's enumerators were not found";
+  for (const auto& e : enumerators)
+    EXPECT_EQ(U8(KDataTypeName(static_cast<KDataType>(e.number))), e.name) << e.number;
+}
+
+TEST(DataTypeName, IsTheTextTheFormatWritesAndReads) {
+  for (const KDataTypeInfo& row : kDataTypes) {
+    EXPECT_EQ(std::u16string(row.name), KDataTypeName(row.type));
+    if (row.hasTypeText) {
+      EXPECT_EQ(DataTypeOfTypeText(KDataTypeName(row.type)), row.type) << U8(row.name);
+    }
+  }
+}
+
+TEST(DataTypeName, IsEmptyNeverNullForANumberWithoutAName) {
+  for (unsigned number : {1u, 2u, 22u, 28u, 30u, 0xFFFFFFFFu}) {
+    const char16_t* name = KDataTypeName(static_cast<KDataType>(number));
+    ASSERT_NE(name, nullptr) << number;
+    EXPECT_EQ(name[0], u'\0') << number;
+  }
+}
+
+}  // namespace
