@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/KFileReplacement.h"
+#include "platform/KFileReplacement.h"
 #include "support/KTestReader.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "format/KPresetSchema.h"
-#include "support/KFileReplacement.h"
+#include "platform/KFileReplacement.h"
 #include "support/KFileTesting.h"
 #include "support/KPresetXml.h"
 #include "support/KProcess.h"

@@ -12,7 +12,7 @@
 #include "ruvofoundation/KStrings.h"
 #include "support/KDomAccess.h"
 #include "support/KDomParameters.h"
-#include "support/KFileReplacement.h"
+#include "platform/KFileReplacement.h"
 #include "support/KGuardedCall.h"
 #include "support/KXercesOwned.h"
 

@@ -1,15 +1,13 @@
 // The safeguards of a preset parse and the parse itself.
 #include "support/KSafeParse.h"
 
-#include <sys/stat.h>
-
 #include <string>
 
 #include <xercesc/dom/DOMLSException.hpp>
 #include <xercesc/framework/Wrapper4InputSource.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
-#include "ruvofoundation/KFiles.h"
+#include "platform/KFileKind.h"
 #include "support/KDomParameters.h"
 #include "support/KGuardedCall.h"
 
@@ -31,9 +29,8 @@ constexpr KDomSwitch kSafeSwitches[] = {
 // Only a regular file can hold a preset. Xerces-C leaks when asked to read a folder, and a pipe or a
 // device could keep it reading for ever. A path that names nothing is left to the parser to report.
 bool NamesAnythingButAFile(const XMLCh* path) {
-  struct stat info;
-  const std::string native = ruvo::KNativePath(path);
-  return !native.empty() && ::stat(native.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+  const KFileKind kind = KKindOfFile(path);
+  return kind != KFileKind::kMissing && kind != KFileKind::kRegular;
 }
 
 [[noreturn]] void Interrupt() {

@@ -13,7 +13,7 @@
 #include "command_line/console.h"
 #include "command_line/tool_error.h"
 #include "files/input_file.h"
-#include "support/KFileReplacement.h"
+#include "platform/KFileReplacement.h"
 
 namespace kpreset {
 namespace {

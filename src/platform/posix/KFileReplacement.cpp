@@ -1,5 +1,5 @@
 // Write-beside-and-rename replacement of a file, through the target folder's descriptor.
-#include "support/KFileReplacement.h"
+#include "platform/posix/KFileReplacement.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "KResult.h"
-#include "support/KDescriptor.h"
-#include "support/KTargetFolder.h"
+#include "platform/posix/KDescriptor.h"
+#include "platform/posix/KTargetFolder.h"
 
 namespace Kestrune {
 

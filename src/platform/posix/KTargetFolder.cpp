@@ -1,5 +1,5 @@
 // Walking a path component by component, with the link rule of a protected-symlinks kernel.
-#include "support/KTargetFolder.h"
+#include "platform/posix/KTargetFolder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

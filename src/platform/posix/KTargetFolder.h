@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "support/KDescriptor.h"
+#include "platform/posix/KDescriptor.h"
 
 namespace Kestrune {
 
