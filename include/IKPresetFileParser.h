@@ -250,8 +250,8 @@ class IKPresetFileParser : public IKUnknown {
   /// byte-order mark or declaration in the text decides its encoding, and text with neither is UTF-16.
   /// Nothing is written to disk. Call Initialize first.
   /// \return ResultOk; ErrorInvalidPointer for null text with a length; ErrorFailure without a DOM
-  /// implementation (no Initialize); ErrorLoadFailed when the text does not parse or has no root element;
-  /// ErrorFileCreate when anything else fails.
+  /// implementation (no Initialize); ErrorLoadFailed when the text does not parse or its root element is
+  /// not KestrunePresetFile (the reader then holds no document); ErrorFileCreate when anything else fails.
   /// \since IKPresetFileParser
   virtual KResult LoadPresetFromBuffer(const char16_t* text, std::uint32_t length) = 0;
   /// SavePresetFile with an 8-bit path, read as UTF-8 (bytes that are not UTF-8 are taken one character
@@ -267,7 +267,8 @@ class IKPresetFileParser : public IKUnknown {
   /// Loads the preset file at the UTF-16 `path` and caches its sections. Call Initialize first: a load does
   /// not clear an earlier one.
   /// \return ResultOk; ErrorFailure without a DOM implementation (no Initialize); ErrorLoadFailed for a null
-  /// path, a path that names no regular file, or a file that does not parse or has no root element.
+  /// path, a path that names no regular file, or a file that does not parse or whose root element is not
+  /// KestrunePresetFile; the reader then holds no document.
   /// \since IKPresetFileParser
   virtual KResult LoadPresetFile(const char16_t* path) = 0;
 

@@ -48,12 +48,14 @@ TEST_F(DocumentBuffer, ReadsWhatAFileOfTheSameBytesReads) {
   EXPECT_EQ(ktest::SaveToXml(reader.Get(), dir), ktest::SaveToXml(fromFile.Get(), other));
 }
 
-TEST_F(DocumentBuffer, TextTheParserRefusesFailsToLoad) {
+TEST_F(DocumentBuffer, TextThatIsNoPresetFailsToLoadAndLeavesNoDocument) {
   const std::u16string cases[] = {
-      u"", u"not xml", ktest::Utf16LeUnits(ktest::ReadFile(ktest::DataPath("preset_truncated.xml")))};
+      u"", u"not xml", ktest::Utf16LeUnits(ktest::ReadFile(ktest::DataPath("preset_truncated.xml"))),
+      u"<doc/>", u"<doc>" + U16(ktest::PresetXml("<Header Name=\"n\" Version=\"1\"/>")) + u"</doc>"};
   for (const std::u16string& text : cases) {
     SCOPED_TRACE(U8(text));
     EXPECT_EQ(LoadText(text), ErrorLoadFailed);
+    EXPECT_EQ(reader->SavePresetFile(U16(dir.File("out.xml")).c_str()), ErrorFailure) << "a document is held";
     reader->Initialize();
   }
   EXPECT_EQ(reader->LoadPresetFromBuffer(nullptr, 5), ErrorInvalidPointer);

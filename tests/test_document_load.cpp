@@ -157,6 +157,13 @@ const BadFile kBadFiles[] = {
     {"mismatched end tag", ktest::Utf16LeWithBom(PresetXml("<Header Name=\"a\"></Heder>"))},
     {"two roots", ktest::Utf16LeWithBom(PresetXml("") + "<KestrunePresetFile/>")},
     {"no root element", ktest::Utf16LeWithBom("<?xml version=\"1.0\" encoding=\"UTF-16\"?><!-- nothing -->")},
+    // Well-formed XML of another kind: it would open as a preset with nothing in it.
+    {"another root element", ktest::Utf16LeWithBom("<doc><Header Name=\"a\" Version=\"1\"/></doc>")},
+    {"the root's name in another case", ktest::Utf16LeWithBom("<kestrunepresetfile/>")},
+    {"the root's name with a prefix",
+     ktest::Utf16LeWithBom("<k:KestrunePresetFile xmlns:k=\"x-schema:KestrunePresetSchema.xml\"/>")},
+    {"the preset nested under another root",
+     ktest::Utf16LeWithBom("<doc>" + PresetXml("<Header/>") + "</doc>")},
     {"UTF-16 cut after an odd byte", ktest::Utf16LeWithBom(PresetXml("<Header/>")).substr(0, 51)},
     {"lone high surrogate", ktest::Utf16LeWithBom("<KestrunePresetFile Name=\"") +
                                 std::string("\x00\xD8", 2) + ktest::Utf16LeWithBom("\"/>").substr(2)},

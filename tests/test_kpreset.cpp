@@ -212,6 +212,8 @@ TEST(KpresetMessages, SayWhatTheInputIsAndWhatToRun) {
        "this is kpreset's JSON form: use kpreset build"},
       {"show", "empty.kpreset", "", 1, "the file is empty"},
       {"show", "notes.txt", "Bitrate 2500\nSize 720p\n", 1, "a text file, not a preset file"},
+      {"show", "other.xml", "<?xml version=\"1.0\"?>\n<!-- drawing -->\n<svg width=\"1\"/>", 1,
+       "XML whose root element is <svg>, not a preset file (<KestrunePresetFile>)"},
       {"show", "utf8-on-utf16.kpreset",
        ktest::Utf16LeWithBom("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body), 1,
        "the XML declaration names encoding \"UTF-8\", but the file is UTF-16"},
@@ -243,12 +245,6 @@ TEST(KpresetMessages, SayWhatTheInputIsAndWhatToRun) {
                                        ": the XML declaration names encoding \"UTF-16\", but the file has "
                                        "8-bit characters (UTF-8)"))
       << warned.err;
-  ktest::WriteFile(dir.File("other.xml"), "<?xml version=\"1.0\"?>\n<!-- drawing -->\n<svg width=\"1\"/>");
-  const ProcessResult foreign = Kpreset({"show", dir.File("other.xml")});
-  EXPECT_TRUE(Contains(foreign.err,
-                       "kpreset: warning: " + dir.File("other.xml") +
-                           ": XML whose root element is <svg>, not a preset file (<KestrunePresetFile>)"))
-      << foreign.err;
 }
 
 // ---- schema, version, help ----------------------------------------------------------------------

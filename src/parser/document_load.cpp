@@ -100,8 +100,10 @@ KResult CKXercesPresetFileParser::LoadParsed(const char16_t* path, InputSource* 
           memory != nullptr ? parse.Parse(*memory, &document) : parse.Parse(path, &document);
       if (parsed != ResultOk) return ErrorLoadFailed;
     }
+    // Any other document would open as a preset with nothing in it, every getter answering "not found".
     const DOMElement* root = document->getDocumentElement();
-    if (root == nullptr) return ErrorLoadFailed;
+    if (root == nullptr || !XMLString::equals(root->getTagName(), PresetElement::kRoot))
+      return ErrorLoadFailed;
 
     // Everything is looked up before the reader takes it over, so a failure leaves no half-cached state.
     KSectionScan sections(*root);

@@ -43,12 +43,10 @@ std::string FirstBytes(const std::string& path) {
 }
 
 // What the reader takes without complaint but is not what it seems: a declaration the parser overrules
-// by the bytes, and XML of another kind, in which the reader finds nothing.
+// by the bytes.
 void WarnOfSurprises(const std::string& name, const std::string& start) {
   const std::string contradiction = EncodingContradiction(FindXmlEncoding(start));
   if (!contradiction.empty()) ReportWarning(name + ": " + contradiction + "; it is read as UTF-8");
-  const std::string foreign = DescribeForeignRoot(start);
-  if (!foreign.empty()) ReportWarning(name + ": " + foreign + "; the reader finds no preset in it");
 }
 
 }  // namespace
