@@ -5,23 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "support/KPresetXml.h"
+#include "support/KSectionReader.h"
 #include "support/KTestReader.h"
 
 using namespace Kestrune;
 using ktest::ElementText;
 using ktest::NewReader;
-using ktest::PresetXml;
 
 namespace {
 
-class FilterLists : public ::testing::Test {
- protected:
-  KResult Load(const std::string& sections) { return ktest::LoadXml(reader.Get(), dir, PresetXml(sections)); }
-  std::string Saved() { return ktest::SaveToXml(reader.Get(), dir); }
-
-  ktest::TempDir dir;
-  KComPtr<CKXercesPresetFileParser> reader = NewReader();
-};
+class FilterLists : public ktest::SectionReader {};
 
 TEST_F(FilterLists, WithoutListsTheCountsAreZeroAndTheOtherGettersFail) {
   std::uint32_t count = 9;

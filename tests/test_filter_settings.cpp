@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/KPresetXml.h"
+#include "support/KSectionReader.h"
 #include "support/KTestReader.h"
 
 using namespace Kestrune;
@@ -14,15 +15,9 @@ using ktest::PresetXml;
 
 namespace {
 
-class FilterSettings : public ::testing::Test {
+class FilterSettings : public ktest::SectionReader {
  protected:
-  KResult Load(const std::string& settings) {
-    return ktest::LoadXml(reader.Get(), dir, PresetXml("<FilterSettings>" + settings + "</FilterSettings>"));
-  }
-  std::string Saved() { return ktest::SaveToXml(reader.Get(), dir); }
-
-  ktest::TempDir dir;
-  KComPtr<CKXercesPresetFileParser> reader = NewReader();
+  FilterSettings() : SectionReader("<FilterSettings>", "</FilterSettings>") {}
 };
 
 // Everything the three getters report, read in one go.

@@ -8,29 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "support/KProcess.h"
-#include "support/KTestPaths.h"
-#include "support/KTestReader.h"
-
-#ifndef KPRESET_PATH
-
-TEST(Kpreset, NotBuilt) { GTEST_SKIP() << "kpreset is not part of this build (KXML_BUILD_TOOLS=OFF)"; }
-
-#else
-
 #include "support/KKpresetRun.h"
 
+namespace ktest {
 namespace {
-
-namespace fs = std::filesystem;
-using ktest::ProcessResult;
-using ktest::TempDir;
-using Json = nlohmann::ordered_json;
-using ktest::Contains;
-using ktest::ExampleFile;
-using ktest::Kpreset;
-using ktest::KpresetScript;
-using ktest::ShellQuoted;
 
 // Every example is a pair: the JSON source and the preset file built from it.
 std::vector<std::string> ExampleNames() {
@@ -420,5 +401,4 @@ TEST(KpresetCommands, BadInputFailsCleanly) {
 }
 
 }  // namespace
-
-#endif  // KPRESET_PATH
+}  // namespace ktest

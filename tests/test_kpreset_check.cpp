@@ -11,27 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "support/KProcess.h"
-#include "support/KTestPaths.h"
-#include "support/KTestReader.h"
-
-#ifndef KPRESET_PATH
-
-TEST(KpresetCheck, NotBuilt) { GTEST_SKIP() << "kpreset is not part of this build (KXML_BUILD_TOOLS=OFF)"; }
-
-#else
-
 #include "support/KKpresetRun.h"
 
+namespace ktest {
 namespace {
-
-namespace fs = std::filesystem;
-using ktest::Contains;
-using ktest::Kpreset;
-using ktest::KpresetScript;
-using ktest::ProcessResult;
-using ktest::ShellQuoted;
-using ktest::TempDir;
 
 // A complete preset on one line; the cases below change one piece of it.
 const std::string kValid =
@@ -725,5 +708,4 @@ TEST(KpresetCheckReachModel, WhatCheckCallsUnreachableTheReaderDoesNotRead) {
 }
 
 }  // namespace
-
-#endif  // KPRESET_PATH
+}  // namespace ktest

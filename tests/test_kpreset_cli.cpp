@@ -8,23 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "support/KFileTesting.h"
-#include "support/KTestReader.h"
-
-#ifndef KPRESET_PATH
-
-TEST(KpresetCli, NotBuilt) { GTEST_SKIP() << "kpreset is not part of this build (KXML_BUILD_TOOLS=OFF)"; }
-
-#else
-
 #include "support/KKpresetRun.h"
 
+namespace ktest {
 namespace {
-
-using ktest::Contains;
-using ktest::Kpreset;
-using ktest::ProcessResult;
-using ktest::TempDir;
 
 // The commands `kpreset --help` lists, in its order: the declarations as CLI11 shows them.
 std::vector<std::string> DeclaredCommands() {
@@ -145,5 +132,4 @@ TEST(KpresetCli, ManualPagesAndCompletionsFollowTheDeclarations) {
 }
 
 }  // namespace
-
-#endif  // KPRESET_PATH
+}  // namespace ktest

@@ -7,26 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "support/KProcess.h"
-#include "support/KTestReader.h"
-
-#ifndef KPRESET_PATH
-
-TEST(KpresetDiff, NotBuilt) { GTEST_SKIP() << "kpreset is not part of this build (KXML_BUILD_TOOLS=OFF)"; }
-
-#else
-
 #include "support/KKpresetRun.h"
 
+namespace ktest {
 namespace {
-
-using ktest::ProcessResult;
-using ktest::TempDir;
-using Json = nlohmann::ordered_json;
-
-using ktest::Contains;
-using ktest::ExampleFile;
-using ktest::Kpreset;
 
 const std::string kWebVideo = ExampleFile("web-video", ".kpreset");
 
@@ -311,5 +295,4 @@ TEST(KpresetDiff, FormattingIsIgnored) {
 }
 
 }  // namespace
-
-#endif
+}  // namespace ktest

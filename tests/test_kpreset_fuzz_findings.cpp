@@ -3,14 +3,9 @@
 
 #include <string>
 
-#include "support/KProcess.h"
-#include "support/KTestReader.h"
+#include "support/KKpresetRun.h"
 
-#ifndef KPRESET_PATH
-TEST(KpresetFuzzFindings, NotBuilt) {
-  GTEST_SKIP() << "kpreset is not part of this build (KXML_BUILD_TOOLS=OFF)";
-}
-#else
+namespace ktest {
 namespace {
 
 // A number no JSON number type holds was an "unexpected failure" (the parser's range error escaped the
@@ -28,4 +23,4 @@ TEST(KpresetFuzzFindings, ANumberTooLargeForAnyTypeIsBadJson) {
 }
 
 }  // namespace
-#endif
+}  // namespace ktest

@@ -12,28 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "support/KFileTesting.h"
-#include "support/KTestPaths.h"
-#include "support/KTestReader.h"
-
-#ifndef KPRESET_PATH
-
-TEST(KpresetIo, NotBuilt) { GTEST_SKIP() << "kpreset is not part of this build (KXML_BUILD_TOOLS=OFF)"; }
-
-#else
-
 #include "support/KKpresetRun.h"
 
+namespace ktest {
 namespace {
-
-namespace fs = std::filesystem;
-using ktest::Contains;
-using ktest::ExampleFile;
-using ktest::Kpreset;
-using ktest::KpresetScript;
-using ktest::ProcessResult;
-using ktest::ShellQuoted;
-using ktest::TempDir;
 
 std::vector<std::string> FilesIn(const std::string& folder) { return ktest::FolderEntries(folder); }
 
@@ -342,5 +324,4 @@ TEST(KpresetMemory, RunningOutOfMemorySaysSo) {
 }
 
 }  // namespace
-
-#endif  // KPRESET_PATH
+}  // namespace ktest

@@ -6,25 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "support/KFileTesting.h"
-#include "support/KTestReader.h"
-
-#ifndef KPRESET_PATH
-
-TEST(KpresetJson, NotBuilt) { GTEST_SKIP() << "kpreset is not part of this build (KXML_BUILD_TOOLS=OFF)"; }
-
-#else
-
 #include "support/KKpresetRun.h"
 
+namespace ktest {
 namespace {
-
-using Json = nlohmann::ordered_json;
-using ktest::Contains;
-using ktest::ExampleFile;
-using ktest::Kpreset;
-using ktest::ProcessResult;
-using ktest::TempDir;
 
 const char* const kExamples[] = {"web-video", "podcast-audio", "broadcast-archive", "optional-settings"};
 
@@ -204,5 +189,4 @@ TEST(KpresetJsonSource, DeepNestingIsRefusedWithItsPath) {
 }
 
 }  // namespace
-
-#endif  // KPRESET_PATH
+}  // namespace ktest

@@ -7,27 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "support/KFileTesting.h"
-#include "support/KProcess.h"
-#include "support/KTestReader.h"
-
-#ifndef KPRESET_PATH
-
-TEST(KpresetSet, NotBuilt) { GTEST_SKIP() << "kpreset is not part of this build (KXML_BUILD_TOOLS=OFF)"; }
-
-#else
-
 #include "support/KKpresetRun.h"
 
+namespace ktest {
 namespace {
-
-namespace fs = std::filesystem;
-using ktest::ProcessResult;
-using ktest::TempDir;
-using Json = nlohmann::ordered_json;
-
-using ktest::Contains;
-using ktest::Kpreset;
 
 // A copy of an example in `dir`, to be edited.
 std::string CopyOf(const TempDir& dir, const std::string& example) {
@@ -269,5 +252,4 @@ TEST(KpresetSet, SaysWhenAFileIsRewrittenInTheLibrarysLayout) {
 }
 
 }  // namespace
-
-#endif
+}  // namespace ktest

@@ -7,26 +7,20 @@
 #include <gtest/gtest.h>
 
 #include "support/KPresetXml.h"
+#include "support/KSectionReader.h"
 #include "support/KTestReader.h"
 
 using namespace Kestrune;
 using ktest::ElementText;
 using ktest::NewReader;
-using ktest::PresetXml;
 using ktest::U16;
 using ktest::U8;
 
 namespace {
 
-class Media : public ::testing::Test {
+class Media : public ktest::SectionReader {
  protected:
-  KResult Load(const std::string& mediaList) {
-    return ktest::LoadXml(reader.Get(), dir, PresetXml("<MediaList>" + mediaList + "</MediaList><Muxer/>"));
-  }
-  std::string Saved() { return ktest::SaveToXml(reader.Get(), dir); }
-
-  ktest::TempDir dir;
-  KComPtr<CKXercesPresetFileParser> reader = NewReader();
+  Media() : SectionReader("<MediaList>", "</MediaList><Muxer/>") {}
 };
 
 // A loaded Media of the given format text (null: no MediaFormat attribute) whose codec is named `codec`.

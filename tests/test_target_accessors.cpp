@@ -5,29 +5,23 @@
 #include <gtest/gtest.h>
 
 #include "support/KPresetXml.h"
+#include "support/KSectionReader.h"
 #include "support/KTestReader.h"
 
 using namespace Kestrune;
-using ktest::NewReader;
-using ktest::PresetXml;
 using ktest::U16;
 using ktest::U8;
 
 namespace {
 
-class Targets : public ::testing::Test {
+class Targets : public ktest::SectionReader {
  protected:
-  KResult Load(const std::string& muxer) {
-    return ktest::LoadXml(reader.Get(), dir, PresetXml("<Muxer>" + muxer + "</Muxer>"));
-  }
+  Targets() : SectionReader("<Muxer>", "</Muxer>") {}
   std::int32_t Count() {
     std::int32_t count = -99;
     EXPECT_EQ(reader->GetTargetCount(&count), ResultOk);
     return count;
   }
-
-  ktest::TempDir dir;
-  KComPtr<CKXercesPresetFileParser> reader = NewReader();
 };
 
 // One target read the two-call way: length first, then the name into a buffer of that size plus one.

@@ -1,4 +1,4 @@
-// File-system conditions for the tests of saving and loading: full disks, private temporary folders.
+// File-system conditions for the tests: folders of their own, full disks, private temporary folders.
 #pragma once
 
 #include <sys/resource.h>
@@ -7,6 +7,21 @@
 #include <vector>
 
 namespace ktest {
+
+/// A folder of its own for one test, removed with everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return m_path; }
+  /// Full path of a file inside the folder.
+  std::string File(const std::string& name) const { return m_path + "/" + name; }
+
+ private:
+  std::string m_path;
+};
 
 /// While it lives, files this process writes may not grow beyond `bytes` (a write past it fails with
 /// EFBIG instead of raising SIGXFSZ): a disk that fills up part-way through a save.

@@ -1,15 +1,25 @@
-// Running the built kpreset tool from the tests named test_kpreset*, which define KPRESET_PATH and
-// KPRESET_EXAMPLES_DIR.
+// What every kpreset test opens with: running the built tool (the programs declared KPRESET define
+// KPRESET_PATH and KPRESET_EXAMPLES_DIR), and the helpers and names those tests share. They write
+// their cases inside namespace ktest.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "support/KFileTesting.h"
 #include "support/KProcess.h"
+#include "support/KTestPaths.h"
+#include "support/KTestReader.h"
 
 namespace ktest {
+
+namespace fs = std::filesystem;
+/// kpreset's JSON form keeps its keys in order.
+using Json = nlohmann::ordered_json;
 
 /// Runs kpreset with `args`. A sanitizer's report fails the test even where the command is expected to
 /// fail anyway.

@@ -1,9 +1,6 @@
 #include "support/KTestReader.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -79,19 +76,6 @@ KComPtr<CKXercesPresetFileParser> NewReader(IKServicesManager* services) {
   auto reader = KComPtr<CKXercesPresetFileParser>::Adopt(static_cast<CKXercesPresetFileParser*>(raw));
   reader->Initialize();
   return reader;
-}
-
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kxml-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  m_path = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                               ec);
-  std::filesystem::remove_all(m_path, ec);
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {

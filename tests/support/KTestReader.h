@@ -5,6 +5,7 @@
 
 #include "KXMLPresetReader.h"
 #include "parser/CKXercesPresetFileParser.h"
+#include "support/KFileTesting.h"
 
 namespace ktest {
 
@@ -17,21 +18,6 @@ std::string U8(const std::u16string& text);
 
 /// A reader from the factory, initialized, with the services manager given (may be null).
 KComPtr<Kestrune::CKXercesPresetFileParser> NewReader(Kestrune::IKServicesManager* services = nullptr);
-
-/// A folder of its own for one test, removed with everything in it when the object goes.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return m_path; }
-  /// Full path of a file inside the folder.
-  std::string File(const std::string& name) const { return m_path + "/" + name; }
-
- private:
-  std::string m_path;
-};
 
 /// Writes bytes to a file (created or truncated).
 void WriteFile(const std::string& path, const std::string& bytes);

@@ -7,7 +7,6 @@
 #include "ruvofoundation/KFiles.h"
 #include "support/KFileTesting.h"
 #include "support/KLeakCheck.h"
-#include "support/KTestReader.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
