@@ -2,6 +2,7 @@
 // or not at all, and the dry run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -207,7 +208,8 @@ TEST(KpresetSet, RefusesAFileWithContentTheReaderCannotReach) {
       "Name=\"W\" Size=\"4\" Type=\"KDataType_LONG\"/></PropertyVault></Media>";
   const std::string xml =
       "<KestrunePresetFile xmlns=\"x-schema:KestrunePresetSchema.xml\"><Header Name=\"N\" Version=\"1\" "
-      "WriterFormatName=\"W\"/><MediaList>" +
+      "WriterFormatName=\"W\"/><WriterPreferences><PropertyVault Version=\"1\"/></WriterPreferences>"
+      "<MediaList>" +
       media + media + "</MediaList><Muxer><PropertyVault Version=\"1\"/></Muxer></KestrunePresetFile>";
   const std::string file = dir.File("two-video.kpreset");
   ktest::WriteFile(file, ktest::Utf16LeWithBom(xml));
@@ -249,6 +251,67 @@ TEST(KpresetSet, SaysWhenAFileIsRewrittenInTheLibrarysLayout) {
   const ProcessResult again = Kpreset({"set", file, "WriterPreferences/A=7"});
   EXPECT_EQ(again.exitCode, 0);
   EXPECT_EQ(again.err, "");
+}
+
+TEST(KpresetSet, ConcurrentEditsOfOneFileAreAllKept) {
+  // Eight runs at once, each changing another property, several rounds: every run reports success and
+  // every edit is in the file afterwards. Without the lock most of them were lost.
+  TempDir dir;
+  const std::string file = CopyOf(dir, "web-video");
+  const std::vector<std::string> paths = {"Header/Name",
+                                          "Header/Comments",
+                                          "Header/FourCC",
+                                          "WriterPreferences/OutputFolder",
+                                          "WriterPreferences/FileNamePattern",
+                                          "Media[Video]/Width",
+                                          "Media[Video]/Height",
+                                          "Media[Video]/Codec/Bitrate"};
+  for (int round = 1; round <= 3; ++round) {
+    std::string script;
+    for (std::size_t i = 0; i < paths.size(); ++i)
+      script += "\"$K\" set " + ktest::ShellQuoted(file) + " " +
+                ktest::ShellQuoted(paths[i] + "=" + std::to_string(round * 100 + i)) + " & pids[" +
+                std::to_string(i) + "]=$!\n";
+    script += "for p in \"${pids[@]}\"; do wait \"$p\"; echo \"exit $?\"; done\n";
+    const ProcessResult run = ktest::KpresetScript(script);
+    std::string allZero;
+    for (std::size_t i = 0; i < paths.size(); ++i) allZero += "exit 0\n";
+    ASSERT_EQ(run.out, allZero) << run.err;
+
+    const ProcessResult diff = Kpreset({"diff", "--json", ktest::ExampleFile("web-video", ".kpreset"), file});
+    const Json report = Json::parse(diff.out);
+    std::vector<std::string> changed;
+    for (const auto& d : report["differences"])
+      changed.push_back(d["path"].get<std::string>() + "=" + d["after"].get<std::string>());
+    ASSERT_EQ(changed.size(), paths.size()) << diff.out;
+    for (std::size_t i = 0; i < paths.size(); ++i)
+      EXPECT_NE(std::find(changed.begin(), changed.end(), paths[i] + "=" + std::to_string(round * 100 + i)),
+                changed.end())
+          << "round " << round << ": " << paths[i] << " lost\n"
+          << diff.out;
+  }
+}
+
+TEST(KpresetSet, RefusesAnEditThatCheckWouldReject) {
+  // The edited preset is checked in memory with check's rules before anything is written.
+  const struct {
+    std::string edit;
+    std::string rule;
+  } cases[] = {
+      {"-Header/WriterFormatName", "[required-attribute]"},
+      {"+Header/Custom[]=1", "[required-attribute]"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string file = CopyOf(dir, "web-video");
+    const ProcessResult set = Kpreset({"set", file, c.edit});
+    EXPECT_EQ(set.exitCode, 1) << c.edit;
+    EXPECT_TRUE(Contains(set.err, "kpreset: " + file + ": ")) << c.edit << ": " << set.err;
+    EXPECT_TRUE(Contains(set.err, c.rule)) << c.edit << ": " << set.err;
+    EXPECT_TRUE(Contains(set.err, "(left unchanged)")) << c.edit << ": " << set.err;
+    EXPECT_TRUE(ktest::ReadFile(file) == ktest::ReadFile(ktest::ExampleFile("web-video", ".kpreset")))
+        << c.edit;
+  }
 }
 
 }  // namespace

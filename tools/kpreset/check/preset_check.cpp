@@ -221,8 +221,11 @@ FileCheck CheckPreset(const Schema& schema, const std::string& bytes, const std:
 
 std::vector<Finding> UnreachableContent(const std::string& bytes, const std::string& name) {
   static const Schema schema = ParseSchema(Kestrune::SchemaFileBytes());
+  return LossesOf(CheckPreset(schema, bytes, name));
+}
+
+std::vector<Finding> LossesOf(FileCheck check) {
   std::vector<Finding> losses;
-  FileCheck check = CheckPreset(schema, bytes, name);
   if (!check.wellFormed) return losses;
   for (auto& finding : check.findings)
     if (finding.kind == FindingKind::Loss) losses.push_back(std::move(finding));

@@ -40,6 +40,9 @@ FileCheck CheckPreset(const Schema& schema, const std::string& bytes, const std:
 /// reader cannot load either.
 std::vector<Finding> UnreachableContent(const std::string& bytes, const std::string& name);
 
+/// The loss findings of a check, in document order; none for a file that is not well-formed.
+std::vector<Finding> LossesOf(FileCheck check);
+
 /// The rule names of the known deviations, which `check` shows only when asked for.
 const std::vector<std::string>& KnownDeviationRules();
 

@@ -1,53 +1,94 @@
-// set: each file is read through the interfaces, edited in the model, and written as build writes: built
-// anew through the setters, checked in memory, then put in the file's place by the library's
-// replacement. A file the edits do not fit is left as it was.
+// set: each file is locked, read once, edited in the model, and written as build writes: built anew
+// through the setters, checked in memory, then put in the file's place by the library's replacement while
+// the lock is still held. A file the edits do not fit is left as it was.
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "check/preset_check.h"
 #include "command_line/command_line.h"
 #include "command_line/console.h"
 #include "command_line/tool_error.h"
 #include "commands/commands.h"
 #include "commands/unreachable_content.h"
 #include "files/input_file.h"
+#include "files/output_file.h"
+#include "format/KPresetSchema.h"
 #include "model/preset_edit.h"
+#include "platform/KFileLock.h"
 #include "plugin/preset_diff.h"
 #include "plugin/preset_file.h"
 
 namespace kpreset {
 namespace {
 
+constexpr std::size_t kFindingsListed = 10;
+
+const Schema& PresetSchema() {
+  static const Schema schema = ParseSchema(Kestrune::SchemaFileBytes());
+  return schema;
+}
+
+bool SameFinding(const Finding& a, const Finding& b) { return a.rule == b.rule && a.message == b.message; }
+
+// What check rejects in the edited preset and did not in the file: an edit must not make the file one that
+// check rejects, while a file that check rejected already can still be edited (and mended).
+void RefuseRejected(const std::string& file, const FileCheck& before, const std::string& bytes) {
+  std::string message;
+  std::size_t listed = 0;
+  for (const Finding& finding : CheckPreset(PresetSchema(), bytes, file).findings) {
+    if (finding.severity != Severity::Error) continue;
+    const auto& known = before.findings;
+    if (std::any_of(known.begin(), known.end(), [&](const Finding& f) { return SameFinding(f, finding); }))
+      continue;
+    if (++listed <= kFindingsListed) message += "\n  " + finding.message + " [" + finding.rule + "]";
+  }
+  if (listed > kFindingsListed)
+    message += "\n  ... and " + std::to_string(listed - kFindingsListed) + " more";
+  if (listed != 0) throw ToolError("the edited preset would not pass kpreset check:" + message);
+}
+
+std::string ReadLocked(const std::string& file, Kestrune::KFileLock& lock) {
+  std::string bytes;
+  const int error = lock.Held() ? lock.ReadAll(bytes) : lock.Error();
+  if (error != 0) throw ToolError("cannot read " + file + ": " + std::strerror(error));
+  return bytes;
+}
+
 class FileEdit {
  public:
   FileEdit(const PluginHost& host, const std::vector<Edit>& edits, const SetOptions& options)
       : m_host(host), m_edits(edits), m_options(options) {}
 
-  /// False when the file was written but does not hold what was saved (reported here).
-  bool Run(const std::string& file) {
+  void Run(const std::string& file) {
     if (IsStreamInput(file)) throw ToolError(InputName(file) + ": only a file can be edited in place");
+    // Held from the read to the replacement, so that a concurrent edit of the same file waits for this
+    // one instead of writing over it.
+    Kestrune::KFileLock lock(file);
+    const std::string bytes = ReadLocked(file, lock);
     // A rewrite carries only what the interfaces read; anything else in the file would be lost.
-    RefuseUnreachable(file, "a rewrite", m_options.allowLoss);
-    const std::string bytes = ReadInput(file);
-    const Preset original = LoadPreset(m_host, file);
+    const FileCheck before = CheckPreset(PresetSchema(), bytes, file);
+    RefuseUnreachable(file, LossesOf(before), "a rewrite", m_options.allowLoss);
+    const Preset original = LoadPresetBytes(m_host, file, bytes);
     Preset edited = original;
     for (const Edit& edit : m_edits) ApplyEdit(edit, edited, m_host.services());
 
     const std::vector<Difference> differences = ComparePresets(m_host, original, edited, false);
     if (m_options.dryRun) {
       WriteOut(DiffText(file, file + " (edited)", differences));
-      return true;
+      return;
     }
-    if (differences.empty()) return true;
+    if (differences.empty()) return;
 
+    // Built once, and only once it reads back as edited and passes check.
+    const std::string saved = CheckedPresetBytes(m_host, edited, file);
+    RefuseRejected(file, before, saved);
     if (SavedPresetBytes(m_host, original, file) != bytes)
       ReportError(
           "note: " + file +
           ": rewritten as the library writes it (its layout, encoding and legacy names are not kept)");
-    // Saved only once the edited preset reads back as edited; then the file must hold those bytes.
-    WritePresetFile(m_host, edited, file);
-    if (ReadInput(file) == SavedPresetBytes(m_host, edited, file)) return true;
-    ReportError(file + ": written, but the file does not hold what was saved; check it with kpreset diff");
-    return false;
+    ReplaceLockedFile(file, lock, saved);
   }
 
  private:
@@ -87,7 +128,7 @@ int RunSet(const PluginHost& host, const std::vector<std::string>& arguments, co
   int exitCode = kExitOk;
   for (const auto& file : files) {
     try {
-      if (!edit.Run(file)) exitCode = kExitFailure;
+      edit.Run(file);
     } catch (const ToolError& error) {
       const std::string message = error.what();
       const bool named = message.find(file) != std::string::npos;

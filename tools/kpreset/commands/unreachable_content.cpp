@@ -54,7 +54,11 @@ void WarnOfUnreachable(const std::string& path, const std::vector<Finding>& unre
 }
 
 void RefuseUnreachable(const std::string& path, const std::string& output, bool allowLoss) {
-  const std::vector<Finding> unreachable = UnreachableInFile(path);
+  RefuseUnreachable(path, UnreachableInFile(path), output, allowLoss);
+}
+
+void RefuseUnreachable(const std::string& path, const std::vector<Finding>& unreachable,
+                       const std::string& output, bool allowLoss) {
   if (unreachable.empty()) return;
   if (allowLoss) {
     WarnOfUnreachable(path, unreachable);

@@ -39,5 +39,8 @@ void WarnOfUnreachable(const std::string& path, const std::vector<Finding>& unre
 /// For a command whose output would leave out what the reader cannot reach (`output` names it, such
 /// as "the JSON form"): throws ToolError listing it, or with `allowLoss` warns of it.
 void RefuseUnreachable(const std::string& path, const std::string& output, bool allowLoss);
+/// RefuseUnreachable for the file at `path` whose unreachable parts were found already.
+void RefuseUnreachable(const std::string& path, const std::vector<Finding>& unreachable,
+                       const std::string& output, bool allowLoss);
 
 }  // namespace kpreset

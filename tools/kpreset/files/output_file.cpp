@@ -13,6 +13,7 @@
 #include "command_line/console.h"
 #include "command_line/tool_error.h"
 #include "files/input_file.h"
+#include "platform/KFileLock.h"
 #include "platform/KFileReplacement.h"
 
 namespace kpreset {
@@ -64,12 +65,25 @@ void WriteToDevice(const std::string& path, const std::string& bytes) {
   if (close(fd) != 0) Fail(path, Reason("closing it failed"));
 }
 
-void ReplaceFile(const std::string& path, const std::string& bytes) {
+void Replace(const std::string& path, const std::string& bytes) {
   const int error = Kestrune::KReplaceFile(path, bytes.data(), bytes.size());
   if (error != 0) Fail(path, std::strerror(error));
 }
 
+void ReplaceFile(const std::string& path, const std::string& bytes) {
+  // Waits for an edit of the same file by another kpreset (or host) to end, so neither undoes the other.
+  const Kestrune::KFileLock lock(path);
+  if (!lock.Held() && lock.Error() != ENOENT) Fail(path, std::strerror(lock.Error()));
+  Replace(path, bytes);
+}
+
 }  // namespace
+
+void ReplaceLockedFile(const std::string& path, const Kestrune::KFileLock& lock, const std::string& bytes) {
+  if (!lock.Unchanged(path))
+    Fail(path, "another program changed it while kpreset edited it (its change is kept; run the edit again)");
+  Replace(path, bytes);
+}
 
 void WriteOutput(const std::string& path, const std::string& bytes) {
   if (path == kStandardStream) {

@@ -4,13 +4,23 @@
 
 #include <string>
 
+namespace Kestrune {
+class KFileLock;
+}
+
 namespace kpreset {
 
 /// Writes `bytes` to `path`. `-` is standard output; a FIFO, a character device (`/dev/null`) and the
 /// process's own descriptors (`/dev/stdout`, `/dev/fd/N`) are written directly and never replaced.
 /// Anything else is a file replaced whole or not at all by the library's replacement code, which keeps
 /// an existing file's permissions, syncs the data to disk and refuses what it may not replace (a file
-/// the user cannot write, a socket, a folder). Throws ToolError saying why `path` cannot be written.
+/// the user cannot write, a socket, a folder). An existing file is replaced under its KFileLock, the lock
+/// `set` holds while it edits. Throws ToolError saying why `path` cannot be written.
 void WriteOutput(const std::string& path, const std::string& bytes);
+
+/// Replaces the file `path` names, whose lock this process holds since it read it, with `bytes`. Refuses
+/// with ToolError, writing nothing, when a program that does not take the lock changed or replaced the
+/// file since.
+void ReplaceLockedFile(const std::string& path, const Kestrune::KFileLock& lock, const std::string& bytes);
 
 }  // namespace kpreset

@@ -70,29 +70,40 @@ class MemorySink final : public Kestrune::IKPresetSink {
   bool m_complete = false;
 };
 
-}  // namespace
-
-Preset LoadPreset(const PluginHost& host, const std::string& path) {
-  auto reader = host.Load(path);
+Preset ReadNamed(Kestrune::IKPresetFileParser4& reader, const std::string& path) {
   try {
-    return ReadPreset(*reader.Get());
+    return ReadPreset(reader);
   } catch (const ToolError& error) {
     throw ToolError(InputName(path) + ": " + error.what());
   }
 }
 
-std::string SavedPresetBytes(const PluginHost& host, const Preset& preset, const std::string& path) {
-  auto reader = host.NewReader();
-  WritePreset(preset, *reader.Get(), host.services());
+}  // namespace
+
+Preset LoadPreset(const PluginHost& host, const std::string& path) {
+  return ReadNamed(*host.Load(path).Get(), path);
+}
+
+Preset LoadPresetBytes(const PluginHost& host, const std::string& path, const std::string& bytes) {
+  return ReadNamed(*host.LoadBytes(path, bytes).Get(), path);
+}
+
+std::string SavedBytes(Kestrune::IKPresetFileParser4& reader, const std::string& path) {
   MemorySink sink;
-  const Kestrune::KResult saved = reader->SavePresetToStream(&sink);
+  const Kestrune::KResult saved = reader.SavePresetToStream(&sink);
   if (Kestrune::Failed(saved) || !sink.complete())
     throw ToolError("cannot write " + path + ": the library cannot save the preset: " + ResultText(saved));
   return sink.bytes();
 }
 
-void WritePresetFile(const PluginHost& host, const Preset& preset, const std::string& path) {
-  const std::string bytes = SavedPresetBytes(host, preset, path);
+std::string SavedPresetBytes(const PluginHost& host, const Preset& preset, const std::string& path) {
+  auto reader = host.NewReader();
+  WritePreset(preset, *reader.Get(), host.services());
+  return SavedBytes(*reader.Get(), path);
+}
+
+std::string CheckedPresetBytes(const PluginHost& host, const Preset& preset, const std::string& path) {
+  std::string bytes = SavedPresetBytes(host, preset, path);
   Preset readBack;
   try {
     readBack = ReadPreset(*host.LoadBytes(path, bytes).Get());
@@ -117,7 +128,11 @@ void WritePresetFile(const PluginHost& host, const Preset& preset, const std::st
       message += "\n  ... and " + std::to_string(losses.size() - kDifferencesShown) + " more";
     throw ToolError(message);
   }
-  WriteOutput(path, bytes);
+  return bytes;
+}
+
+void WritePresetFile(const PluginHost& host, const Preset& preset, const std::string& path) {
+  WriteOutput(path, CheckedPresetBytes(host, preset, path));
 }
 
 }  // namespace kpreset

@@ -11,13 +11,27 @@ namespace kpreset {
 /// Loads the preset file at `path` and reads it whole; throws ToolError naming the file.
 Preset LoadPreset(const PluginHost& host, const std::string& path);
 
+/// Loads the preset whose file content is `bytes` and reads it whole; `path` names it in messages. Throws
+/// ToolError naming the file.
+Preset LoadPresetBytes(const PluginHost& host, const std::string& path, const std::string& bytes);
+
+/// The bytes the library saves of the document `reader` holds; `path` names the destination in messages.
+/// Throws ToolError.
+std::string SavedBytes(Kestrune::IKPresetFileParser4& reader, const std::string& path);
+
 /// The bytes the library saves of `preset` built in a new reader; `path` names the destination in
 /// messages. Throws ToolError.
 std::string SavedPresetBytes(const PluginHost& host, const Preset& preset, const std::string& path);
 
-/// Builds `preset` in a new reader and saves it to `path`. The saved file is loaded back and must read
-/// as `preset` before it takes the destination's place; otherwise nothing is left behind and ToolError
-/// lists what the file would lose.
+/// The bytes the library saves of the document `reader` holds; `path` names the destination in messages.
+/// Throws ToolError.
+std::string SavedBytes(Kestrune::IKPresetFileParser4& reader, const std::string& path);
+
+/// The bytes the library saves of `preset` built in a new reader, once they are loaded back and read as
+/// `preset`; otherwise ToolError, naming `path` as not written, lists what the file would lose.
+std::string CheckedPresetBytes(const PluginHost& host, const Preset& preset, const std::string& path);
+
+/// Writes CheckedPresetBytes of `preset` to `path`; nothing is left behind when they are refused.
 void WritePresetFile(const PluginHost& host, const Preset& preset, const std::string& path);
 
 }  // namespace kpreset
