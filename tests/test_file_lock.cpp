@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/KFileLock.h"
-#include "support/KFileReplacement.h"
+#include "platform/KFileReplacement.h"
 #include "support/KTestReader.h"
 
 using namespace Kestrune;
