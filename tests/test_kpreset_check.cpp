@@ -448,8 +448,8 @@ TEST(KpresetCheck, HostileFileIsUnreadableNotACrash) {
   EXPECT_TRUE(Contains(run.out, hostile + ":")) << run.out;
 }
 
-// A UTF-16 file can hold a lone surrogate, which the parser passes on or quotes in its message; the
-// check goes on to the next file and the summary.
+// A UTF-16 file can hold a lone surrogate, which the reader refuses and the parser quotes in its
+// message; the check goes on to the next file and the summary.
 TEST(KpresetCheck, ALoneSurrogateEndsNoCheck) {
   TempDir dir;
   const std::string loneInName = dir.File("name.kpreset");
@@ -467,11 +467,14 @@ TEST(KpresetCheck, ALoneSurrogateEndsNoCheck) {
   ktest::WriteFile(valid, ktest::Utf16LeWithBom(kValid));
   const ProcessResult run = Kpreset({"check", loneInName, loneInDeclaration, valid});
   EXPECT_EQ(run.exitCode, 2) << run.out << run.err;
-  EXPECT_EQ(Findings(run, loneInName), std::vector<std::string>{}) << run.out;
+  EXPECT_EQ(Findings(run, loneInName),
+            std::vector<std::string>{"1:80: error: not well-formed XML: leading surrogate character is not "
+                                     "followed by a legal second character [not-well-formed]"})
+      << run.out;
   EXPECT_TRUE(
       Contains(run.out, loneInDeclaration + ":1:19: error: not well-formed XML: unsupported XML version"))
       << run.out;
-  EXPECT_EQ(Lines(run.out).back().rfind("3 files checked: 2 valid, 0 invalid, 1 unreadable", 0), 0u)
+  EXPECT_EQ(Lines(run.out).back().rfind("3 files checked: 1 valid, 0 invalid, 2 unreadable", 0), 0u)
       << run.out;
 }
 
@@ -488,6 +491,73 @@ TEST(KpresetCheck, ADeclarationNamingNoEncodingIsRefusedNotACrash) {
   const ProcessResult show = KpresetScript("\"$K\" show - < " + ShellQuoted(file));
   EXPECT_EQ(show.exitCode, 1) << show.err;
   EXPECT_TRUE(Contains(show.err, "names no encoding")) << show.err;
+}
+
+// check and the reader parse alike: whatever the reader refuses to load, check calls unreadable (exit
+// 2) at a place in the file, and a document the reader loads check never calls unreadable.
+TEST(KpresetCheck, LoadsOrNotAsTheReaderDoes) {
+  std::string deep = "<Deep Z=\"1\">";
+  for (int i = 0; i < 300; ++i) deep = "<D>" + deep + "</D>";
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool loads;
+  } cases[] = {
+      {"empty DOCTYPE", "<!DOCTYPE KestrunePresetFile>" + kValid, false},
+      {"DOCTYPE with an internal entity", "<!DOCTYPE KestrunePresetFile [<!ENTITY e \"x\">]>" + kValid,
+       false},
+      {"DOCTYPE naming an outside DTD", "<!DOCTYPE KestrunePresetFile SYSTEM \"preset.dtd\">" + kValid,
+       false},
+      {"version with a trailing blank", "<?xml version=\"1.0 \"?>" + kValid, false},
+      {"version 2.0", "<?xml version=\"2.0\"?>" + kValid, false},
+      {"undeclared attribute prefix", Replace(kValid, "<Header ", "<Header p:x=\"1\" "), false},
+      {"undeclared element prefix", BeforeRootEnd("<p:Extra/>"), false},
+      {"namespaced attribute twice",
+       Replace(kValid, "<Header ", "<Header xmlns:a=\"u\" xmlns:b=\"u\" a:x=\"1\" b:x=\"2\" "), false},
+      {"name with two colons", Replace(kValid, "<Header ", "<Header a:b:c=\"1\" "), false},
+      {"nesting beyond the reader's depth", BeforeRootEnd(deep + "</Deep>"), false},
+      {"version 1.1", "<?xml version=\"1.1\"?>" + kValid, true},
+      {"declared prefix", Replace(kValid, "<Header ", "<Header xmlns:p=\"u\" p:x=\"1\" "), true},
+      {"UTF-16 declaration on UTF-8 bytes", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + kValid, true},
+  };
+  TempDir dir;
+  const std::string file = dir.File("case.kpreset");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ktest::WriteFile(file, c.bytes);
+    auto reader = ktest::NewReader();
+    const Kestrune::KResult loaded = reader->LoadPresetFile(ktest::U16(file).c_str());
+    ASSERT_EQ(loaded == Kestrune::ResultOk, c.loads) << loaded;
+    const ProcessResult run = Kpreset({"check", file});
+    if (c.loads) {
+      EXPECT_NE(run.exitCode, 2) << run.out << run.err;
+      EXPECT_FALSE(Contains(run.out, "[not-well-formed]") || Contains(run.out, "[not-loadable]")) << run.out;
+      continue;
+    }
+    EXPECT_EQ(run.exitCode, 2) << run.out << run.err;
+    const std::vector<std::string> findings = Findings(run, file);
+    EXPECT_EQ(findings.size(), 1u) << run.out;
+    const std::regex placed("[1-9][0-9]*:[1-9][0-9]*: error: .*\\[(not-well-formed|not-loadable)\\]");
+    EXPECT_TRUE(!findings.empty() && std::regex_match(findings.back(), placed)) << run.out;
+  }
+}
+
+// A declaration the bytes contradict is read by the bytes, and check says so as show does.
+TEST(KpresetCheck, WarnsOfADeclarationTheBytesContradict) {
+  TempDir dir;
+  const std::string file = dir.File("declared.kpreset");
+  ktest::WriteFile(file, "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + kValid);
+  const ProcessResult run = Kpreset({"check", file});
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(Findings(run, file),
+            std::vector<std::string>{
+                "1:21: warning: the XML declaration names encoding \"UTF-16\", but the "
+                "file has 8-bit characters (UTF-8); it is read as UTF-8 [encoding-declaration]"})
+      << run.out;
+  const ProcessResult show = Kpreset({"show", file});
+  EXPECT_EQ(show.exitCode, 0) << show.err;
+  EXPECT_TRUE(Contains(show.err, "names encoding \"UTF-16\", but the file has 8-bit characters (UTF-8)"))
+      << show.err;
 }
 
 TEST(KpresetCheck, ProgressLineOnlyOnATerminal) {

@@ -7,8 +7,8 @@
 #include <xercesc/util/XMLUni.hpp>
 
 #include "format/KPresetFormat.h"
+#include "format/KPresetSections.h"
 #include "parser/CKXercesPresetFileParser.h"
-#include "support/KDomParameters.h"
 #include "support/KGuardedCall.h"
 #include "support/KSafeParse.h"
 #include "support/KXercesOwned.h"
@@ -19,38 +19,13 @@ namespace Kestrune {
 
 namespace {
 
-// What a load asks of the parser besides the safe-parsing settings; a parser that cannot do one of them
-// loads nothing.
-const KDomSwitch kLoadSettings[] = {
-    {XMLUni::fgDOMNamespaces, true},
-    {XMLUni::fgXercesSchema, true},
-    {XMLUni::fgXercesSchemaFullChecking, true},
-};
-
-// The sections a load caches, found in one preorder walk instead of one deep tag-name list each (every
-// list walks the whole tree for its length): the first element of each name anywhere under the root, and
-// every Media in document order, exactly as getElementsByTagName gives them.
+// The sections a load caches (KPresetSections.h), found in one preorder walk instead of one deep
+// tag-name list each (every list walks the whole tree for its length).
 struct KSectionScan {
-  DOMElement* header = nullptr;
-  DOMElement* writerPreferences = nullptr;
-  DOMElement* muxer = nullptr;
-  DOMElement* metaData = nullptr;
-  DOMElement* preFilters = nullptr;
-  DOMElement* filterSettings = nullptr;
-  DOMElement* postEncodeCmds = nullptr;
+  DOMElement* sections[KSection_Count] = {};
   std::vector<DOMElement*> media;
 
   explicit KSectionScan(const DOMElement& root) {
-    const struct {
-      const XMLCh* name;
-      DOMElement** slot;
-    } firsts[] = {{PresetElement::kHeader, &header},
-                  {PresetElement::kWriterPreferences, &writerPreferences},
-                  {PresetElement::kMuxer, &muxer},
-                  {PresetElement::kMetaData, &metaData},
-                  {PresetElement::kPreFilters, &preFilters},
-                  {PresetElement::kFilterSettings, &filterSettings},
-                  {PresetElement::kPostEncodeCmds, &postEncodeCmds}};
     DOMNode* node = root.getFirstChild();
     while (node != nullptr) {
       if (node->getNodeType() == DOMNode::ELEMENT_NODE) {
@@ -59,8 +34,8 @@ struct KSectionScan {
         if (XMLString::equals(tag, PresetElement::kMedia)) {
           media.push_back(element);
         } else {
-          for (const auto& first : firsts)
-            if (*first.slot == nullptr && XMLString::equals(tag, first.name)) *first.slot = element;
+          const KPresetSection section = SectionNamed(tag);
+          if (section != KSection_Count && sections[section] == nullptr) sections[section] = element;
         }
       }
       if (DOMNode* child = node->getFirstChild()) {
@@ -89,10 +64,6 @@ KResult CKXercesPresetFileParser::LoadParsed(const char16_t* path, InputSource* 
     auto* ls = static_cast<DOMImplementationLS*>(m_implementation);
     KXercesOwned<DOMLSParser> parser(ls->createLSParser(DOMImplementationLS::MODE_SYNCHRONOUS, nullptr,
                                                         XMLPlatformUtils::fgMemoryManager, nullptr));
-    DOMConfiguration* config = parser->getDomConfig();
-    for (const KDomSwitch& setting : kLoadSettings)
-      if (!SetIfAccepted(*config, setting.name, setting.value)) return ErrorLoadFailed;
-
     DOMDocument* document = nullptr;
     {
       KSafeParse parse(*parser);
@@ -110,14 +81,14 @@ KResult CKXercesPresetFileParser::LoadParsed(const char16_t* path, InputSource* 
 
     m_parser = std::move(parser);
     m_document = document;  // belongs to the parser
-    m_header = sections.header;
-    m_writerPreferences = sections.writerPreferences;
+    m_header = sections.sections[KSection_Header];
+    m_writerPreferences = sections.sections[KSection_WriterPreferences];
     m_mediaList.swap(sections.media);
-    m_muxer = sections.muxer;
-    m_metaData = sections.metaData;
-    m_preFilters = sections.preFilters;
-    m_filterSettings = sections.filterSettings;
-    m_postEncodeCmds = sections.postEncodeCmds;
+    m_muxer = sections.sections[KSection_Muxer];
+    m_metaData = sections.sections[KSection_MetaData];
+    m_preFilters = sections.sections[KSection_PreFilters];
+    m_filterSettings = sections.sections[KSection_FilterSettings];
+    m_postEncodeCmds = sections.sections[KSection_PostEncodeCmds];
     return ResultOk;
   });
 }

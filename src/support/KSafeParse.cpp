@@ -17,15 +17,6 @@ namespace Kestrune {
 
 namespace {
 
-// Switches that keep the parser on the file it was given: what each one turns off could otherwise
-// read local files or open network connections named by the document. A parser that does not accept
-// one of them is not used.
-constexpr KDomSwitch kSafeSwitches[] = {
-    {XMLUni::fgDOMDisallowDoctype, true}, {XMLUni::fgXercesDisableDefaultEntityResolution, true},
-    {XMLUni::fgXercesLoadSchema, false},  {XMLUni::fgXercesLoadExternalDTD, false},
-    {XMLUni::fgXercesDoXInclude, false},
-};
-
 // Only a regular file can hold a preset. Xerces-C leaks when asked to read a folder, and a pipe or a
 // device could keep it reading for ever. A path that names nothing is left to the parser to report.
 bool NamesAnythingButAFile(const XMLCh* path) {
@@ -75,8 +66,8 @@ KSafeParse::~KSafeParse() { Disarm(); }
 
 bool KSafeParse::Arm() {
   DOMConfiguration& config = *m_parser.getDomConfig();
-  for (const KDomSwitch& entry : kSafeSwitches)
-    if (!SetIfAccepted(config, entry.name, entry.value)) return false;
+  for (const KParseSwitch& entry : KParseSwitches())
+    if (!SetIfAccepted(config, entry.domName, entry.value)) return false;
   const void* errorHandler = static_cast<DOMErrorHandler*>(&m_errorHandler);
   const void* resolver = static_cast<DOMLSResourceResolver*>(&m_resourceRefusal);
   const void* securityManager = &m_securityManager;

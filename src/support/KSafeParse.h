@@ -5,22 +5,14 @@
 #include <xercesc/util/SecurityManager.hpp>
 
 #include "KResult.h"
+#include "support/KParseRules.h"
 
 namespace Kestrune {
 
-/// Deepest element nesting a preset may have. The format needs six levels; Xerces-C's namespace lookup
-/// walks the element stack, so parse time grows with the square of the depth and a limit keeps a file
-/// of millions of nested elements from tying the host up.
-constexpr XMLSize_t kMaxPresetDepth = 256;
-/// Entity expansions allowed in one document; presets declare no entities, so this only backs up the
-/// refusal of document types.
-constexpr XMLSize_t kMaxEntityExpansions = 64;
-
-/// One parse of a preset file under safeguards: no document type (so no entities and none of the DTD
-/// scanner), no external resource of any kind (DTD, entity, schema), a bounded element depth, a bounded
-/// entity expansion, and any error or fatal error fails the parse instead of handing back the part that
-/// was read. The safeguards are put on the parser when this object is made and taken off when it goes;
-/// the parser must outlive it.
+/// One DOM parse of a preset file by the rules of KParseRules.h: its switches, no external resource of
+/// any kind (DTD, entity, schema), a bounded element depth, a bounded entity expansion, and any error or
+/// fatal error fails the parse instead of handing back the part that was read. The safeguards are put on the
+/// parser when this object is made and taken off when it goes; the parser must outlive it.
 class KSafeParse {
  public:
   explicit KSafeParse(xercesc::DOMLSParser& parser);

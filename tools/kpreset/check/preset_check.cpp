@@ -1,17 +1,13 @@
-// A SAX2 parse: the schema rules judge each element as it closes, with the line and column the parser
-// reports, moved back to where the element or attribute starts; the elements are kept, without their
-// text, for the rules of what the reader reaches, which need the whole file.
+// A SAX2 parse by the reader's own rules (KSafeSaxParse), so a file is unreadable here exactly when the
+// reader cannot load it: the schema rules judge each element as it closes, with the line and column the
+// parser reports, moved back to where the element or attribute starts; the elements are kept, without
+// their text, for the rules of what the reader reaches, which need the whole file.
 #include "preset_check.h"
 
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/sax/Locator.hpp>
-#include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/Attributes.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
-#include <xercesc/sax2/SAX2XMLReader.hpp>
-#include <xercesc/sax2/XMLReaderFactory.hpp>
-#include <xercesc/util/SecurityManager.hpp>
-#include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUniDefs.hpp>
 
 #include <algorithm>
@@ -22,6 +18,8 @@
 #include "format/KPresetFormat.h"
 #include "format/KPresetSchema.h"
 #include "source_text.h"
+#include "files/xml_encoding.h"
+#include "support/KSafeSaxParse.h"
 #include "text/utf_conversion.h"
 
 namespace kpreset {
@@ -134,9 +132,6 @@ class CheckHandler : public DefaultHandler {
   void comment(const XMLCh* const, const XMLSize_t) override { m_markupEnd = Here(); }
   void processingInstruction(const XMLCh* const, const XMLCh* const) override { m_markupEnd = Here(); }
 
-  void fatalError(const SAXParseException& e) override { throw e; }
-  void error(const SAXParseException& e) override { throw e; }
-
  private:
   Position Here() const {
     return m_locator != nullptr ? Position{m_locator->getLineNumber(), m_locator->getColumnNumber()}
@@ -166,16 +161,14 @@ void DropUndeclaredThatAreUnread(std::vector<Finding>& findings) {
   findings = std::move(kept);
 }
 
-// Plain names (no namespace processing: the root's xmlns is an attribute like any other), no DTD, no
-// external entities, and a bound on entity expansion for hostile input.
-std::unique_ptr<SAX2XMLReader> NewParser(SecurityManager& security) {
-  std::unique_ptr<SAX2XMLReader> parser(XMLReaderFactory::createXMLReader());
-  parser->setFeature(XMLUni::fgSAX2CoreNameSpaces, false);
-  parser->setFeature(XMLUni::fgSAX2CoreValidation, false);
-  parser->setFeature(XMLUni::fgXercesLoadExternalDTD, false);
-  parser->setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
-  parser->setProperty(XMLUni::fgXercesSecurityManager, &security);
-  return parser;
+// A declaration the bytes overrule: the reader reads the file as its bytes say (8-bit bytes under a
+// UTF-16 declaration; the other way round it refuses the file), and the finding stands
+// where the declaration names the encoding.
+void CheckDeclaredEncoding(const std::string& bytes, const SourceText& text, FindingList& out) {
+  const std::string contradiction = EncodingContradiction(FindXmlEncoding(bytes));
+  if (contradiction.empty()) return;
+  out.Warning(text.DeclarationEncoding(), Rule::kEncodingDeclaration,
+              contradiction + "; it is read as UTF-8");
 }
 
 }  // namespace
@@ -188,29 +181,33 @@ bool FileCheck::HasErrors() const {
 FileCheck CheckPreset(const Schema& schema, const std::string& bytes, const std::string& name) {
   FileCheck result;
   FindingList findings;
-  SecurityManager security;
-  auto parser = NewParser(security);
   const SourceText text(bytes);
   ElementTree tree;
   CheckHandler handler(schema, text, tree, findings);
-  parser->setContentHandler(&handler);
-  parser->setErrorHandler(&handler);
-  parser->setLexicalHandler(&handler);
   MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), name.c_str());
+  Kestrune::KParseFault fault;
   try {
-    parser->parse(source);
-  } catch (const SAXParseException& e) {
-    result.wellFormed = false;
-    findings.Error({e.getLineNumber(), e.getColumnNumber()}, Rule::kNotWellFormed,
-                   "not well-formed XML: " + Utf8(e.getMessage()));
-  } catch (const XMLException& e) {
-    result.wellFormed = false;
-    findings.Error({}, Rule::kNotWellFormed, "not readable as XML: " + Utf8(e.getMessage()));
+    result.wellFormed = Kestrune::KSafeSaxParse(handler).Parse(source, fault);
   } catch (const ToolError& e) {
     result.wellFormed = false;
-    findings.Error({}, Rule::kNotWellFormed, std::string("not readable as XML: ") + e.what());
+    fault = {0, 0, false, ToUtf16(e.what())};
   }
-  if (result.wellFormed) CheckReach(tree, findings);
+  if (!result.wellFormed) {
+    // The findings so far are about a document the reader does not load: the fault is the one to mend.
+    findings.findings().clear();
+    const std::string message = Utf8(fault.message.c_str());
+    if (fault.wellFormed) {
+      findings.Error({fault.line, fault.column}, Rule::kNotLoadable,
+                     "the reader cannot load this file: " + message);
+    } else {
+      findings.Error({fault.line, fault.column}, Rule::kNotWellFormed,
+                     (fault.line != 0 ? "not well-formed XML: " : "not readable as XML: ") + message);
+    }
+  }
+  if (result.wellFormed) {
+    CheckDeclaredEncoding(bytes, text, findings);
+    CheckReach(tree, findings);
+  }
   result.findings = std::move(findings.findings());
   DropUndeclaredThatAreUnread(result.findings);
   std::stable_sort(result.findings.begin(), result.findings.end(), [](const Finding& a, const Finding& b) {

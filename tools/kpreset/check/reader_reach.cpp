@@ -9,6 +9,7 @@
 #include "format/KMetaDataLayout.h"
 #include "format/KNumberText.h"
 #include "format/KPresetFormat.h"
+#include "format/KPresetSections.h"
 #include "text/utf_conversion.h"
 
 namespace kpreset {
@@ -47,24 +48,36 @@ class ReaderReach {
     if (m_tree.empty()) return;
     Read(0);
     FindSections();
-    ReadHeader();
-    ReadVaultSection(m_sections.writerPreferences);
+    for (std::size_t s = 0; s < KSection_Count; ++s)
+      if (m_sections.first[s] != kNone) ReadSection(static_cast<KPresetSection>(s), m_sections.first[s]);
     ReadMedia();
-    ReadMuxer();
-    ReadMetaData();
-    ReadFilterSettings();
-    ReadList(m_sections.preFilters, {Attribute::kID, Attribute::kState});
-    ReadList(m_sections.postEncodeCmds, {Attribute::kID});
     ReportVersion();
     ReportTheRest();
   }
 
  private:
   struct Sections {
-    std::size_t header = kNone, writerPreferences = kNone, muxer = kNone, metaData = kNone,
-                preFilters = kNone, filterSettings = kNone, postEncodeCmds = kNone;
+    std::size_t first[KSection_Count] = {kNone, kNone, kNone, kNone, kNone, kNone, kNone};
     std::vector<std::size_t> media;
   };
+
+  void ReadSection(KPresetSection section, std::size_t i) {
+    switch (kPresetSections[section].layout) {
+      case KSectionLayout::Header:
+        return ReadHeader(i);
+      case KSectionLayout::Vault:
+        return ReadVaultSection(i);
+      case KSectionLayout::Muxer:
+        return ReadMuxer(i);
+      case KSectionLayout::MetaData:
+        return ReadMetaData(i);
+      case KSectionLayout::Settings:
+        return ReadFilterSettings(i);
+      case KSectionLayout::Entries:
+        return section == KSection_PreFilters ? ReadList(i, {Attribute::kID, Attribute::kState})
+                                              : ReadList(i, {Attribute::kID});
+    }
+  }
 
   const ElementNode& Node(std::size_t i) const { return m_tree[i]; }
   bool Is(std::size_t i, const char16_t* name) const { return SameText(Node(i).name, name); }
@@ -107,30 +120,24 @@ class ReaderReach {
     return false;
   }
 
+  // The tree is in document order, so the first element of a name met is the section.
   void FindSections() {
-    const std::pair<const char16_t*, std::size_t*> firsts[] = {
-        {Element::kHeader, &m_sections.header},
-        {Element::kWriterPreferences, &m_sections.writerPreferences},
-        {Element::kMuxer, &m_sections.muxer},
-        {Element::kMetaData, &m_sections.metaData},
-        {Element::kPreFilters, &m_sections.preFilters},
-        {Element::kFilterSettings, &m_sections.filterSettings},
-        {Element::kPostEncodeCmds, &m_sections.postEncodeCmds}};
     for (std::size_t i = 1; i < m_tree.size(); ++i) {
       if (Is(i, Element::kMedia)) {
         m_sections.media.push_back(i);
         Read(i, {Attribute::kMediaFormat});
         continue;
       }
-      for (const auto& [name, slot] : firsts) {
-        if (!Is(i, name)) continue;
-        if (*slot == kNone) {
-          *slot = i;
+      for (std::size_t s = 0; s < KSection_Count; ++s) {
+        if (!Is(i, kPresetSections[s].element)) continue;
+        std::size_t& first = m_sections.first[s];
+        if (first == kNone) {
+          first = i;
           Read(i);
         } else if (Node(i).HoldsContent()) {
           Lost(i, Rule::kFurtherSection,
                "a further " + Node(i).name + ": the reader reads the first one in the file (" +
-                   Place(Node(*slot).at) + ") only");
+                   Place(Node(first).at) + ") only");
         }
       }
     }
@@ -187,9 +194,7 @@ class ReaderReach {
         "the reader reads the first element of " + Node(section).name + " as its vault and nothing after it");
   }
 
-  void ReadHeader() {
-    const std::size_t header = m_sections.header;
-    if (header == kNone) return;
+  void ReadHeader(std::size_t header) {
     Read(header, {Attribute::kName, Attribute::kComments, Attribute::kWriterFormatName, Attribute::kFourCC,
                   Attribute::kVersion});
     // Custom entries are found at any depth below the Header.
@@ -269,9 +274,7 @@ class ReaderReach {
   }
 
   // Targets are the Muxer's element children after its vault.
-  void ReadMuxer() {
-    const std::size_t muxer = m_sections.muxer;
-    if (muxer == kNone) return;
+  void ReadMuxer(std::size_t muxer) {
     const auto& children = Children(muxer);
     if (children.empty()) return;
     ReadAsVault(children.front());
@@ -339,9 +342,7 @@ class ReaderReach {
                  "the reader reads the first element of a codec entry as its vault and nothing after it");
   }
 
-  void ReadMetaData() {
-    const std::size_t metaData = m_sections.metaData;
-    if (metaData == kNone) return;
+  void ReadMetaData(std::size_t metaData) {
     Read(metaData, {Attribute::kValue});
     const auto& children = Children(metaData);
     if (!ChildrenHoldContent(metaData)) return;
@@ -364,9 +365,7 @@ class ReaderReach {
   }
 
   // Each setting is the first child of its name.
-  void ReadFilterSettings() {
-    const std::size_t settings = m_sections.filterSettings;
-    if (settings == kNone) return;
+  void ReadFilterSettings(std::size_t settings) {
     struct Setting {
       const char16_t* name;
       std::vector<const char16_t*> numbers;
@@ -419,7 +418,7 @@ class ReaderReach {
   // Without a preset version the reader reads no property at all.
   void ReportVersion() {
     if (!m_propertiesRead) return;
-    const std::size_t header = m_sections.header;
+    const std::size_t header = m_sections.first[KSection_Header];
     const AttributeSeen* version = header != kNone ? Node(header).Attribute(Attribute::kVersion) : nullptr;
     if (version != nullptr && !version->value.empty()) return;
     const std::string why = header == kNone      ? "a preset without a Header"

@@ -135,4 +135,11 @@ Position SourceText::SkipSpace(Position from) const {
   return offset < m_text.size() ? PositionOf(offset) : from;
 }
 
+Position SourceText::DeclarationEncoding() const {
+  if (m_text.compare(0, 5, u"<?xml") != 0) return {1, 1};
+  const std::size_t end = m_text.find(u"?>");
+  const std::size_t at = m_text.find(u"encoding", 5);
+  return at < end ? PositionOf(at) : Position{1, 1};
+}
+
 }  // namespace kpreset

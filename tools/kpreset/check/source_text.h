@@ -26,6 +26,8 @@ class SourceText {
   TagPlaces Tag(Position end) const;
   /// The first character at or after `from` that is not XML white space; `from` when there is none.
   Position SkipSpace(Position from) const;
+  /// Where the XML declaration names its encoding; the start of the file when it does not.
+  Position DeclarationEncoding() const;
 
  private:
   bool Offset(Position at, std::size_t& offset) const;
