@@ -14,7 +14,7 @@ namespace Kestrune {
 struct KParseFault {
   XMLFileLoc line = 0;
   XMLFileLoc column = 0;
-  bool wellFormed = true;  ///< false: the XML parser's own error; true: a rule of KParseRules.h
+  bool byRule = false;  ///< true: a rule of KParseRules.h; false: the XML parser's own error
   std::u16string message;
 };
 

@@ -20,7 +20,6 @@ inline constexpr char kNoPresets[] = "no-presets";
 inline constexpr char kNotWellFormed[] = "not-well-formed";
 inline constexpr char kNotLoadable[] = "not-loadable";
 inline constexpr char kEncodingDeclaration[] = "encoding-declaration";
-inline constexpr char kRootElement[] = "root-element";
 inline constexpr char kUndeclaredElement[] = "undeclared-element";
 inline constexpr char kUndeclaredAttribute[] = "undeclared-attribute";
 inline constexpr char kRequiredAttribute[] = "required-attribute";

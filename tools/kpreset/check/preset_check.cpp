@@ -12,13 +12,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "check_rules.h"
 #include "command_line/tool_error.h"
+#include "files/xml_encoding.h"
 #include "format/KPresetFormat.h"
 #include "format/KPresetSchema.h"
 #include "source_text.h"
-#include "files/xml_encoding.h"
 #include "support/KSafeSaxParse.h"
 #include "text/utf_conversion.h"
 
@@ -43,6 +44,12 @@ std::string Utf8(const XMLCh* text) {
   }
   return ToUtf8(units);
 }
+
+// Thrown at a root element the reader refuses: it loads no document of another kind.
+struct NotAPreset {
+  Position at;
+  std::string message;
+};
 
 struct OpenElement {
   std::size_t node;
@@ -86,12 +93,8 @@ class CheckHandler : public DefaultHandler {
       m_open.push_back({index, nullptr});
       return;
     }
-    if (isRoot && !SameText(name, Kestrune::PresetElement::kRoot)) {
-      m_out.Error(at, Rule::kRootElement,
-                  "the root element is " + name + ", not " + Utf8(Kestrune::PresetElement::kRoot));
-      m_open.push_back({index, nullptr});
-      return;
-    }
+    if (isRoot && !SameText(name, Kestrune::PresetElement::kRoot))
+      throw NotAPreset{at, "the root element is " + name + ", not " + Utf8(Kestrune::PresetElement::kRoot)};
     if (rule != nullptr) {
       CheckAttributes(*rule, isRoot, attributes, at, m_out);
     } else if (!isRoot && IsWrittenUndeclared(name, m_tree[m_open.back().node].name)) {
@@ -161,6 +164,18 @@ void DropUndeclaredThatAreUnread(std::vector<Finding>& findings) {
   findings = std::move(kept);
 }
 
+Finding FaultFinding(const Kestrune::KParseFault& fault) {
+  const std::string message = Utf8(fault.message.c_str());
+  Finding finding{fault.line, fault.column, Severity::Error, FindingKind::Plain, Rule::kNotWellFormed, {}};
+  if (fault.byRule) {
+    finding.rule = Rule::kNotLoadable;
+    finding.message = "the reader cannot load this file: " + message;
+  } else {
+    finding.message = (fault.line != 0 ? "not well-formed XML: " : "not readable as XML: ") + message;
+  }
+  return finding;
+}
+
 // A declaration the bytes overrule: the reader reads the file as its bytes say (8-bit bytes under a
 // UTF-16 declaration; the other way round it refuses the file), and the finding stands
 // where the declaration names the encoding.
@@ -186,24 +201,24 @@ FileCheck CheckPreset(const Schema& schema, const std::string& bytes, const std:
   CheckHandler handler(schema, text, tree, findings);
   MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), name.c_str());
   Kestrune::KParseFault fault;
+  std::optional<Finding> refusal;
   try {
-    result.wellFormed = Kestrune::KSafeSaxParse(handler).Parse(source, fault);
+    if (!Kestrune::KSafeSaxParse(handler).Parse(source, fault)) refusal = FaultFinding(fault);
+  } catch (const NotAPreset& e) {
+    refusal =
+        Finding{e.at.line,          e.at.column,        Severity::Error,
+                FindingKind::Plain, Rule::kNotLoadable, "the reader cannot load this file: " + e.message};
   } catch (const ToolError& e) {
-    result.wellFormed = false;
-    fault = {0, 0, false, ToUtf16(e.what())};
+    refusal = Finding{0,
+                      0,
+                      Severity::Error,
+                      FindingKind::Plain,
+                      Rule::kNotWellFormed,
+                      std::string("not readable as XML: ") + e.what()};
   }
-  if (!result.wellFormed) {
-    // The findings so far are about a document the reader does not load: the fault is the one to mend.
-    findings.findings().clear();
-    const std::string message = Utf8(fault.message.c_str());
-    if (fault.wellFormed) {
-      findings.Error({fault.line, fault.column}, Rule::kNotLoadable,
-                     "the reader cannot load this file: " + message);
-    } else {
-      findings.Error({fault.line, fault.column}, Rule::kNotWellFormed,
-                     (fault.line != 0 ? "not well-formed XML: " : "not readable as XML: ") + message);
-    }
-  }
+  result.wellFormed = !refusal;
+  // The findings so far are about a document the reader does not load: the refusal is the one to mend.
+  if (refusal) findings.findings() = {std::move(*refusal)};
   if (result.wellFormed) {
     CheckDeclaredEncoding(bytes, text, findings);
     CheckReach(tree, findings);

@@ -26,7 +26,7 @@ struct Finding {
 };
 
 struct FileCheck {
-  bool wellFormed = true;         ///< false: the XML does not parse; the last finding says where
+  bool wellFormed = true;         ///< false: the reader cannot load the file; the one finding says why
   std::vector<Finding> findings;  ///< in document order
 
   bool HasErrors() const;
