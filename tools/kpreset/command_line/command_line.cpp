@@ -2,6 +2,7 @@
 #include "command_line/command_line.h"
 
 #include <iostream>
+#include <memory>
 
 #include "command_line/command_docs.h"
 #include "command_line/command_suggestions.h"
@@ -71,6 +72,15 @@ int RunHelp(const CLI::App& app, const std::string& topic) {
     return UsageError(app, "no help for \"" + topic + "\", which is not a command", topic);
   std::cout << command->help(app.get_name());
   return kExitOk;
+}
+
+Command DeclareHelp(CLI::App& app) {
+  auto topic = std::make_shared<std::string>();
+  CLI::App* help = app.add_subcommand("help", "Print the help of kpreset or of one command");
+  help->add_option("COMMAND", *topic, "Command to describe");
+  help->footer("Example: kpreset help build");
+  const CLI::App* tool = &app;
+  return {help, {}, [tool, topic] { return RunHelp(*tool, *topic); }};
 }
 
 }  // namespace kpreset

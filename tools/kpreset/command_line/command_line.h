@@ -3,10 +3,23 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace kpreset {
+
+class PluginHost;
+
+/// A command as it declares itself on the command line: its subcommand, holding its options and help,
+/// and what runs when the parsed line names it. Exactly one of the two runs is set.
+struct Command {
+  CLI::App* subcommand = nullptr;
+  /// Runs inside the tool's Xerces-C session with the plug-in's host: the commands on presets.
+  std::function<int(const PluginHost& host)> onPresets;
+  /// Runs without either: the commands about the tool itself.
+  std::function<int()> onTool;
+};
 
 /// Exit code for a command line that does not parse (sysexits' EX_USAGE), apart from the commands' own.
 constexpr int kExitUsage = 64;
@@ -19,5 +32,7 @@ void UseToolUsageMessages(CLI::App& app);
 std::optional<int> CheckCommandWord(const CLI::App& app, int argc, const char* const* argv);
 /// `help`: the tool's help for an empty `topic`, else the help of the command it names.
 int RunHelp(const CLI::App& app, const std::string& topic);
+/// Declares `help [COMMAND]` in `app`.
+Command DeclareHelp(CLI::App& app);
 
 }  // namespace kpreset

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <system_error>
 
 #include "check/check_rules.h"
@@ -198,6 +199,39 @@ int RunCheck(const std::vector<std::string>& paths, const CheckOptions& options)
   if (!std::cout) throw ToolError("cannot write standard output");
   if (unreadable > 0 || !withoutPresets.empty()) return kExitUnreadable;
   return invalid > 0 ? kExitFailure : kExitOk;
+}
+
+Command DeclareCheck(CLI::App& app) {
+  struct Options {
+    std::vector<std::string> paths;
+    CheckOptions check;
+    bool noProgress = false;
+  };
+  auto options = std::make_shared<Options>();
+  CLI::App* check = app.add_subcommand("check",
+                                       "Validate presets against the library's schema and what its reader "
+                                       "reaches (folders: every *.kpreset below them, in any case)");
+  check->add_option("PATH", options->paths, "Preset files and folders")->required();
+  check->add_flag("-q,--quiet", options->check.quiet, "Print only errors and the summary");
+  check->add_flag("--no-progress", options->noProgress, "No progress line, even on a terminal");
+  check->add_flag("--json", options->check.json,
+                  "Print the findings as JSON: one object per finding (file, line, column, severity, rule, "
+                  "message) and a summary");
+  check->add_flag("--all", options->check.all, "Show the known deviations of the library's own output too");
+  check->add_option("--deviation", options->check.deviations, "Show the known deviation RULE (repeatable)")
+      ->type_name("RULE")
+      ->allow_extra_args(false)
+      ->check(CLI::IsMember(KnownDeviationRules()));
+  check->footer(
+      "Exit codes: 0 every file valid (warnings allowed); 1 a file invalid; 2 a file that cannot be read or "
+      "is not well-formed XML, or a path with no presets.\nExample: kpreset check presets/");
+  // The host is not used, but check runs as the other commands on presets do.
+  return {check,
+          [options](const PluginHost&) {
+            options->check.progress = !options->noProgress;
+            return RunCheck(options->paths, options->check);
+          },
+          {}};
 }
 
 }  // namespace kpreset

@@ -5,9 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "command_line/command_line.h"
 #include "plugin/plugin_host.h"
 
 namespace kpreset {
+
+// Each command declares its subcommand in `app`, beside its code; the order of the calls is the order
+// --help lists them in.
+Command DeclareShow(CLI::App& app);
+Command DeclareJson(CLI::App& app);
+Command DeclareBuild(CLI::App& app);
+Command DeclareCopy(CLI::App& app);
+Command DeclareDiff(CLI::App& app);
+Command DeclareCheck(CLI::App& app);
+Command DeclareSet(CLI::App& app);
+Command DeclareSchema(CLI::App& app);
+Command DeclareGenerateDocs(CLI::App& app);
 
 /// Prints a readable view of each preset; a file that cannot be read is reported and the rest shown.
 int RunShow(const PluginHost& host, const std::vector<std::string>& files);

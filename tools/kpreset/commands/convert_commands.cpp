@@ -1,4 +1,8 @@
 // show, json, build and copy: a preset goes through the model on its way from one form to another.
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "command_line/console.h"
 #include "command_line/tool_error.h"
 #include "commands/commands.h"
@@ -57,6 +61,66 @@ int RunCopy(const PluginHost& host, const std::string& in, const std::string& ou
   RefuseUnreachable(in, "the copy", allowLoss);
   WritePresetFile(host, preset, out);
   return kExitOk;
+}
+
+Command DeclareShow(CLI::App& app) {
+  auto files = std::make_shared<std::vector<std::string>>();
+  CLI::App* show = app.add_subcommand("show", "Print a readable view of each preset");
+  show->add_option("FILE", *files, "Preset files (- for standard input)")->required();
+  show->footer("Example: kpreset show web-video.kpreset");
+  return {show, [files](const PluginHost& host) { return RunShow(host, *files); }, {}};
+}
+
+Command DeclareJson(CLI::App& app) {
+  struct Options {
+    std::string file, out;
+    bool allowLoss = false;
+  };
+  auto options = std::make_shared<Options>();
+  CLI::App* json = app.add_subcommand("json", "Write the lossless JSON form of a preset");
+  json->add_option("FILE", options->file, "Preset file (- for standard input)")->required();
+  json->add_option("-o,--output", options->out, "JSON file to write (default and -: standard output)");
+  json->add_flag("--allow-loss", options->allowLoss,
+                 "Write the JSON form even when the preset holds content the reader cannot reach");
+  json->footer("Example: kpreset json web-video.kpreset -o web-video.json");
+  return {json,
+          [options](const PluginHost& host) {
+            return RunJson(host, options->file, options->out, options->allowLoss);
+          },
+          {}};
+}
+
+Command DeclareBuild(CLI::App& app) {
+  struct Options {
+    std::string source, out;
+  };
+  auto options = std::make_shared<Options>();
+  CLI::App* build = app.add_subcommand("build", "Build a preset file from its JSON form through the setters");
+  build->add_option("JSON", options->source, "JSON form of a preset (- for standard input)")->required();
+  build->add_option("-o,--output", options->out, "Preset file to write")->required();
+  build->footer("Example: kpreset build web-video.json -o web-video.kpreset");
+  return {
+      build, [options](const PluginHost& host) { return RunBuild(host, options->source, options->out); }, {}};
+}
+
+Command DeclareCopy(CLI::App& app) {
+  struct Options {
+    std::string in, out;
+    bool allowLoss = false;
+  };
+  auto options = std::make_shared<Options>();
+  CLI::App* copy =
+      app.add_subcommand("copy", "Rebuild a preset through every getter and setter into a new file");
+  copy->add_option("IN", options->in, "Preset file to read")->required();
+  copy->add_option("OUT", options->out, "Preset file to write")->required();
+  copy->add_flag("--allow-loss", options->allowLoss,
+                 "Write the copy even when the preset holds content the reader cannot reach");
+  copy->footer("Example: kpreset copy old.kpreset rebuilt.kpreset");
+  return {copy,
+          [options](const PluginHost& host) {
+            return RunCopy(host, options->in, options->out, options->allowLoss);
+          },
+          {}};
 }
 
 }  // namespace kpreset

@@ -1,6 +1,9 @@
 // diff: two presets as the interfaces read them, so formatting never counts and order does.
 #include <nlohmann/json.hpp>
 
+#include <memory>
+#include <string>
+
 #include "command_line/console.h"
 #include "command_line/tool_error.h"
 #include "commands/commands.h"
@@ -59,6 +62,33 @@ int RunDiff(const PluginHost& host, const std::string& a, const std::string& b, 
   if (!options.json && !options.quiet) WriteOut(NotComparedLines(unseen));
   if (!differences.empty()) return kExitFailure;
   return unseen.empty() ? kExitOk : kExitUnreadable;
+}
+
+Command DeclareDiff(CLI::App& app) {
+  struct Options {
+    std::string a, b;
+    DiffOptions diff;
+  };
+  auto options = std::make_shared<Options>();
+  CLI::App* diff =
+      app.add_subcommand("diff", "List the differences between two presets (exit 1 when they differ)");
+  diff->add_option("A", options->a, "First preset file")->required();
+  diff->add_option("B", options->b, "Second preset file")->required();
+  CLI::Option* json = diff->add_flag("--json", options->diff.json, "Print the differences as JSON");
+  CLI::Option* stat =
+      diff->add_flag("--stat", options->diff.stat, "Print how many parts of each section differ");
+  diff->add_flag("-q,--quiet", options->diff.quiet, "Print nothing; only the exit code tells")
+      ->excludes(json)
+      ->excludes(stat);
+  stat->excludes(json);
+  diff->add_flag("--ignore-order", options->diff.ignoreOrder,
+                 "Streams, targets, entries and properties in another order are no difference");
+  diff->footer(
+      "Exit codes: 0 equal; 1 different; 2 a file that cannot be read. Colours on a terminal unless NO_COLOR "
+      "is set.\nExample: kpreset diff old.kpreset new.kpreset");
+  return {diff,
+          [options](const PluginHost& host) { return RunDiff(host, options->a, options->b, options->diff); },
+          {}};
 }
 
 }  // namespace kpreset

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "command_line/command_docs.h"
 #include "command_line/tool_error.h"
@@ -28,6 +29,16 @@ int RunGenerateDocs(const CLI::App& app, const std::string& folder) {
     WriteOutput(path, file.text);
   }
   return kExitOk;
+}
+
+Command DeclareGenerateDocs(CLI::App& app) {
+  auto folder = std::make_shared<std::string>();
+  // Hidden: the build writes the manual pages and completions with it, so they follow the declarations.
+  CLI::App* docs =
+      app.add_subcommand("generate-docs", "Write the manual pages and shell completions")->group("");
+  docs->add_option("DIR", *folder, "Folder to write into")->required();
+  const CLI::App* tool = &app;
+  return {docs, {}, [tool, folder] { return RunGenerateDocs(*tool, *folder); }};
 }
 
 }  // namespace kpreset

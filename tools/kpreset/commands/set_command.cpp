@@ -3,6 +3,7 @@
 // the lock is still held. A file the edits do not fit is left as it was.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,29 @@ int RunSet(const PluginHost& host, const std::vector<std::string>& arguments, co
     }
   }
   return exitCode;
+}
+
+Command DeclareSet(CLI::App& app) {
+  auto options = std::make_shared<SetOptions>();
+  CLI::App* set = app.add_subcommand(
+      "set", "Change, add or remove parts of presets in place (kpreset set FILE... EDIT...)");
+  set->add_flag("-n,--dry-run", options->dryRun, "Print the differences each file would get; write nothing");
+  // Files and edits are taken in their order, and "-PATH" is an edit, not an option.
+  set->allow_extras();
+  set->add_flag("--allow-loss", options->allowLoss,
+                "Rewrite a preset even when it holds content the reader cannot reach");
+  // One line each: the manual page takes every line as a paragraph and the exit codes as their own section.
+  set->footer(
+      "Edits, by the paths kpreset diff prints: PATH=VALUE sets a value; +PATH:TYPE=VALUE adds a property "
+      "(+PATH:TYPE#ID=VALUE with its ID) and +Header/Custom[NAME]=VALUE a custom entry; -PATH removes a "
+      "property, a custom entry or a header text; PATH.optional=on|off switches a property.\n"
+      "Exit codes: 0 every file edited; 1 a file left unchanged (a path that names nothing, a value that "
+      "does "
+      "not fit); 64 bad edits.\n"
+      "Example: kpreset set presets/*.kpreset WriterPreferences/OutputFolder=/srv/out "
+      "'Header/Comments=Web, 2027'");
+  return {
+      set, [set, options](const PluginHost& host) { return RunSet(host, set->remaining(), *options); }, {}};
 }
 
 }  // namespace kpreset
