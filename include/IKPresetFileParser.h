@@ -109,8 +109,7 @@ class IKPresetFileParser : public IKUnknown {
   /// the caller owns it and deletes it.
   /// \return ResultOk, or the vault's SetVaultVersion result when the vault element states a Version.
   /// ErrorNullArgument for a null `vault`. ErrorFailure, with no vault handed out, when the element or its
-  /// vault is missing, when the vault holds Property elements but the Header states no Version (every one
-  /// would be refused), or when reading fails.
+  /// vault is missing, when the vault cannot be read exactly (\ref vaults), or when reading fails.
   /// \since IKPresetFileParser
   virtual KResult GetWriterPreferences(CKPropertyVault** vault) = 0;
   /// Writes every property of `vault`, whatever its flags, as a Property element of a new PropertyVault
@@ -145,8 +144,7 @@ class IKPresetFileParser : public IKUnknown {
   /// mediakinds).
   /// \return ResultOk, or the vault's SetVaultVersion result when the vault element states a Version.
   /// ErrorNullArgument for a null `vault`. ErrorFailure, with no vault handed out, when the element or its
-  /// vault is missing, when the vault holds Property elements but the Header states no Version (every one
-  /// would be refused), or when reading fails.
+  /// vault is missing, when the vault cannot be read exactly (\ref vaults), or when reading fails.
   /// \since IKPresetFileParser
   virtual KResult GetMediaProperties(std::int32_t kind, CKPropertyVault** vault) = 0;
   /// Writes every property of `vault` that is saved in presets as a Property element of a new PropertyVault
@@ -173,8 +171,7 @@ class IKPresetFileParser : public IKUnknown {
   /// element child.
   /// \return ResultOk, or the vault's SetVaultVersion result when the vault element states a Version.
   /// ErrorNullArgument for a null `vault`. ErrorFailure, with no vault handed out, when the element or its
-  /// vault is missing, when the vault holds Property elements but the Header states no Version (every one
-  /// would be refused), or when reading fails.
+  /// vault is missing, when the vault cannot be read exactly (\ref vaults), or when reading fails.
   /// \since IKPresetFileParser
   virtual KResult GetCodecProperties(std::int32_t kind, CKPropertyVault** vault) = 0;
   /// Writes every property of `vault` that is saved in presets as a Property element of a new PropertyVault
@@ -189,8 +186,7 @@ class IKPresetFileParser : public IKUnknown {
   /// it and deletes it.
   /// \return ResultOk, or the vault's SetVaultVersion result when the vault element states a Version.
   /// ErrorNullArgument for a null `vault`. ErrorFailure, with no vault handed out, when the element or its
-  /// vault is missing, when the vault holds Property elements but the Header states no Version (every one
-  /// would be refused), or when reading fails.
+  /// vault is missing, when the vault cannot be read exactly (\ref vaults), or when reading fails.
   /// \since IKPresetFileParser
   virtual KResult GetMuxerProperties(CKPropertyVault** vault) = 0;
   /// Writes every property of `vault` that is saved in presets as a Property element of a new PropertyVault
@@ -221,8 +217,7 @@ class IKPresetFileParser : public IKUnknown {
   /// owns it and deletes it.
   /// \return ResultOk, or the vault's SetVaultVersion result when the vault element states a Version.
   /// ErrorNullArgument for a null `vault`. ErrorFailure, with no vault handed out, when the element or its
-  /// vault is missing, when the vault holds Property elements but the Header states no Version (every one
-  /// would be refused), or when reading fails.
+  /// vault is missing, when the vault cannot be read exactly (\ref vaults), or when reading fails.
   /// \since IKPresetFileParser
   virtual KResult GetTargetProperties(std::uint32_t index, CKPropertyVault** vault) = 0;
   /// Writes every property of `vault` that is saved in presets as a Property element of a new PropertyVault
@@ -236,8 +231,8 @@ class IKPresetFileParser : public IKUnknown {
   /// with both, the custom one is the last element child). Either out pointer may be null: that vault is read
   /// but not handed out. Both are read before either goes out; each handed out is the caller's to delete.
   /// \return ResultOk, also when `Value` names no vault (nothing handed out); ErrorNullArgument when both
-  /// pointers are null; ErrorFailure without a MetaData section or `Value`, or when a vault cannot be read.
-  /// \since IKPresetFileParser
+  /// pointers are null; ErrorFailure, with neither vault handed out, without a MetaData section or `Value`,
+  /// or when a vault cannot be read exactly (\ref vaults). \since IKPresetFileParser
   virtual KResult GetMetaData(CKPropertyVault** standard, CKPropertyVault** custom) = 0;
   /// Writes a MetaData section holding the given vaults' properties that are saved in presets and in
   /// metadata; either vault may be null. The vaults stay the caller's.

@@ -42,8 +42,7 @@ class IKPresetFileParser2 : public IKPresetFileParser {
   /// hands it out: the caller owns it and deletes it.
   /// \return ResultOk, or the vault's SetVaultVersion result when it states a Version. ErrorNullArgument for
   /// a null `vault`. ErrorFailure, with no vault handed out, when no PreFilters element is held, the entry or
-  /// its vault is missing, the vault holds Property elements but the Header states no Version, or reading
-  /// fails.
+  /// its vault is missing, the vault cannot be read exactly (\ref vaults), or reading fails.
   /// \since IKPresetFileParser2
   virtual KResult GetPreFilterProperties(std::uint32_t index, CKPropertyVault** vault) = 0;
   /// Forgets the cached PreFilters element; the document keeps it and saves it. The next setter of the list
@@ -73,7 +72,8 @@ class IKPresetFileParser2 : public IKPresetFileParser {
   /// caller, and hands out the entry's Name by the two-call convention (\ref twocall), only together with a
   /// vault; `nameLength` may be null. Each call hands out a vault of its own.
   /// \return ResultOk or the vault's SetVaultVersion result; ErrorNullArgument for a null `vault`;
-  /// ErrorFailure when no Muxer is held, there is no target `index`, or its vault cannot be read;
+  /// ErrorFailure, with no vault handed out, when no Muxer is held, there is no target `index`, or its vault
+  /// cannot be read exactly (\ref vaults);
   /// ErrorNotFound when the target holds nothing besides its own vault; InfoNoMatch, a success code that
   /// hands out nothing, when no entry is of that kind.
   /// \since IKPresetFileParser2
@@ -108,8 +108,7 @@ class IKPresetFileParser2 : public IKPresetFileParser {
   /// vault and hands it out: the caller owns it and deletes it.
   /// \return ResultOk, or the vault's SetVaultVersion result when it states a Version. ErrorNullArgument for
   /// a null `vault`. ErrorFailure, with no vault handed out, when no PostEncodeCmds element is held, the
-  /// entry or its vault is missing, the vault holds Property elements but the Header states no Version, or
-  /// reading fails.
+  /// entry or its vault is missing, the vault cannot be read exactly (\ref vaults), or reading fails.
   /// \since IKPresetFileParser2
   virtual KResult GetPostEncodeCmdProperties(std::uint32_t index, CKPropertyVault** vault) = 0;
   /// Forgets the cached PostEncodeCmds element; the document keeps it and saves it. The next setter of the

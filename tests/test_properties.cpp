@@ -356,6 +356,21 @@ TEST_F(PropertyTest, FloatTextsKeepEveryBit) {
   }
 }
 
+// Files hold a DWORD in the signed form of their other numbers too; it reads as the same 32 bits and is
+// saved in the DWORD's own form.
+TEST_F(PropertyTest, ADwordInTheSignedFormReadsAsTheSameBits) {
+  const struct {
+    std::u16string text;
+    std::u16string saved;
+  } cases[] = {{u"-1", u"4294967295"}, {u"-2147483648", u"2147483648"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+    PropertyPtr property = PropertyPtr::Adopt(NewDword());
+    EXPECT_EQ(LoadText(property.Get(), c.text), ResultOk);
+    EXPECT_EQ(SavedText(property.Get()), c.saved);
+  }
+}
+
 struct RefusedCase {
   const char* what;
   IKProperty* (*make)();
@@ -373,7 +388,7 @@ const RefusedCase kRefused[] = {
     {"long trailing blank", NewLong, u"1 "},
     {"long fraction", NewLong, u"1.5"},
     {"long too large", NewLong, u"2147483648"},
-    {"dword negative", NewDword, u"-1"},
+    {"dword below the signed range", NewDword, u"-2147483649"},
     {"dword too large", NewDword, u"4294967296"},
     {"long full-width digit", NewLong, u"\uFF11"},
     {"float empty", NewFloat, u""},

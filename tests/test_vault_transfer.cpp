@@ -368,10 +368,6 @@ TEST_F(VaultTransfer, TheVaultReaderSkipsNonElementsKeepsGoingPastBadPropertiesA
        PV(P("a") + "<Property Name=\"bad\" ID=\"1\" Size=\"4\" Data=\"1\"/>" + P("c")),
        {"a", "c"},
        ""},
-      {"a property whose data does not parse",
-       PV("<Property Name=\"odd\" ID=\"1\" Type=\"KDataType_LONG\" Size=\"4\" Data=\"four\"/>"),
-       {"odd"},
-       ""},
       {"an empty Version", PV(P("a"), " Version=\"\""), {"a"}, ""},
       {"no properties", PV(""), {}, ""},
   };
@@ -385,6 +381,53 @@ TEST_F(VaultTransfer, TheVaultReaderSkipsNonElementsKeepsGoingPastBadPropertiesA
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(Names(vault.get()), c.names);
     EXPECT_EQ(VersionOf(vault.get()), c.version);
+  }
+}
+
+// A property whose Data the property library cannot take as its value would go out holding a value the
+// file does not: the whole vault is refused, by every getter, as without a preset version. Forms the
+// stored files hold (a DWORD in the signed form of the file's other numbers) still read.
+TEST_F(VaultTransfer, NoGetterHandsOutAVaultHoldingAValueItsFileDoesNotGive) {
+  const std::string good = "Type=\"KDataType_LONG\" Size=\"4\" Data=\"1\"";
+  struct Case {
+    const char* what;
+    std::string attributes;  // in place of `good` in every property of every section
+    std::string value;       // the value every vault holds; empty when none may be handed out
+  };
+  const Case cases[] = {
+      {"long word", "Type=\"KDataType_LONG\" Size=\"4\" Data=\"wide\"", ""},
+      {"long with a unit", "Type=\"KDataType_LONG\" Size=\"4\" Data=\"720px\"", ""},
+      {"long out of range", "Type=\"KDataType_LONG\" Size=\"4\" Data=\"2147483648\"", ""},
+      {"float with a decimal comma", "Type=\"KDataType_FLOAT\" Size=\"8\" Data=\"29,97\"", ""},
+      {"bool word", "Type=\"KDataType_BOOL\" Size=\"4\" Data=\"yes\"", ""},
+      {"ratio without its selection", "Type=\"KDataType_RATIO\" Size=\"12\" Data=\"16:9\"", ""},
+      {"long without Data", "Type=\"KDataType_LONG\" Size=\"4\"", ""},
+      {"dword in the signed form", "Type=\"KDataType_DWORD\" Size=\"4\" Data=\"-1\"", "4294967295"},
+      {"dword in the unsigned form", "Type=\"KDataType_DWORD\" Size=\"4\" Data=\"4294967295\"", "4294967295"},
+      {"string without Data", "Type=\"KDataType_WSTRING\" Size=\"2\"", ""},
+  };
+  for (const Case& c : cases) {
+    std::string preset = kFullPreset;
+    for (std::size_t at = preset.find(good); at != std::string::npos; at = preset.find(good, at))
+      preset.replace(at, good.size(), c.attributes);
+    Reader& reader = Load(preset);
+    const bool readable = !c.value.empty() || c.attributes.find("WSTRING") != std::string::npos;
+    for (const GetterCase& g : kGetters) {
+      SCOPED_TRACE(std::string(c.what) + ": " + g.name);
+      CKPropertyVault* out = kUntouched;
+      const KResult result = g.get(reader, &out);
+      if (!readable) {
+        EXPECT_EQ(result, ErrorFailure);
+        EXPECT_EQ(out, kUntouched);
+        continue;
+      }
+      EXPECT_EQ(result, ResultOk);
+      ASSERT_NE(out, kUntouched);
+      VaultPtr vault(out);
+      EXPECT_EQ(Names(vault.get()), g.names);
+      for (const std::string& line : Describe(vault.get()))
+        EXPECT_EQ(line.substr(line.find(" = ") + 3), c.value) << line;
+    }
   }
 }
 

@@ -32,9 +32,12 @@ KVaultRead ReadVault(CKXercesPresetFileParser& reader, IKServicesManager* servic
     // A failed element is handed on as null; the vault decides what an empty entry means. A shortage
     // of memory is no property of the file: the vault would lack what the file holds, so none is made.
     KComPtr<IKProperty> property;
-    if (reader.CreatePropertyFromElement(child, property.Put()) == ErrorOutOfMemory ||
-        read.vault->AddProperty(property.Get()) == ErrorOutOfMemory)
-      throw std::bad_alloc();
+    const KResult made = reader.CreatePropertyFromElement(child, property.Put());
+    if (made == ErrorOutOfMemory) throw std::bad_alloc();
+    // A property handed out with a failure could not take its Data as its value: it holds a value the
+    // file does not give, and a vault of it would pass that off as read.
+    if (Failed(made) && property) return KVaultRead{};
+    if (read.vault->AddProperty(property.Get()) == ErrorOutOfMemory) throw std::bad_alloc();
   }
   read.result = ResultOk;
   const XMLCh* version = AttributeText(vaultElement, PresetAttribute::kVersion);

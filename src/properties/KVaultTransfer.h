@@ -51,8 +51,9 @@ struct KVaultRead {
 /// Reads the `PropertyVault` element `vaultElement` into a new vault made with `services`: each element
 /// child becomes one entry through the reader's CreatePropertyFromElement (null when that fails), other
 /// nodes are passed over, and a non-empty `Version` is handed to SetVaultVersion. No vault and
-/// ErrorFailure when `vaultElement` is null or not an element, or when it has element children and the
-/// preset states no version (none of them could be read).
+/// ErrorFailure when the vault cannot be read exactly: `vaultElement` is null or not an element, it has
+/// element children and the preset states no version (none of them could be read), or a property could
+/// not take its `Data` text as its value.
 KVaultRead ReadVault(CKXercesPresetFileParser& reader, IKServicesManager* services,
                      xercesc::DOMNode* vaultElement);
 

@@ -53,13 +53,13 @@ std::u16string CKLongProperty::ValueText() const {
   return DecimalText(number);
 }
 
+// A DWORD also reads in the signed form the file gives its other numbers ("-1" for 4294967295), as files
+// written that way hold it; both forms name the same 32 bits.
 bool CKLongProperty::ParseValueText(const std::u16string& text, std::vector<std::uint8_t>& value) const {
   std::int64_t number = 0;
-  const bool unsignedForm = DataType() == KDataType_DWORD;
-  const std::int64_t minimum = unsignedForm ? 0 : std::numeric_limits<std::int32_t>::min();
-  const std::int64_t maximum =
-      unsignedForm ? std::numeric_limits<std::uint32_t>::max() : std::numeric_limits<std::int32_t>::max();
-  if (!ParseDecimal(text, minimum, maximum, number)) return false;
+  const std::int64_t maximum = DataType() == KDataType_DWORD ? std::numeric_limits<std::uint32_t>::max()
+                                                             : std::numeric_limits<std::int32_t>::max();
+  if (!ParseDecimal(text, std::numeric_limits<std::int32_t>::min(), maximum, number)) return false;
   value = PodBytes(static_cast<std::int32_t>(static_cast<std::uint32_t>(number)));
   return true;
 }

@@ -16,7 +16,8 @@ extern template class RUVOPROPERTIES_API CKTypedProperty<CKLongProperty, IKLongP
 
 /// A 32-bit integer, natural type KDataType_LONG, initially 0, range the whole 32-bit span unless the
 /// host narrows it. Bytes: the 32-bit integer. Text: decimal, signed for KDataType_LONG ("-1"), unsigned
-/// for KDataType_DWORD ("4294967295"); a number outside the type's span or the range is refused.
+/// for KDataType_DWORD ("4294967295"), which also reads its signed form ("-1" as 4294967295); a number
+/// outside the type's span or the range is refused.
 class RUVOPROPERTIES_API CKLongProperty : public CKTypedProperty<CKLongProperty, IKLongProperty> {
  public:
   /// The value 0; the services manager is not needed and not held.

@@ -61,7 +61,9 @@ class RUVOPROPERTIES_API CKTypedProperty : public TypeInterface, public IKProper
   /// The byte size follows the value, so the recorded size is accepted and not kept.
   KResult SetDataSize(std::uint32_t size) override;
   KResult SetPropertyFlag(std::uint32_t flags) override;
-  /// Parses the text form silently; a text the class refuses gives ErrorFailure and changes nothing.
+  /// Parses the whole text as the value's form, silently; a text that is no value of the class (trailing
+  /// characters, a comma decimal, a number out of range, an empty text where the class has none) gives
+  /// ErrorFailure and changes nothing.
   KResult LoadDirectDataFromPreset(const char16_t* text, std::uint32_t length) override;
 
   /// Replaces the description (null: empty).
