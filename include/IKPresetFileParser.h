@@ -35,8 +35,8 @@ class IKPresetFileParser : public IKUnknown {
   virtual KResult GetPresetName(char16_t* buffer, std::uint32_t* length) = 0;
   /// Sets the Header's `Name` attribute; without a document, the preset skeleton is created first; null
   /// stores an empty attribute.
-  /// \return ResultOk; ErrorFailure when the text holds a character no preset file can carry, or the loaded
-  /// preset has no Header.
+  /// A loaded preset without a Header gets one, before its other sections.
+  /// \return ResultOk; ErrorFailure when the text holds a character no preset file can carry.
   /// \since IKPresetFileParser
   virtual KResult SetPresetName(const char16_t* value) = 0;
   /// Hands out the Header's `Comments` attribute by the two-call convention (\ref twocall); `length` may be
@@ -47,8 +47,8 @@ class IKPresetFileParser : public IKUnknown {
   virtual KResult GetPresetComments(char16_t* buffer, std::uint32_t* length) = 0;
   /// Sets the Header's `Comments` attribute; without a document, the preset skeleton is created first; null
   /// stores an empty attribute.
-  /// \return ResultOk; ErrorFailure when the text holds a character no preset file can carry, or the loaded
-  /// preset has no Header.
+  /// A loaded preset without a Header gets one, before its other sections.
+  /// \return ResultOk; ErrorFailure when the text holds a character no preset file can carry.
   /// \since IKPresetFileParser
   virtual KResult SetPresetComments(const char16_t* value) = 0;
   /// Hands out the Header's `WriterFormatName` attribute by the two-call convention (\ref twocall); `length`
@@ -60,8 +60,8 @@ class IKPresetFileParser : public IKUnknown {
   virtual KResult GetWriterFormatName(char16_t* buffer, std::uint32_t* length) = 0;
   /// Sets the Header's `WriterFormatName` attribute; without a document, the preset skeleton is created
   /// first; null is refused with ErrorFailure.
-  /// \return ResultOk; ErrorFailure when the text holds a character no preset file can carry, or the loaded
-  /// preset has no Header.
+  /// A loaded preset without a Header gets one, before its other sections.
+  /// \return ResultOk; ErrorFailure when the text holds a character no preset file can carry.
   /// \since IKPresetFileParser
   virtual KResult SetWriterFormatName(const char16_t* value) = 0;
   /// Hands out the Header's `FourCC` attribute by the two-call convention (\ref twocall); `length` may be
@@ -72,8 +72,8 @@ class IKPresetFileParser : public IKUnknown {
   virtual KResult GetFourCC(char16_t* buffer, std::uint32_t* length) = 0;
   /// Sets the Header's `FourCC` attribute; without a document, the preset skeleton is created first; null
   /// stores an empty attribute.
-  /// \return ResultOk; ErrorFailure when the text holds a character no preset file can carry, or the loaded
-  /// preset has no Header.
+  /// A loaded preset without a Header gets one, before its other sections.
+  /// \return ResultOk; ErrorFailure when the text holds a character no preset file can carry.
   /// \since IKPresetFileParser
   virtual KResult SetFourCC(const char16_t* value) = 0;
   /// Hands out the Header's `Version` attribute by the two-call convention (\ref twocall); `length` may be
@@ -84,8 +84,8 @@ class IKPresetFileParser : public IKUnknown {
   virtual KResult GetPresetVersion(char16_t* buffer, std::uint32_t* length) = 0;
   /// Sets the Header's `Version` attribute; without a document, the preset skeleton is created first; null
   /// stores an empty attribute.
-  /// \return ResultOk; ErrorFailure when the text holds a character no preset file can carry, or the loaded
-  /// preset has no Header.
+  /// A loaded preset without a Header gets one, before its other sections.
+  /// \return ResultOk; ErrorFailure when the text holds a character no preset file can carry.
   /// \since IKPresetFileParser
   virtual KResult SetPresetVersion(const char16_t* value) = 0;
   /// Reads the Header's Custom entries, at any depth below it, in document order. A counting call, with
@@ -99,9 +99,10 @@ class IKPresetFileParser : public IKUnknown {
   virtual KResult GetCustomData(KCustomData** records, std::uint32_t* count) = 0;
   /// Appends one Custom element per record after everything the Header holds (earlier entries stay); an empty
   /// or null name or data leaves that attribute out. Count 0 only creates the skeleton when no document is
-  /// held. The records stay the caller's and are only read.
+  /// held. A loaded preset without a Header gets one, before its other sections. The records stay the
+  /// caller's and are only read.
   /// \return ResultOk; ErrorNullArgument for null `records` with a count; ErrorFailure when a text cannot be
-  /// carried (nothing is appended) or there is no Header.
+  /// carried (nothing is appended).
   /// \since IKPresetFileParser
   virtual KResult SetCustomData(const KCustomData* records, std::uint32_t count) = 0;
 

@@ -52,12 +52,14 @@ class IKPresetFileParser2 : public IKPresetFileParser {
   virtual KResult ResetPreFilters() = 0;
   /// Sets the `State` of the PreFilters element, appending one to the document when none is held (the
   /// skeleton is created first when no document is held).
-  /// \return ResultOk; ErrorFailure when the element cannot be made.
+  /// \return ResultOk; ErrorFailure when the element cannot be made
+  /// (\ref newsections).
   /// \since IKPresetFileParser2
   virtual KResult SetPreFiltersState(std::int32_t state) = 0;
   /// Appends a PreFilter with `id` and `state` to the PreFilters element, appending that element when none is
   /// held (the skeleton is created first when no document is held).
-  /// \return ResultOk; ErrorFailure when the element cannot be made.
+  /// \return ResultOk; ErrorFailure when the element cannot be made
+  /// (\ref newsections).
   /// \since IKPresetFileParser2
   virtual KResult AddPreFilter(std::int32_t id, std::int32_t state) = 0;
   /// Writes the properties of `vault` that are saved in presets into a new PropertyVault of pre-filter
@@ -118,12 +120,14 @@ class IKPresetFileParser2 : public IKPresetFileParser {
   virtual KResult ResetPostEncodeCmds() = 0;
   /// Sets the `State` of the PostEncodeCmds element, appending one to the document when none is held (the
   /// skeleton is created first when no document is held).
-  /// \return ResultOk; ErrorFailure when the element cannot be made.
+  /// \return ResultOk; ErrorFailure when the element cannot be made
+  /// (\ref newsections).
   /// \since IKPresetFileParser2
   virtual KResult SetPostEncodeCmdsState(std::int32_t state) = 0;
   /// Appends a PostEncodeCmd with `id` to the PostEncodeCmds element, appending that element when none is
   /// held (the skeleton is created first when no document is held).
-  /// \return ResultOk; ErrorFailure when the element cannot be made.
+  /// \return ResultOk; ErrorFailure when the element cannot be made
+  /// (\ref newsections).
   /// \since IKPresetFileParser2
   virtual KResult AddPostEncodeCmd(std::int32_t id) = 0;
   /// Writes the properties of `vault` that are saved in presets, except those whose IKPropertyPresetInfo

@@ -18,7 +18,8 @@ class IKPresetFileParser3 : public IKPresetFileParser2 {
 
   /// Appends a Deinterlace element with `ApplyDeinterlace` set to the flag to the FilterSettings element,
   /// appending that element when none is held (the skeleton is created first when no document is held).
-  /// \return ResultOk; ErrorFailure when the element cannot be made.
+  /// \return ResultOk; ErrorFailure when the element cannot be made
+  /// (\ref newsections).
   /// \since IKPresetFileParser3
   virtual KResult SetDeinterlace(std::uint8_t apply) = 0;
   /// Stores the `ApplyDeinterlace` flag of the first Deinterlace element of FilterSettings; `*apply` is set
@@ -30,7 +31,8 @@ class IKPresetFileParser3 : public IKPresetFileParser2 {
   virtual KResult GetDeinterlace(std::uint8_t* apply) = 0;
   /// Appends a Crop element with the rectangle, `zoom` and `apply` to the FilterSettings element, appending
   /// that element when none is held (the skeleton is created first when no document is held).
-  /// \return ResultOk; ErrorInvalidPointer for a null `rect`; ErrorFailure when the element cannot be made.
+  /// \return ResultOk; ErrorInvalidPointer for a null `rect`; ErrorFailure when the element cannot be made
+  /// (\ref newsections).
   /// \since IKPresetFileParser3
   virtual KResult SetCrop(std::uint8_t apply, const KCropRect* rect, std::uint8_t zoom) = 0;
   /// Stores the rectangle, zoom and apply flags of the first Crop element of FilterSettings; all three

@@ -18,7 +18,8 @@ class IKPresetFileParser4 : public IKPresetFileParser3 {
 
   /// Appends an EmulateVideo element with `DoEmulateVideo` set to the flag to the FilterSettings element,
   /// appending that element when none is held (the skeleton is created first when no document is held).
-  /// \return ResultOk; ErrorFailure when the element cannot be made.
+  /// \return ResultOk; ErrorFailure when the element cannot be made
+  /// (\ref newsections).
   /// \since IKPresetFileParser4
   virtual KResult SetEmulateVideo(std::uint8_t emulate) = 0;
   /// Stores the `DoEmulateVideo` flag of the first EmulateVideo element of FilterSettings; `*emulate` is set

@@ -11,6 +11,7 @@
 using namespace Kestrune;
 using ktest::ElementText;
 using ktest::NewReader;
+using ktest::PresetXml;
 
 namespace {
 
@@ -192,17 +193,36 @@ TEST_F(FilterLists, ResetForgetsTheListButTheDocumentKeepsIt) {
   EXPECT_EQ(count, 0u);
 }
 
-TEST_F(FilterLists, ALoadedDocumentKeepsItsListsAndCannotGainNewOnes) {
-  ASSERT_EQ(Load("<Muxer/><PreFilters State=\"1\"><PreFilter ID=\"5\" State=\"0\"/></PreFilters>"), ResultOk);
-  const std::string before = Saved();
+TEST_F(FilterLists, ALoadedDocumentGainsAMissingListWhereTheFormatPutsIt) {
+  // Created under the root as in a built document, but in the format's place, before what follows it.
+  const struct {
+    std::string loaded;
+    std::string expected;
+  } cases[] = {
+      {"<Muxer/><PostEncodeCmds/>",
+       "<Muxer/><PreFilters State=\"3\"><PreFilter ID=\"6\" State=\"2\"/></PreFilters>"
+       "<PostEncodeCmds/>"},
+      {"<Muxer/>", "<Muxer/><PreFilters State=\"3\"><PreFilter ID=\"6\" State=\"2\"/></PreFilters>"},
+  };
+  for (const auto& c : cases) {
+    reader = NewReader();
+    ASSERT_EQ(Load(c.loaded), ResultOk);
+    ASSERT_EQ(reader->AddPreFilter(6, 2), ResultOk);
+    ASSERT_EQ(reader->SetPreFiltersState(3), ResultOk);
+    std::uint32_t count = 0;
+    EXPECT_EQ(reader->GetPreFilterCount(&count), ResultOk);
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(ktest::RootElement(Saved()), PresetXml(c.expected)) << c.loaded;
+  }
+  reader = NewReader();
+  ASSERT_EQ(Load("<PreFilters/><Muxer/>"), ResultOk);
+  ASSERT_EQ(reader->SetPostEncodeCmdsState(4), ResultOk);
+  EXPECT_EQ(ktest::RootElement(Saved()), PresetXml("<PreFilters/><Muxer/><PostEncodeCmds State=\"4\"/>"));
+}
 
-  // No root is held, so a missing list cannot be attached: the writes fail and nothing changes.
-  EXPECT_EQ(reader->AddPostEncodeCmd(4), ErrorFailure);
-  EXPECT_EQ(reader->SetPostEncodeCmdsState(4), ErrorFailure);
+TEST_F(FilterLists, ALoadedDocumentKeepsItsLists) {
+  ASSERT_EQ(Load("<Muxer/><PreFilters State=\"1\"><PreFilter ID=\"5\" State=\"0\"/></PreFilters>"), ResultOk);
   std::uint32_t count = 9;
-  EXPECT_EQ(reader->GetPostEncodeCmdCount(&count), ResultOk);
-  EXPECT_EQ(count, 0u);
-  EXPECT_EQ(Saved(), before);
 
   // The loaded list takes new entries and a new state; the other list stays absent.
   ASSERT_EQ(reader->AddPreFilter(6, 2), ResultOk);

@@ -220,14 +220,24 @@ TEST_F(FilterSettings, SettingsReadBackInTheReaderThatWroteThem) {
   }
 }
 
-TEST_F(FilterSettings, ALoadedDocumentWithoutFilterSettingsRefusesSettings) {
-  ASSERT_EQ(ktest::LoadXml(reader.Get(), dir, PresetXml("<Muxer/>")), ResultOk);
-  const std::string before = Saved();
-  const KCropRect rect{1, 1, 1, 1};
-  EXPECT_EQ(reader->SetDeinterlace(1), ErrorFailure);
-  EXPECT_EQ(reader->SetCrop(1, &rect, 1), ErrorFailure);
-  EXPECT_EQ(reader->SetEmulateVideo(1), ErrorFailure);
-  EXPECT_EQ(Saved(), before);
+TEST_F(FilterSettings, ALoadedDocumentWithoutFilterSettingsGainsItWhereTheFormatPutsIt) {
+  ASSERT_EQ(ktest::LoadXml(reader.Get(), dir, PresetXml("<Muxer/><PreFilters/>")), ResultOk);
+  const KCropRect rect{1, 2, 3, 4};
+  ASSERT_EQ(reader->SetDeinterlace(1), ResultOk);
+  ASSERT_EQ(reader->SetCrop(1, &rect, 0), ResultOk);
+  ASSERT_EQ(reader->SetEmulateVideo(1), ResultOk);
+  const std::string saved = Saved();
+  EXPECT_EQ(ktest::RootElement(saved),
+            PresetXml("<Muxer/><FilterSettings><Deinterlace ApplyDeinterlace=\"1\"/>"
+                      "<Crop ApplyCrop=\"1\" Bottom=\"4\" Left=\"1\" Right=\"3\" Top=\"2\" Zoom=\"0\"/>"
+                      "<EmulateVideo DoEmulateVideo=\"1\"/></FilterSettings><PreFilters/>"));
+  reader = NewReader();
+  ASSERT_EQ(ktest::LoadXml(reader.Get(), dir, saved), ResultOk);
+  const Readout r = ReadAll(reader.Get());
+  EXPECT_EQ(r.deinterlaceResult, ResultOk);
+  EXPECT_EQ(r.deinterlace, 1);
+  EXPECT_EQ(r.emulate, 1);
+  EXPECT_EQ(r.rect.bottom, 4);
 }
 
 TEST_F(FilterSettings, ALoadedFilterSettingsTakesNewChildrenButReadsTheLoadedOnes) {

@@ -159,19 +159,24 @@ TEST_P(HeaderTexts, LengthAloneAndBufferAloneAreEachAllowed) {
   EXPECT_EQ((reader.Get()->*text.get)(nullptr, nullptr), ResultOk);
 }
 
-TEST_P(HeaderTexts, WithoutAHeaderElementTheGetterFailsAndTheSetterChangesNothing) {
+TEST_P(HeaderTexts, ALoadedPresetWithoutAHeaderGainsOneFirstUnderTheRoot) {
+  // The Header is created where the format puts it, before every other section, so the text is saved
+  // and read back as in a built document.
   const HeaderText& text = GetParam();
   ktest::TempDir dir;
   auto reader = ktest::NewReader();
   ASSERT_EQ(ktest::LoadXml(reader.Get(), dir, Preset("")), ResultOk);
-  const std::string before = ktest::SaveToXml(reader.Get(), dir);
-
   std::uint32_t length = kUntouched;
   EXPECT_EQ((reader.Get()->*text.get)(nullptr, &length), ErrorFailure);
   EXPECT_EQ(length, kUntouched);
-  EXPECT_EQ((reader.Get()->*text.set)(text.sample), ErrorFailure)
-      << "a write with nowhere to go is no success";
-  EXPECT_EQ(ktest::SaveToXml(reader.Get(), dir), before);
+  ASSERT_EQ((reader.Get()->*text.set)(text.sample), ResultOk);
+  EXPECT_EQ(ReadText(*reader.Get(), text.get), text.sample);
+
+  const std::string saved = ktest::SaveToXml(reader.Get(), dir);
+  EXPECT_NE(saved.find("xml\"><Header " + std::string(text.attribute) + "=\""), std::string::npos) << saved;
+  auto reloaded = ktest::NewReader();
+  ASSERT_EQ(ktest::LoadXml(reloaded.Get(), dir, saved), ResultOk);
+  EXPECT_EQ(ReadText(*reloaded.Get(), text.get), text.sample);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachAttribute, HeaderTexts, ::testing::ValuesIn(kTexts),
@@ -385,20 +390,28 @@ TEST(CustomData, NullArgumentsAreRefused) {
   EXPECT_EQ(fresh->GetPresetName(nullptr, &length), ErrorFailure) << "no document was created";
 }
 
-TEST(CustomData, WithoutAHeaderElementNothingIsAddedOrRead) {
+TEST(CustomData, ALoadedPresetWithoutAHeaderGainsOneForTheEntries) {
   ktest::TempDir dir;
   auto reader = ktest::NewReader();
   ASSERT_EQ(ktest::LoadXml(reader.Get(), dir, Preset("")), ResultOk);
-  const std::string before = ktest::SaveToXml(reader.Get(), dir);
-  KCustomData record;
-  record.SetName(u"n");
-  EXPECT_EQ(reader->SetCustomData(&record, 1), ErrorFailure);
-  EXPECT_EQ(reader->SetCustomData(&record, 0), ResultOk) << "nothing asked, nothing failed";
-  EXPECT_EQ(ktest::SaveToXml(reader.Get(), dir), before);
   KCustomData* none = nullptr;
   std::uint32_t count = kUntouched;
   EXPECT_EQ(reader->GetCustomData(&none, &count), ErrorFailure);
   EXPECT_EQ(count, kUntouched);
+  const std::string before = ktest::SaveToXml(reader.Get(), dir);
+  EXPECT_EQ(reader->SetCustomData(nullptr, 0), ResultOk);
+  EXPECT_EQ(ktest::SaveToXml(reader.Get(), dir), before) << "nothing asked, nothing created";
+
+  KCustomData record;
+  record.SetName(u"n");
+  record.SetData(u"v");
+  ASSERT_EQ(reader->SetCustomData(&record, 1), ResultOk);
+  const std::string saved = ktest::SaveToXml(reader.Get(), dir);
+  EXPECT_NE(saved.find("xml\"><Header><Custom Name=\"n\" Value=\"v\"/></Header><WriterPreferences"),
+            std::string::npos)
+      << saved;
+  EXPECT_EQ(reader->GetCustomData(&none, &count), ResultOk);
+  EXPECT_EQ(count, 1u);
 }
 
 // Out of memory: Xerces-C raises OutOfMemoryException, the record std::bad_alloc; neither may reach the

@@ -8,6 +8,7 @@
 
 #include "IKPresetFileParser4.h"
 #include "KComPtr.h"
+#include "parser/KCachedSection.h"
 #include "ruvofoundation/KObjectLock.h"
 #include "support/KXercesOwned.h"
 #include "support/KXercesRuntime.h"
@@ -119,6 +120,9 @@ class CKXercesPresetFileParser : public IKPresetFileParser4 {
   /// The step every building operation starts with: EnsureDocument with the namespace of the documents
   /// the library builds. ResultOk, or the failure that ends the operation.
   KResult EnsurePresetDocument();
+
+  /// The section `name` cached in `cached`, with where a setter keeps it when it has to create it.
+  KCachedSection Section(xercesc::DOMElement*& cached, const XMLCh* name);
 
   /// How many XML-library start-ups this object holds (0 or 1).
   std::int32_t XmlStartCount() const { return m_xmlStartup.Held() ? 1 : 0; }

@@ -38,6 +38,21 @@ DOMElement* CKXercesPresetFileParser::BuiltRoot() const {
   return m_builtDocument != nullptr ? m_builtDocument->getDocumentElement() : nullptr;
 }
 
+KCachedSection CKXercesPresetFileParser::Section(DOMElement*& cached, const XMLCh* name) {
+  if (Source() != KDocumentSource::Loaded) return {m_document, BuiltRoot(), cached, name, false};
+  // A section a reset made the reader forget is still in the document, and a load would read it before
+  // a new one: nothing new is kept then. A lookup that fails leaves no root either, so the write fails.
+  DOMElement* root = nullptr;
+  if (cached == nullptr) {
+    GuardedCall(ErrorFailure, [&]() -> KResult {
+      DOMElement* documentRoot = m_document->getDocumentElement();
+      if (documentRoot->getElementsByTagName(name)->getLength() == 0) root = documentRoot;
+      return ResultOk;
+    });
+  }
+  return {m_document, root, cached, name, true};
+}
+
 KResult CKXercesPresetFileParser::EnsurePresetDocument() { return EnsureDocument(kSchemaNamespace); }
 
 KResult CKXercesPresetFileParser::EnsureDocument(const char* namespaceValue) {

@@ -100,13 +100,12 @@ KResult CKXercesPresetFileParser::ResetPreFilters() {
 
 KResult CKXercesPresetFileParser::SetPreFiltersState(std::int32_t state) {
   if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
-  return SetListState({m_document, BuiltRoot(), m_preFilters, PresetElement::kPreFilters}, state);
+  return SetListState(Section(m_preFilters, PresetElement::kPreFilters), state);
 }
 
 KResult CKXercesPresetFileParser::AddPreFilter(std::int32_t id, std::int32_t state) {
   if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
-  return AddEntry({m_document, BuiltRoot(), m_preFilters, PresetElement::kPreFilters},
-                  PresetElement::kPreFilter, id, &state);
+  return AddEntry(Section(m_preFilters, PresetElement::kPreFilters), PresetElement::kPreFilter, id, &state);
 }
 
 // ---- Post-encode commands
@@ -130,13 +129,13 @@ KResult CKXercesPresetFileParser::ResetPostEncodeCmds() {
 
 KResult CKXercesPresetFileParser::SetPostEncodeCmdsState(std::int32_t state) {
   if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
-  return SetListState({m_document, BuiltRoot(), m_postEncodeCmds, PresetElement::kPostEncodeCmds}, state);
+  return SetListState(Section(m_postEncodeCmds, PresetElement::kPostEncodeCmds), state);
 }
 
 KResult CKXercesPresetFileParser::AddPostEncodeCmd(std::int32_t id) {
   if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
-  return AddEntry({m_document, BuiltRoot(), m_postEncodeCmds, PresetElement::kPostEncodeCmds},
-                  PresetElement::kPostEncodeCmd, id, nullptr);
+  return AddEntry(Section(m_postEncodeCmds, PresetElement::kPostEncodeCmds), PresetElement::kPostEncodeCmd,
+                  id, nullptr);
 }
 
 }  // namespace Kestrune

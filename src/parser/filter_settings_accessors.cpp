@@ -84,8 +84,7 @@ KResult GetFlagSetting(const DOMElement* settings, const FlagSetting& setting, s
 
 KResult CKXercesPresetFileParser::SetDeinterlace(std::uint8_t apply) {
   if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
-  return SetFlagSetting({m_document, BuiltRoot(), m_filterSettings, PresetElement::kFilterSettings},
-                        kDeinterlace, apply);
+  return SetFlagSetting(Section(m_filterSettings, PresetElement::kFilterSettings), kDeinterlace, apply);
 }
 
 KResult CKXercesPresetFileParser::GetDeinterlace(std::uint8_t* apply) {
@@ -94,8 +93,7 @@ KResult CKXercesPresetFileParser::GetDeinterlace(std::uint8_t* apply) {
 
 KResult CKXercesPresetFileParser::SetEmulateVideo(std::uint8_t emulate) {
   if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
-  return SetFlagSetting({m_document, BuiltRoot(), m_filterSettings, PresetElement::kFilterSettings},
-                        kEmulateVideo, emulate);
+  return SetFlagSetting(Section(m_filterSettings, PresetElement::kFilterSettings), kEmulateVideo, emulate);
 }
 
 KResult CKXercesPresetFileParser::GetEmulateVideo(std::uint8_t* emulate) {
@@ -106,8 +104,8 @@ KResult CKXercesPresetFileParser::SetCrop(std::uint8_t apply, const KCropRect* r
   if (rect == nullptr) return ErrorInvalidPointer;
   if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
   // The attribute order (rectangle, zoom, apply) is the stored files' order, not the argument order.
-  return AppendSetting({m_document, BuiltRoot(), m_filterSettings, PresetElement::kFilterSettings},
-                       PresetElement::kCrop, [&](DOMElement* crop) {
+  return AppendSetting(Section(m_filterSettings, PresetElement::kFilterSettings), PresetElement::kCrop,
+                       [&](DOMElement* crop) {
                          SetDecimalAttribute(crop, PresetAttribute::kLeft, rect->left);
                          SetDecimalAttribute(crop, PresetAttribute::kTop, rect->top);
                          SetDecimalAttribute(crop, PresetAttribute::kRight, rect->right);

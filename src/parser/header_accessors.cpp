@@ -57,18 +57,21 @@ KResult GetHeaderText(const DOMElement* header, const HeaderText& text, char16_t
 
 // Every header write first makes sure a document exists; `header` is the reader's cached element, read
 // only afterwards because EnsureDocument may be what creates it. A loaded file without a Header element
-// has nowhere to take the write, which is a failure and changes nothing.
+// gets one, first under the root, once the write has filled it.
 template <class Write>
-KResult WriteHeader(CKXercesPresetFileParser& reader, DOMElement* const& header, Write&& write) {
+KResult WriteHeader(CKXercesPresetFileParser& reader, DOMElement*& header, Write&& write) {
   if (const KResult made = reader.EnsurePresetDocument(); Failed(made)) return made;
-  if (header == nullptr) return ErrorFailure;
+  const KCachedSection section = reader.Section(header, PresetElement::kHeader);
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    write(*header);
+    DOMElement* element = section.Open();
+    if (element == nullptr) return ErrorFailure;
+    write(*element);
+    section.Commit(element);
     return ResultOk;
   });
 }
 
-KResult SetHeaderText(CKXercesPresetFileParser& reader, DOMElement* const& header, const HeaderText& text,
+KResult SetHeaderText(CKXercesPresetFileParser& reader, DOMElement*& header, const HeaderText& text,
                       const char16_t* value) {
   if (text.isWriterFormatName && value == nullptr) return ErrorFailure;
   // Without a header yet, the document EnsureDocument builds is the one to carry the text.

@@ -7,6 +7,11 @@ std::string PresetXml(const std::string& sections) {
          "</KestrunePresetFile>";
 }
 
+std::string RootElement(const std::string& xml) {
+  const std::size_t root = xml.find("<KestrunePresetFile");
+  return root == std::string::npos ? xml : xml.substr(root);
+}
+
 std::string ElementText(const std::string& xml, const std::string& name) {
   const std::string open = "<" + name;
   std::size_t start = xml.find(open);

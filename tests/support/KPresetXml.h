@@ -13,6 +13,9 @@ std::string PresetXml(const std::string& sections);
 /// closing tag); empty when there is none. For comparing one section of saved text exactly.
 std::string ElementText(const std::string& xml, const std::string& name);
 
+/// `xml` from its root element's start tag on: saved text without its XML declaration.
+std::string RootElement(const std::string& xml);
+
 /// How often `piece` occurs in `text`.
 int CountOf(const std::string& text, const std::string& piece);
 
