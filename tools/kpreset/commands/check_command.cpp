@@ -1,9 +1,5 @@
-// check: files and folders, findings as FILE:LINE:COLUMN lines (or JSON), a summary, a progress line on
-// a terminal.
-#include <unistd.h>
-
-#include <nlohmann/json.hpp>
-
+// check: the files and folders to check, each file's findings told to the report the options choose,
+// and the counts for its summary and the exit code.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -15,6 +11,7 @@
 #include "check/preset_check.h"
 #include "command_line/console.h"
 #include "command_line/tool_error.h"
+#include "commands/check_report.h"
 #include "commands/commands.h"
 #include "files/input_file.h"
 #include "format/KPresetSchema.h"
@@ -25,10 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kPresetExtension = ".kpreset";
-// Fewer files than this finish before a progress line would help.
-constexpr std::size_t kProgressFrom = 20;
-// A file that is wrong throughout says so in its first findings; the summary counts them all.
-constexpr std::size_t kFindingsShown = 100;
 
 struct Target {
   std::string path;
@@ -85,120 +78,65 @@ bool Shown(const Finding& finding, const CheckOptions& options) {
          options.deviations.end();
 }
 
-nlohmann::ordered_json FindingJson(const std::string& file, const Finding& f) {
-  return {{"file", file},       {"line", f.line},
-          {"column", f.column}, {"severity", f.severity == Severity::Error ? "error" : "warning"},
-          {"rule", f.rule},     {"message", f.message}};
+// Checks one file, telling `report` what the options show and counting it in `summary`.
+void CheckFile(const Schema& schema, const Target& target, const CheckOptions& options, CheckReport& report,
+               CheckSummary& summary) {
+  std::string bytes;
+  try {
+    if (!target.problem.empty()) throw ToolError(target.path + ": " + target.problem);
+    bytes = ReadInput(target.path);
+  } catch (const ToolError& error) {
+    report.Unchecked(target.path, Rule::kUnreadableFile, error.what());
+    ReportError(error.what());
+    ++summary.unreadable;
+    return;
+  }
+  const FileCheck check = CheckPreset(schema, bytes, target.path);
+  for (const auto& f : check.findings) {
+    if (!Shown(f, options)) {
+      if (f.kind == FindingKind::Deviation) ++summary.hiddenDeviations;
+      continue;
+    }
+    (f.severity == Severity::Error ? summary.errors : summary.warnings)++;
+    report.Found(target.path, f);
+  }
+  report.FileDone(target.path);
+  if (!check.wellFormed) {
+    ++summary.unreadable;
+  } else if (check.HasErrors()) {
+    ++summary.invalid;
+  } else {
+    ++summary.valid;
+  }
 }
 
-class Progress {
- public:
-  Progress(bool wanted, std::size_t total)
-      : m_shown(wanted && total >= kProgressFrom && isatty(STDERR_FILENO)), m_total(total) {}
-  ~Progress() { Clear(); }
-  void Show(std::size_t done, const std::string& path) {
-    if (!m_shown) return;
-    std::string line = "checking " + std::to_string(done + 1) + "/" + std::to_string(m_total) + ": " + path;
-    if (line.size() > 100) line = line.substr(0, 97) + "...";
-    std::cerr << "\r\033[K" << line << std::flush;
-  }
-  void Clear() {
-    if (m_shown) std::cerr << "\r\033[K" << std::flush;
-  }
-
- private:
-  bool m_shown;
-  std::size_t m_total;
-};
-
 }  // namespace
+
+int CheckExitCode(const CheckSummary& summary) {
+  if (summary.unreadable > 0 || summary.withoutPresets > 0) return kExitUnreadable;
+  return summary.invalid > 0 ? kExitFailure : kExitOk;
+}
 
 int RunCheck(const std::vector<std::string>& paths, const CheckOptions& options) {
   const Schema schema = ParseSchema(Kestrune::SchemaFileBytes());
   std::vector<Target> withoutPresets;
   const std::vector<Target> targets = Expand(paths, withoutPresets);
-  nlohmann::ordered_json found = nlohmann::ordered_json::array();
+  const std::unique_ptr<CheckReport> report =
+      options.json ? JsonCheckReport() : TextCheckReport(options.progress, targets.size());
+  CheckSummary summary;
+  summary.files = targets.size();
+  summary.withoutPresets = withoutPresets.size();
   for (const auto& path : withoutPresets) {
+    report->Unchecked(path.path, Rule::kNoPresets, path.problem);
     ReportError(path.path + ": " + path.problem);
-    if (options.json)
-      found.push_back(FindingJson(
-          path.path, {0, 0, Severity::Error, FindingKind::Plain, Rule::kNoPresets, path.problem}));
   }
-  std::size_t valid = 0, invalid = 0, unreadable = 0, errors = 0, warnings = 0, hidden = 0;
-  Progress progress(options.progress && !options.json, targets.size());
   for (std::size_t i = 0; i < targets.size(); ++i) {
-    const Target& target = targets[i];
-    progress.Show(i, target.path);
-    std::string bytes;
-    try {
-      if (!target.problem.empty()) throw ToolError(target.path + ": " + target.problem);
-      bytes = ReadInput(target.path);
-    } catch (const ToolError& error) {
-      progress.Clear();
-      ReportError(error.what());
-      if (options.json)
-        found.push_back(FindingJson(
-            target.path, {0, 0, Severity::Error, FindingKind::Plain, Rule::kUnreadableFile, error.what()}));
-      ++unreadable;
-      continue;
-    }
-    const FileCheck check = CheckPreset(schema, bytes, target.path);
-    std::size_t printed = 0;
-    std::size_t held = 0;
-    for (const auto& f : check.findings) {
-      if (!Shown(f, options)) {
-        if (f.kind == FindingKind::Deviation) ++hidden;
-        continue;
-      }
-      const bool isError = f.severity == Severity::Error;
-      (isError ? errors : warnings)++;
-      if (options.json) {
-        found.push_back(FindingJson(target.path, f));
-        continue;
-      }
-      if (printed == kFindingsShown) {
-        ++held;
-        continue;
-      }
-      if (printed++ == 0) progress.Clear();
-      std::cout << target.path << ':' << f.line << ':' << f.column << ": " << (isError ? "error" : "warning")
-                << ": " << f.message << " [" << f.rule << "]\n";
-    }
-    if (held > 0) std::cout << target.path << ": " << held << " more findings not shown\n";
-    if (!check.wellFormed) {
-      ++unreadable;
-    } else if (check.HasErrors()) {
-      ++invalid;
-    } else {
-      ++valid;
-    }
+    report->Starting(i, targets[i].path);
+    CheckFile(schema, targets[i], options, *report, summary);
   }
-  progress.Clear();
-  if (options.json) {
-    nlohmann::ordered_json out = {{"findings", found},
-                                  {"summary",
-                                   {{"files", targets.size()},
-                                    {"valid", valid},
-                                    {"invalid", invalid},
-                                    {"unreadable", unreadable},
-                                    {"withoutPresets", withoutPresets.size()},
-                                    {"errors", errors},
-                                    {"warnings", warnings},
-                                    {"hiddenDeviations", hidden}}}};
-    std::cout << out.dump(2) << std::endl;
-  } else {
-    std::cout << targets.size() << (targets.size() == 1 ? " file" : " files") << " checked: " << valid
-              << " valid, " << invalid << " invalid, " << unreadable << " unreadable (" << errors
-              << (errors == 1 ? " error, " : " errors, ") << warnings
-              << (warnings == 1 ? " warning" : " warnings");
-    if (hidden > 0)
-      std::cout << "; " << hidden << (hidden == 1 ? " known deviation" : " known deviations")
-                << " of the library's own output not shown, --all shows them";
-    std::cout << ")" << std::endl;
-  }
+  report->Finish(summary);
   if (!std::cout) throw ToolError("cannot write standard output");
-  if (unreadable > 0 || !withoutPresets.empty()) return kExitUnreadable;
-  return invalid > 0 ? kExitFailure : kExitOk;
+  return CheckExitCode(summary);
 }
 
 Command DeclareCheck(CLI::App& app) {

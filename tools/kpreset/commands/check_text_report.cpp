@@ -1,0 +1,92 @@
+// check's text report: findings as FILE:LINE:COLUMN lines while the files are checked, a summary in
+// words, a progress line on a terminal.
+#include <unistd.h>
+
+#include <iostream>
+
+#include "commands/check_report.h"
+
+namespace kpreset {
+namespace {
+
+// Fewer files than this finish before a progress line would help.
+constexpr std::size_t kProgressFrom = 20;
+// A file that is wrong throughout says so in its first findings; the summary counts them all.
+constexpr std::size_t kFindingsShown = 100;
+
+class Progress {
+ public:
+  Progress(bool wanted, std::size_t total)
+      : m_shown(wanted && total >= kProgressFrom && isatty(STDERR_FILENO)), m_total(total) {}
+  ~Progress() { Clear(); }
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
+  void Show(std::size_t done, const std::string& path) {
+    if (!m_shown) return;
+    std::string line = "checking " + std::to_string(done + 1) + "/" + std::to_string(m_total) + ": " + path;
+    if (line.size() > 100) line = line.substr(0, 97) + "...";
+    std::cerr << "\r\033[K" << line << std::flush;
+  }
+  void Clear() {
+    if (m_shown) std::cerr << "\r\033[K" << std::flush;
+  }
+
+ private:
+  bool m_shown;
+  std::size_t m_total;
+};
+
+const char* SeverityName(Severity severity) { return severity == Severity::Error ? "error" : "warning"; }
+
+class TextReport final : public CheckReport {
+ public:
+  TextReport(bool progress, std::size_t total) : m_progress(progress, total) {}
+
+  void Unchecked(const std::string&, const char*, const std::string&) override { m_progress.Clear(); }
+
+  void Starting(std::size_t index, const std::string& path) override {
+    m_progress.Show(index, path);
+    m_printed = 0;
+    m_held = 0;
+  }
+
+  void Found(const std::string& path, const Finding& f) override {
+    if (m_printed == kFindingsShown) {
+      ++m_held;
+      return;
+    }
+    if (m_printed++ == 0) m_progress.Clear();
+    std::cout << path << ':' << f.line << ':' << f.column << ": " << SeverityName(f.severity) << ": "
+              << f.message << " [" << f.rule << "]\n";
+  }
+
+  void FileDone(const std::string& path) override {
+    if (m_held > 0) std::cout << path << ": " << m_held << " more findings not shown\n";
+  }
+
+  void Finish(const CheckSummary& s) override {
+    m_progress.Clear();
+    std::cout << s.files << (s.files == 1 ? " file" : " files") << " checked: " << s.valid << " valid, "
+              << s.invalid << " invalid, " << s.unreadable << " unreadable (" << s.errors
+              << (s.errors == 1 ? " error, " : " errors, ") << s.warnings
+              << (s.warnings == 1 ? " warning" : " warnings");
+    if (s.hiddenDeviations > 0)
+      std::cout << "; " << s.hiddenDeviations
+                << (s.hiddenDeviations == 1 ? " known deviation" : " known deviations")
+                << " of the library's own output not shown, --all shows them";
+    std::cout << ")" << std::endl;
+  }
+
+ private:
+  Progress m_progress;
+  std::size_t m_printed = 0;
+  std::size_t m_held = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<CheckReport> TextCheckReport(bool progress, std::size_t total) {
+  return std::make_unique<TextReport>(progress, total);
+}
+
+}  // namespace kpreset
