@@ -2,7 +2,7 @@
 # Installs the Debian packages the project needs, when any is missing.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libxerces-c-dev libgtest-dev libgmock-dev nlohmann-json3-dev libcli11-dev)
+packages=(cmake g++ make pkg-config libxerces-c-dev libgtest-dev libgmock-dev nlohmann-json3-dev libcli11-dev acl attr)
 if [[ "${KXML_WITH_BENCH:-0}" == 1 ]]; then packages+=(libbenchmark-dev); fi
 if [[ "${KXML_WITH_FUZZ:-0}" == 1 ]]; then packages+=(clang-14 libclang-rt-14-dev); fi
 if [[ "${KXML_WITH_DOCS:-0}" == 1 ]]; then packages+=(doxygen); fi

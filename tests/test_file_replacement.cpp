@@ -1,6 +1,7 @@
 // Replacing a file: private while written, nothing left behind by a killed process, links followed only
 // where a protected-symlinks kernel would follow them, and the refusals, each leaving everything as it was.
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,6 +9,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -18,6 +21,7 @@
 #include "format/KPresetSchema.h"
 #include "platform/KFileReplacement.h"
 #include "support/KFileTesting.h"
+#include "platform/posix/KNewFileNames.h"
 #include "support/KPresetXml.h"
 #include "support/KProcess.h"
 #include "support/KTestReader.h"
@@ -115,6 +119,68 @@ TEST_F(FileReplacement, AReplacedFileKeepsItsOwner) {
   }
 }
 
+// What a shell command prints, or nullopt with its error output when it fails.
+std::optional<std::string> Shell(const std::string& command, std::string& error) {
+  const ktest::ProcessResult run = ktest::RunProcess("/bin/sh", {"-c", command});
+  error = run.err;
+  if (run.exitCode != 0) return std::nullopt;
+  return run.out;
+}
+
+// An access list and extended attributes are part of what a file grants and carries: a replacement
+// keeps exactly them (the owning group gains no write from the mask, uid 65534 keeps its access), and
+// what the folder's default list would give a new file does not widen a replaced one.
+TEST_F(FileReplacement, TheAccessListAndExtendedAttributesAreKept) {
+  const std::string folderDefaults = dir.File("defaults");
+  ASSERT_EQ(::mkdir(folderDefaults.c_str(), 0755), 0);
+  std::string error;
+  const std::string probe = dir.File("probe");
+  if (!Shell("touch " + probe + " && setfacl -m u:65534:rw- " + probe + " && setfattr -n user.x -v y " +
+                 probe + " && setfacl -d -m u:65534:rwx " + folderDefaults + " && rm " + probe,
+             error))
+    GTEST_SKIP() << "no access lists or user attributes here: " << error;
+  const struct {
+    const char* name;
+    std::string target;
+    std::string setup;
+  } cases[] = {
+      {"access list and attribute", Target(),
+       "setfacl -m u:65534:rw-,g::r--,m::rw- {} && setfattr -n user.origin -v camera {}"},
+      {"plain file in a folder with a default list", folderDefaults + "/preset.kpreset", "chmod 0640 {}"},
+  };
+  const auto metadata = [&](const std::string& path) {
+    return Shell("getfacl -cp " + path + " && getfattr -d " + path + " | tail -n +2 && stat -c %a " + path,
+                 error)
+        .value_or("getfacl failed: " + error);
+  };
+  for (const auto& c : cases) {
+    for (const KNewFile form : kForms) {
+      SCOPED_TRACE(std::string(c.name) + ", " + FormName(form));
+      WriteFile(c.target, "old");
+      ASSERT_EQ(::chmod(c.target.c_str(), 0640), 0);
+      std::string setup = c.setup;
+      for (std::size_t at = 0; (at = setup.find("{}", at)) != std::string::npos; at += c.target.size())
+        setup.replace(at, 2, c.target);
+      ASSERT_TRUE(Shell(setup, error)) << error;
+      const std::string before = metadata(c.target);
+      KFileReplacement file(c.target, form);
+      file.Write("new", 3);
+      ASSERT_EQ(file.Commit(), ResultOk);
+      EXPECT_EQ(ReadFile(c.target), "new");
+      EXPECT_EQ(metadata(c.target), before);
+      ASSERT_EQ(::unlink(c.target.c_str()), 0);
+    }
+  }
+  // The plug-in's save is such a replacement.
+  WriteFile(Target(), "old");
+  ASSERT_TRUE(Shell("setfacl -m u:65534:rw-,g::r--,m::rw- " + Target(), error)) << error;
+  const std::string before = metadata(Target());
+  KComPtr<CKXercesPresetFileParser> reader = ktest::NewReader();
+  ASSERT_EQ(reader->EnsureDocument(kSchemaNamespace), ResultOk);
+  ASSERT_EQ(reader->SavePresetFile(ktest::U16(Target()).c_str()), ResultOk);
+  EXPECT_EQ(metadata(Target()), before);
+}
+
 TEST_F(FileReplacement, ALegalNameOfAnyLengthCanBeReplaced) {
   for (const KNewFile form : kForms) {
     for (const std::size_t length : {std::size_t{250}, std::size_t{255}}) {
@@ -154,29 +220,84 @@ TEST_F(FileReplacement, WhatAKilledProcessLeftIsGoneAfterTheNextReplacement) {
     const std::string leftover = left[0].name;
     EXPECT_EQ(left[0].mode, 0600u);
     EXPECT_LE(leftover.size(), 32u) << leftover;
+    EXPECT_EQ(leftover, NewFileName("preset.kpreset", 0));
 
-    // Names like it that are not a dead process's leftover of this target stay.
-    const std::string stem = leftover.substr(0, leftover.rfind('-', leftover.rfind('-') - 1) + 1);
-    const std::string random = leftover.substr(leftover.rfind('-') + 1);
-    const std::vector<std::string> kept = {
-        stem + std::to_string(::getppid()) + "-" + random,  // a process that still runs
-        stem + std::to_string(::getpid()) + "-" + random,   // this very process
-        leftover + "x",                                     // not a name this code gives
-        leftover.substr(0, leftover.size() - 1),
-    };
-    for (const std::string& name : kept) WriteFile(folder.File(name), "someone's");
-    const std::string linkName = stem + "1-" + random;  // not a regular file
-    ASSERT_EQ(::symlink(target.c_str(), folder.File(linkName).c_str()), 0);
+    // Under the other names of the target: a file a live writer holds locked, a link, a FIFO. They stay.
+    const std::string held = folder.File(NewFileName("preset.kpreset", 1));
+    WriteFile(held, "a live save's");
+    KDescriptor holder(::open(held.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(LockNewFile(holder.Get()));
+    const std::string linkName = folder.File(NewFileName("preset.kpreset", 2));
+    ASSERT_EQ(::symlink(target.c_str(), linkName.c_str()), 0);
+    ASSERT_EQ(::mkfifo(folder.File(NewFileName("preset.kpreset", 3)).c_str(), 0600), 0);
 
     ASSERT_EQ(KReplaceFile(folder.File("other.kpreset"), "other", 5), 0);
     EXPECT_TRUE(ktest::PermissionBits(folder.File(leftover)) >= 0) << "another target's save removed it";
     ASSERT_EQ(KReplaceFile(target, "new", 3), 0);
     EXPECT_EQ(ReadFile(target), "new");
     EXPECT_EQ(ktest::PermissionBits(folder.File(leftover)), -1) << "left behind";
-    for (const std::string& name : kept) EXPECT_EQ(ReadFile(folder.File(name)), "someone's") << name;
+    EXPECT_EQ(ReadFile(held), "a live save's");
     struct stat info;
-    EXPECT_EQ(::lstat(folder.File(linkName).c_str(), &info), 0);
+    EXPECT_EQ(::lstat(linkName.c_str(), &info), 0);
+    EXPECT_EQ(::lstat(folder.File(NewFileName("preset.kpreset", 3)).c_str(), &info), 0);
   }
+}
+
+// A live save's new file is alive by its lock, not by its process id: a save in another process-id
+// namespace (a container sharing the folder), where the writer's id names no process or another one,
+// leaves it alone, and the live save completes.
+TEST_F(FileReplacement, ALiveSaveInAnotherProcessNamespaceIsNoLeftover) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to make a process-id namespace";
+  const std::string target = Target();
+  WriteFile(target, "old");
+  KFileReplacement live(target, KNewFile::kNamed);
+  live.Write("the live save's", 15);
+  ASSERT_FALSE(live.Failed());
+  const int status = ktest::RunInChild([&] {
+    if (::unshare(CLONE_NEWPID) != 0) return ktest::kChildSkipped;
+    // The first child of the namespace is its process 1; this test's id names nothing there.
+    return ktest::RunInChild([&] { return KReplaceFile(target, "other save", 10); });
+  });
+  if (status == ktest::kChildSkipped) GTEST_SKIP() << "no process-id namespace: " << std::strerror(errno);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadFile(target), "other save");
+  ASSERT_EQ(live.Commit(), ResultOk) << std::strerror(live.Error());
+  EXPECT_EQ(ReadFile(target), "the live save's");
+  EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"preset.kpreset"});
+}
+
+// A folder its user may write but not list (0300): saves work there, and what a killed save left is
+// found and removed without a listing. The superuser reads any folder, so the saves run as uid 65534.
+TEST_F(FileReplacement, AFolderThatCannotBeListedIsNoDifferent) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to save as uid 65534, for whom 0300 binds";
+  constexpr uid_t kUser = 65534;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  const std::string folder = dir.File("drop");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0300), 0);
+  ASSERT_EQ(::chown(folder.c_str(), kUser, kUser), 0);
+  const std::string target = folder + "/preset.kpreset";
+  const int killed = ktest::RunInChild([&] {
+    if (!ktest::BecomeUser(kUser)) return ktest::kChildSkipped;
+    KFileReplacement file(target, KNewFile::kNamed);
+    file.Write("half of it", 10);
+    ::kill(::getpid(), SIGKILL);
+    return 0;
+  });
+  if (killed == ktest::kChildSkipped) GTEST_SKIP() << "cannot become uid 65534";
+  ASSERT_EQ(killed, 128 + SIGKILL);
+  ASSERT_EQ(FolderEntries(folder).size(), 1u) << "the killed save left nothing to find";
+  const int saved = ktest::RunInChild([&] {
+    if (!ktest::BecomeUser(kUser)) return ktest::kChildSkipped;
+    for (const KNewFile form : kForms) {
+      KFileReplacement file(target, form);
+      file.Write(FormName(form), std::strlen(FormName(form)));
+      if (file.Commit() != ResultOk) return file.Error();
+    }
+    return 0;
+  });
+  EXPECT_EQ(saved, 0) << std::strerror(saved);
+  EXPECT_EQ(ReadFile(target), "named");
+  EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"preset.kpreset"});
 }
 
 // Whatever is refused is refused before anything is created, and nothing it names changes.

@@ -1,5 +1,6 @@
 // kpreset's inputs and outputs: standard input and output, pipes and process substitutions, and outputs
 // that are written through the library's file replacement or, for pipes and devices, directly.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -256,6 +258,80 @@ TEST(KpresetOutput, SocketsAndSymlinkLoopsAreRefused) {
   ASSERT_EQ(lstat(dir.File("loop-a").c_str(), &info), 0);
   EXPECT_TRUE(S_ISLNK(info.st_mode));
   close(fd);
+}
+
+// In a folder everyone may write (sticky, as /tmp), a link another user planted is followed no more to a
+// pipe than to a file, by every command that writes: the pipe, in a folder only the superuser may
+// enter, gets nothing.
+TEST(KpresetOutput, ALinkAnotherUserPlantedInASharedFolderIsNotFollowedToAPipe) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to plant a link as uid 65534";
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  const std::string vault = dir.File("vault");
+  ASSERT_EQ(mkdir(vault.c_str(), 0700), 0);
+  const std::string fifo = vault + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string shared = dir.File("shared");
+  ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  std::vector<std::pair<std::string, std::vector<std::string> > > runs;
+  for (const Writer& writer : kWriters) runs.emplace_back(shared + "/out", writer.args(shared + "/out"));
+  runs.emplace_back(shared + "/KestrunePresetSchema.xml", std::vector<std::string>{"schema", shared});
+  for (const auto& [out, args] : runs) {
+    SCOPED_TRACE(args[0]);
+    ASSERT_EQ(symlink(fifo.c_str(), out.c_str()), 0);
+    ASSERT_EQ(lchown(out.c_str(), 65534, 65534), 0);
+    // A reader waits on the pipe, so that a write through the link would not block but arrive.
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const ProcessResult run = Kpreset(args);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_TRUE(Contains(run.err, "kpreset: cannot write " + out + ": it goes through a link another user"))
+        << run.err;
+    char byte = 0;
+    EXPECT_LE(read(reader, &byte, 1), 0) << "written through the link";
+    close(reader);
+    ASSERT_EQ(unlink(out.c_str()), 0);
+  }
+}
+
+// Saving over one name of a file with several (hard links) gives that name a new file, as every save
+// here does so as to be whole or nothing; the other names keep the old content, and kpreset says so.
+TEST(KpresetOutput, ReplacingAFileWithOtherHardLinksWarns) {
+  TempDir dir;
+  const std::string out = dir.File("out.kpreset");
+  ktest::WriteFile(out, "old");
+  ASSERT_EQ(link(out.c_str(), dir.File("other-name").c_str()), 0);
+  const ProcessResult run = Kpreset({"copy", ExampleFile("web-video", ".kpreset"), out});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Contains(run.err, out + " had 1 other hard link(s); they keep the old content")) << run.err;
+  EXPECT_EQ(ktest::ReadFile(out), ktest::ReadFile(ExampleFile("web-video", ".kpreset")));
+  EXPECT_EQ(ktest::ReadFile(dir.File("other-name")), "old");
+  const ProcessResult again = Kpreset({"copy", ExampleFile("web-video", ".kpreset"), out});
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_FALSE(Contains(again.err, "hard link")) << again.err;
+}
+
+// A file the user may write in a folder the user may not: the message names the folder, and why a save
+// needs it. The superuser runs the tool as uid 65534, for whom the folder's mode binds.
+TEST(KpresetOutput, AFolderThatIsNotWritableIsNamed) {
+  TempDir dir;
+  const std::string folder = dir.File("locked");
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  const std::string out = folder + "/out.kpreset";
+  ktest::WriteFile(out, "old");
+  ASSERT_EQ(chmod(out.c_str(), 0666), 0);
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  const bool superuser = geteuid() == 0;
+  const std::string asUser = superuser ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const ProcessResult run = KpresetScript(
+      asUser + "\"$K\" copy " + ShellQuoted(ExampleFile("web-video", ".kpreset")) + " " + ShellQuoted(out));
+  if (superuser && Contains(run.err, "setpriv")) GTEST_SKIP() << "cannot run as uid 65534: " << run.err;
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_TRUE(Contains(run.err, "kpreset: cannot write " + out + ": the folder " + folder +
+                                    " is not writable (Permission denied)"))
+      << run.err;
+  EXPECT_EQ(ktest::ReadFile(out), "old");
 }
 
 TEST(KpresetOutput, LongAndNonUtf8NamesAreTheUsersNames) {

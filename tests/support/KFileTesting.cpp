@@ -1,6 +1,9 @@
 #include "support/KFileTesting.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -49,6 +52,34 @@ TempFolderOverride::~TempFolderOverride() {
     ::setenv("TMPDIR", m_previous.c_str(), 1);
   else
     ::unsetenv("TMPDIR");
+}
+
+std::string MakeDeepFolder(const std::string& base, std::size_t length) {
+  const std::string name(200, 'f');
+  std::string path = base;
+  int folder = ::open(base.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  while (folder >= 0 && path.size() <= length) {
+    const int next = ::mkdirat(folder, name.c_str(), 0700) == 0
+                         ? ::openat(folder, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)
+                         : -1;
+    ::close(folder);
+    folder = next;
+    path += "/" + name;
+  }
+  if (folder < 0) return {};
+  ::close(folder);
+  return path;
+}
+
+// rm walks a tree through descriptors, so it takes one of any depth.
+void RemoveTree(const std::string& path) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::execl("/bin/rm", "rm", "-rf", "--", path.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  if (child > 0) ::waitpid(child, &status, 0);
 }
 
 std::vector<std::string> FolderEntries(const std::string& folder) {

@@ -51,6 +51,14 @@ class TempFolderOverride {
   bool m_hadPrevious = false;
 };
 
+/// Makes folders of 200-byte names one inside another under `base` until the path is longer than
+/// `length`, each through its parent's descriptor (mkdir takes no path that long), and gives the path.
+/// RemoveTree takes it away again. Empty when a folder cannot be made.
+std::string MakeDeepFolder(const std::string& base, std::size_t length);
+
+/// Removes `path` with everything under it, however deep.
+void RemoveTree(const std::string& path);
+
 /// Names of the entries of a folder, sorted, recursing into sub-folders ("sub/name").
 std::vector<std::string> FolderEntries(const std::string& folder);
 

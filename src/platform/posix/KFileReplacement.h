@@ -25,12 +25,17 @@ enum class KNewFile {
 /// on disk. Until then, and whenever something fails, the target stays as it was, byte for byte.
 ///
 /// - The new file is private (0600) while written and gets the target's permission bits (for a new file:
-///   0666 narrowed by the umask), and its owner and group where this process may give them, just before
-///   it takes the target's place; the folder is synced after.
+///   0666 narrowed by the umask), its owner and group where this process may give them, and its extended
+///   attributes, its access control list among them (see CopyExtendedAttributes), just before it takes
+///   the target's place; where the attributes cannot be given, Commit fails and the target stays. The
+///   folder is synced after (where it cannot be read, its whole file system is).
 /// - Where the file system allows it the new file has no name until Commit, so a killed process leaves
-///   nothing. Otherwise it is named ".kpreset-<hash of the target's name>-<pid>-<random>", at most 32
-///   bytes whatever the target's name; a later replacement of the same target removes such files of
-///   processes that no longer run, and nothing else.
+///   nothing. Otherwise it takes one of a few fixed names per target (KNewFileNames.h), held alive by a
+///   lock this object holds for its whole life; a later replacement of the same target removes the files
+///   under those names whose lock it can take, and nothing else. No replacement lists the folder, so a
+///   folder of any size, and one this process may write but not read, is no different.
+/// - The replacement is a new file: other hard links of a replaced file keep the old content (see
+///   ReplacedLinks), as with any editor that saves safely.
 /// - A symlink is followed only as a protected-symlinks kernel would (see KTargetFolder); the target
 ///   must be a regular file this process may write, or not exist yet.
 ///
@@ -41,6 +46,8 @@ class KFileReplacement {
   explicit KFileReplacement(const char16_t* path, KNewFile form = KNewFile::kUnnamedWherePossible);
   /// `path` in the operating system's 8-bit form, as a command line gives it.
   explicit KFileReplacement(const std::string& path, KNewFile form = KNewFile::kUnnamedWherePossible);
+  /// A path already walked, so that what a caller checked there is what is replaced.
+  explicit KFileReplacement(KTargetFolder target, KNewFile form = KNewFile::kUnnamedWherePossible);
   /// Removes the new file unless Commit succeeded.
   ~KFileReplacement();
   KFileReplacement(const KFileReplacement&) = delete;
@@ -52,6 +59,12 @@ class KFileReplacement {
   /// may not write or a link it must not follow, EISDIR for a folder, EINVAL for any other file that is
   /// not a regular file (a FIFO, a device, a socket), ELOOP for a loop of links.
   int Error() const { return m_error; }
+  /// True when the failure is the folder refusing a new file (EACCES, EPERM, EROFS), even where the
+  /// target itself could be written: the replacement needs a new file beside it.
+  bool FolderRefused() const { return m_folderRefused; }
+  /// How many names the replaced file had (hard links), 0 for a new one; more than 1 means the other
+  /// names keep the old content.
+  unsigned long ReplacedLinks() const { return m_links; }
   /// Appends bytes to the new file; a failure sticks and makes Commit fail.
   void Write(const void* data, std::size_t size);
   /// Puts the new file in the target's place and syncs the folder. ErrorFailure when anything failed,
@@ -59,10 +72,14 @@ class KFileReplacement {
   KResult Commit();
 
  private:
-  void Open(const std::string& path, KNewFile form);
+  void Open(KTargetFolder target, KNewFile form);
+  bool OpenTarget();
   bool OpenUnnamed();
   bool OpenNamed();
+  void FailToCreate(int error);
+  void Finish();
   bool LinkInPlace();
+  bool RenameInPlace();
   void Discard() noexcept;
   void Fail(int error) {
     if (m_error == 0) m_error = error != 0 ? error : EIO;
@@ -70,9 +87,12 @@ class KFileReplacement {
 
   KTargetFolder m_target;
   KDescriptor m_file;
+  KDescriptor m_old;        // the replaced file, for its attributes
   std::string m_temporary;  // the named new file in the target's folder; empty when there is none
-  int m_finalMode = 0;      // the permission bits the new file gets at Commit
-  uid_t m_owner = 0;        // the replaced file's owner and group, given to the new file where allowed
+  unsigned long m_links = 0;
+  bool m_folderRefused = false;
+  int m_finalMode = 0;  // the permission bits the new file gets at Commit
+  uid_t m_owner = 0;    // the replaced file's owner and group, given to the new file where allowed
   gid_t m_group = 0;
   bool m_targetExisted = false;
   int m_error = 0;

@@ -88,7 +88,10 @@ KTargetFolder::KTargetFolder(const std::string& path) {
     if (part != ".." && S_ISLNK(info.st_mode)) {
       std::string target;
       if (++links > kMaxLinks) error = ELOOP;
-      if (error == 0 && !MayFollow(folder.Get(), info)) error = EACCES;
+      if (error == 0 && !MayFollow(folder.Get(), info)) {
+        error = EACCES;
+        linkRefused = true;
+      }
       if (error == 0) error = ReadLink(folder.Get(), part, target);
       if (error == 0 && target.front() == '/') error = OpenRoot(true, folder);
       if (error == 0) {

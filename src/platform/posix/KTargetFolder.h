@@ -17,6 +17,7 @@ struct KTargetFolder {
   bool readable = false;  ///< whether `folder` may be read and synced
   std::string name;       ///< the file's name in `folder`; it need not exist
   int error = 0;          ///< 0, or why the path cannot be replaced (errno; EACCES for a refused link)
+  bool linkRefused = false;  ///< the EACCES is a link the rule above does not follow
 
   KTargetFolder() = default;
   explicit KTargetFolder(const std::string& path);

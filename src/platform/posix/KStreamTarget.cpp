@@ -1,0 +1,46 @@
+// Opening a walked path's FIFO or device through the folder's descriptor.
+#include "platform/posix/KStreamTarget.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+namespace Kestrune {
+
+namespace {
+
+bool IsStream(mode_t mode) { return S_ISFIFO(mode) || S_ISCHR(mode); }
+
+}  // namespace
+
+KTargetKind KindOf(const KTargetFolder& where) {
+  struct stat info;
+  if (where.error != 0) return KTargetKind::kUnknown;
+  if (::fstatat(where.folder.Get(), where.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT ? KTargetKind::kMissing : KTargetKind::kUnknown;
+  if (S_ISREG(info.st_mode)) return KTargetKind::kFile;
+  if (IsStream(info.st_mode)) return KTargetKind::kStream;
+  if (S_ISDIR(info.st_mode)) return KTargetKind::kFolder;
+  if (S_ISSOCK(info.st_mode)) return KTargetKind::kSocket;
+  return KTargetKind::kOther;  // a link swapped in since the walk, a block device
+}
+
+int OpenStreamTarget(const KTargetFolder& where, KDescriptor& stream) {
+  if (where.error != 0) return where.error;
+  KDescriptor opened;
+  do {
+    opened.Reset(
+        ::openat(where.folder.Get(), where.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+  } while (!opened.Valid() && errno == EINTR);
+  if (!opened.Valid()) return errno;
+  // The name may have been swapped for a regular file since it was looked at; opening that for writing
+  // without truncating changed nothing, and nothing is written to it.
+  struct stat info;
+  if (::fstat(opened.Get(), &info) != 0) return errno;
+  if (!IsStream(info.st_mode)) return EINVAL;
+  stream = std::move(opened);
+  return 0;
+}
+
+}  // namespace Kestrune
