@@ -247,6 +247,41 @@ TEST_F(FilterLists, ALoadedDocumentKeepsItsLists) {
   EXPECT_EQ(Saved(), afterReset);
 }
 
+// The getters remember where the last index walk stood; every edit and every new document is seen.
+TEST_F(FilterLists, AnIndexWalkSeesEveryEditAndEveryNewDocument) {
+  auto ids = [&] {
+    std::string walked;
+    std::uint32_t count = 0;
+    EXPECT_EQ(reader->GetPreFilterCount(&count), ResultOk);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      std::int32_t id = 0;
+      EXPECT_EQ(reader->GetPreFilterID(i, &id), ResultOk);
+      walked += std::to_string(id) + " ";
+    }
+    std::int32_t past = 0;
+    EXPECT_EQ(reader->GetPreFilterID(count, &past), ErrorNullArgument);
+    return walked;
+  };
+  ASSERT_EQ(reader->AddPreFilter(1, 0), ResultOk);
+  ASSERT_EQ(reader->AddPreFilter(2, 0), ResultOk);
+  EXPECT_EQ(ids(), "1 2 ");
+  ASSERT_EQ(reader->AddPreFilter(3, 0), ResultOk);
+  EXPECT_EQ(ids(), "1 2 3 ");
+  std::int32_t id = 0;
+  EXPECT_EQ(reader->GetPreFilterID(0, &id), ResultOk);  // backwards after the walk
+  EXPECT_EQ(id, 1);
+  ASSERT_EQ(reader->ResetPreFilters(), ResultOk);
+  ASSERT_EQ(reader->AddPreFilter(9, 0), ResultOk);
+  EXPECT_EQ(ids(), "9 ");
+
+  ASSERT_EQ(Load("<Muxer/><PreFilters State=\"1\"><PreFilter ID=\"5\"/><!-- c --><PreFilter ID=\"6\"/>"
+                 "</PreFilters>"),
+            ResultOk);
+  EXPECT_EQ(ids(), "5 6 ");
+  ASSERT_EQ(reader->AddPreFilter(7, 0), ResultOk);
+  EXPECT_EQ(ids(), "5 6 7 ");
+}
+
 TEST_F(FilterLists, SettingOneListsStateLeavesTheOtherList) {
   ASSERT_EQ(Load("<PreFilters State=\"1\"><PreFilter ID=\"5\"/></PreFilters><PostEncodeCmds State=\"2\"/>"),
             ResultOk);

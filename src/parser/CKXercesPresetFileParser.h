@@ -10,6 +10,7 @@
 #include "KComPtr.h"
 #include "parser/KCachedSection.h"
 #include "ruvofoundation/KObjectLock.h"
+#include "support/KChildCursor.h"
 #include "support/KXercesOwned.h"
 #include "support/KXercesRuntime.h"
 
@@ -159,6 +160,10 @@ class CKXercesPresetFileParser : public IKPresetFileParser4 {
   xercesc::DOMElement* m_filterSettings = nullptr;
   xercesc::DOMElement* m_postEncodeCmds = nullptr;
   std::vector<xercesc::DOMElement*> m_mediaList;
+  // Where the last index walk of each list stood, so that a walk over all entries stays linear.
+  KChildCursor m_targetCursor;
+  KChildCursor m_preFilterCursor;
+  KChildCursor m_postEncodeCursor;
   KComPtr<IKServicesManager> m_servicesManager;  // one reference of our own
   std::uint32_t m_refCount = 0;
   ruvo::KObjectLock m_lock;

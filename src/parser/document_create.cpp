@@ -27,6 +27,9 @@ void CKXercesPresetFileParser::ReleaseDocument() {
   m_header = m_writerPreferences = m_muxer = nullptr;
   m_metaData = m_preFilters = m_filterSettings = m_postEncodeCmds = nullptr;
   m_mediaList.clear();
+  m_targetCursor.Reset();
+  m_preFilterCursor.Reset();
+  m_postEncodeCursor.Reset();
 }
 
 CKXercesPresetFileParser::KDocumentSource CKXercesPresetFileParser::Source() const {

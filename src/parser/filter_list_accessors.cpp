@@ -23,24 +23,24 @@ KResult GetListState(const DOMElement* list, std::int32_t* state) {
   });
 }
 
-KResult GetEntryCount(const DOMElement* list, std::uint32_t* count) {
+KResult GetEntryCount(KChildCursor& entries, const DOMElement* list, std::uint32_t* count) {
   if (count == nullptr) return ErrorInvalidPointer;
   if (list == nullptr) {
     *count = 0;
     return ResultOk;
   }
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    *count = static_cast<std::uint32_t>(ElementChildCount(list));
+    *count = static_cast<std::uint32_t>(entries.Count(list));
     return ResultOk;
   });
 }
 
-KResult GetEntryNumber(const DOMElement* list, std::uint32_t index, const XMLCh* attribute,
-                       std::int32_t* value) {
+KResult GetEntryNumber(KChildCursor& entries, const DOMElement* list, std::uint32_t index,
+                       const XMLCh* attribute, std::int32_t* value) {
   if (value == nullptr) return ErrorNullArgument;
   if (list == nullptr) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    const DOMElement* entry = ElementChildAt(list, index);
+    const DOMElement* entry = entries.At(list, index);
     if (entry == nullptr) return ErrorNullArgument;
     const XMLCh* text = AttributeText(entry, attribute);
     return text != nullptr ? ParseDecimal(text, *value) : ResultOk;
@@ -81,15 +81,15 @@ KResult CKXercesPresetFileParser::GetPreFiltersState(std::int32_t* state) {
 }
 
 KResult CKXercesPresetFileParser::GetPreFilterCount(std::uint32_t* count) {
-  return GetEntryCount(m_preFilters, count);
+  return GetEntryCount(m_preFilterCursor, m_preFilters, count);
 }
 
 KResult CKXercesPresetFileParser::GetPreFilterID(std::uint32_t index, std::int32_t* id) {
-  return GetEntryNumber(m_preFilters, index, PresetAttribute::kID, id);
+  return GetEntryNumber(m_preFilterCursor, m_preFilters, index, PresetAttribute::kID, id);
 }
 
 KResult CKXercesPresetFileParser::GetPreFilterState(std::uint32_t index, std::int32_t* state) {
-  return GetEntryNumber(m_preFilters, index, PresetAttribute::kState, state);
+  return GetEntryNumber(m_preFilterCursor, m_preFilters, index, PresetAttribute::kState, state);
 }
 
 KResult CKXercesPresetFileParser::ResetPreFilters() {
@@ -115,11 +115,11 @@ KResult CKXercesPresetFileParser::GetPostEncodeCmdsState(std::int32_t* state) {
 }
 
 KResult CKXercesPresetFileParser::GetPostEncodeCmdCount(std::uint32_t* count) {
-  return GetEntryCount(m_postEncodeCmds, count);
+  return GetEntryCount(m_postEncodeCursor, m_postEncodeCmds, count);
 }
 
 KResult CKXercesPresetFileParser::GetPostEncodeCmdID(std::uint32_t index, std::int32_t* id) {
-  return GetEntryNumber(m_postEncodeCmds, index, PresetAttribute::kID, id);
+  return GetEntryNumber(m_postEncodeCursor, m_postEncodeCmds, index, PresetAttribute::kID, id);
 }
 
 KResult CKXercesPresetFileParser::ResetPostEncodeCmds() {

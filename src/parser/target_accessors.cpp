@@ -20,7 +20,7 @@ KResult CKXercesPresetFileParser::GetTargetCount(std::int32_t* count) {
   if (count == nullptr) return ErrorNullArgument;
   if (m_muxer == nullptr) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    *count = static_cast<std::int32_t>(ElementChildCount(m_muxer)) - 1;
+    *count = static_cast<std::int32_t>(m_targetCursor.Count(m_muxer)) - 1;
     return ResultOk;
   });
 }
@@ -30,7 +30,7 @@ KResult CKXercesPresetFileParser::GetTargetNameAndID(std::uint32_t index, std::i
   if (length == nullptr) return ErrorNullArgument;
   if (m_muxer == nullptr) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    const DOMElement* target = ElementChildAt(m_muxer, std::uint64_t{index} + 1);
+    const DOMElement* target = m_targetCursor.At(m_muxer, std::uint64_t{index} + 1);
     if (target == nullptr) return ErrorNullArgument;
     // The identifier is read before the name is handed out, so an unreadable one changes nothing.
     std::int32_t targetId = 0;

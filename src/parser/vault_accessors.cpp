@@ -42,8 +42,8 @@ constexpr KVaultRule kPostEncodeCmdRule    { KPresetExclusion::Honoured, kSavedI
 // ---- Finding elements -------------------------------------------------------------------------------
 
 // Targets follow the Muxer's own vault, so target `index` is element child `index` + 1.
-DOMElement* TargetAt(const DOMElement* muxer, std::uint32_t index) {
-  return ElementChildAt(muxer, std::uint64_t{index} + 1);
+DOMElement* TargetAt(KChildCursor& targets, const DOMElement* muxer, std::uint32_t index) {
+  return targets.At(muxer, std::uint64_t{index} + 1);
 }
 
 // ---- Getters ----------------------------------------------------------------------------------------
@@ -119,21 +119,21 @@ KResult CKXercesPresetFileParser::GetTargetProperties(std::uint32_t index, CKPro
   if (vault == nullptr) return ErrorNullArgument;
   if (m_muxer == nullptr) return ErrorFailure;
   return HandOutVault(*this, m_servicesManager.Get(), vault,
-                      [&] { return FirstElementChild(TargetAt(m_muxer, index)); });
+                      [&] { return FirstElementChild(TargetAt(m_targetCursor, m_muxer, index)); });
 }
 
 KResult CKXercesPresetFileParser::GetPreFilterProperties(std::uint32_t index, CKPropertyVault** vault) {
   if (vault == nullptr) return ErrorNullArgument;
   if (m_preFilters == nullptr) return ErrorFailure;
   return HandOutVault(*this, m_servicesManager.Get(), vault,
-                      [&] { return FirstElementChild(ElementChildAt(m_preFilters, index)); });
+                      [&] { return FirstElementChild(m_preFilterCursor.At(m_preFilters, index)); });
 }
 
 KResult CKXercesPresetFileParser::GetPostEncodeCmdProperties(std::uint32_t index, CKPropertyVault** vault) {
   if (vault == nullptr) return ErrorNullArgument;
   if (m_postEncodeCmds == nullptr) return ErrorFailure;
   return HandOutVault(*this, m_servicesManager.Get(), vault,
-                      [&] { return FirstElementChild(ElementChildAt(m_postEncodeCmds, index)); });
+                      [&] { return FirstElementChild(m_postEncodeCursor.At(m_postEncodeCmds, index)); });
 }
 
 KResult CKXercesPresetFileParser::GetTargetCodecProperties(std::uint32_t index, std::int32_t kind,
@@ -142,7 +142,7 @@ KResult CKXercesPresetFileParser::GetTargetCodecProperties(std::uint32_t index, 
   if (vault == nullptr) return ErrorNullArgument;
   if (m_muxer == nullptr) return ErrorFailure;
   return HandOutVault(*this, m_servicesManager.Get(), vault, [&]() -> KVaultSource {
-    const DOMElement* target = TargetAt(m_muxer, index);
+    const DOMElement* target = TargetAt(m_targetCursor, m_muxer, index);
     if (target == nullptr) return {nullptr, ErrorFailure};
     if (NextElementSibling(FirstElementChild(target)) == nullptr) return {nullptr, ErrorNotFound};
     const DOMElement* codec = FindTargetCodec(target, kind);
@@ -245,7 +245,7 @@ KResult CKXercesPresetFileParser::SetTargetCodecProperties(std::uint32_t index, 
                                                            CKPropertyVault* vault) {
   if (vault == nullptr || m_muxer == nullptr || !FileCarries(m_document, codecName)) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    DOMElement* target = TargetAt(m_muxer, index);
+    DOMElement* target = TargetAt(m_targetCursor, m_muxer, index);
     if (target == nullptr) return ErrorBadIndex;
     auto* codec = static_cast<DOMElement*>(
         target->appendChild(CreatePresetElement(m_document, PresetElement::kCodecInfo)));

@@ -17,26 +17,27 @@ bool IsUnsigned(const std::string& text, std::uint64_t limit) {
 bool IsSigned32(const std::string& text) {
   if (text.empty()) return false;
   const bool negative = text[0] == '-';
-  const std::string digits = text[0] == '-' || text[0] == '+' ? text.substr(1) : text;
-  return IsUnsigned(digits, negative ? 2147483648ull : 2147483647ull);
+  if (!negative && text[0] != '+') return IsUnsigned(text, 2147483647ull);
+  return IsUnsigned(text.substr(1), negative ? 2147483648ull : 2147483647ull);
 }
 
 void CheckType(const AttributeRule& rule, const std::string& element, const std::string& value, Position at,
                FindingList& out) {
-  const std::string where = element + " " + rule.name + "=\"" + value + "\"";
+  // Most values are right: the text of a finding is made only for one.
+  const auto where = [&] { return element + " " + rule.name + "=\"" + value + "\""; };
   if (rule.dataType == "ui4") {
     if (IsUnsigned(value, 4294967295ull)) return;
     if (value.size() > 1 && value[0] == '-' && IsSigned32(value)) {
       out.Deviation(at, Rule::kNegativeUnsigned,
-                    where +
+                    where() +
                         " is negative, not ui4: the library writes unsigned numbers from 2147483648 up as "
                         "negative ones, and reads them back as the same 32 bits (known deviation)");
       return;
     }
-    out.Error(at, Rule::kAttributeType, where + ": not an unsigned 32-bit number (ui4)");
+    out.Error(at, Rule::kAttributeType, where() + ": not an unsigned 32-bit number (ui4)");
   } else if (rule.dataType == "int" || rule.dataType == "i4") {
     if (!IsSigned32(value))
-      out.Error(at, Rule::kAttributeType, where + ": not a signed 32-bit number (" + rule.dataType + ")");
+      out.Error(at, Rule::kAttributeType, where() + ": not a signed 32-bit number (" + rule.dataType + ")");
   }
 }
 

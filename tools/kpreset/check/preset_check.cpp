@@ -32,6 +32,9 @@ using namespace xercesc;
 // parser passes on (or quotes in its message), becomes U+FFFD instead of ending the check.
 std::string Utf8(const XMLCh* text) {
   if (text == nullptr) return {};
+  const XMLCh* end = text;
+  while (*end != 0 && *end < 0x80) ++end;
+  if (*end == 0) return std::string(text, end);  // ASCII, as names and numbers are
   std::u16string units(text);
   for (std::size_t i = 0; i < units.size(); ++i) {
     const bool high = units[i] >= 0xD800 && units[i] <= 0xDBFF;

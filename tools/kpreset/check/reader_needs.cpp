@@ -57,15 +57,15 @@ void CheckNumbers(const std::string& element, const std::vector<AttributeSeen>& 
     for (const auto& attribute : attributes) {
       if (!Contains(rule.numbers, attribute.name)) continue;
       const auto number = ReadAsReader(attribute.value);
-      const std::string where = element + " " + attribute.name + "=\"" + attribute.value + "\"";
       if (!number) continue;
+      const auto where = [&] { return element + " " + attribute.name + "=\"" + attribute.value + "\""; };
       if (Contains(rule.flags, attribute.name) && (*number < 0 || *number > 255)) {
         out.Warning(attribute.at, Rule::kFlagBits,
-                    where + ": the reader keeps only the low 8 bits of this flag");
+                    where() + ": the reader keeps only the low 8 bits of this flag");
       } else if (SameText(element, Element::kProperty) && SameText(attribute.name, Attribute::kFlags) &&
                  *number != kFlagsSwitchedOn && *number != kFlagsSwitchedOff) {
         out.Warning(attribute.at, Rule::kPlainFlags,
-                    where + ": read as a plain property; a switchable one has Flags 1 (on) or 2 (off)");
+                    where() + ": read as a plain property; a switchable one has Flags 1 (on) or 2 (off)");
       }
     }
   }

@@ -1,6 +1,8 @@
 // UTF-8 comes in through the command line and JSON; the interfaces take UTF-16.
 #include "text/utf_conversion.h"
 
+#include <algorithm>
+
 #include <xercesc/util/TransService.hpp>
 #include <xercesc/util/XMLException.hpp>
 
@@ -10,7 +12,9 @@
 namespace kpreset {
 
 std::u16string ToUtf16(const std::string& text) {
-  if (text.empty()) return {};
+  // Names and numbers are ASCII, which needs no transcoder.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::u16string(text.begin(), text.end());
   try {
     xercesc::TranscodeFromStr wide(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "UTF-8");
     return std::u16string(wide.str(), wide.length());
@@ -20,6 +24,8 @@ std::u16string ToUtf16(const std::string& text) {
 }
 
 std::string ToUtf8(const std::u16string& text) {
+  if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; }))
+    return std::string(text.begin(), text.end());
   std::string out;
   if (Kestrune::Failed(ruvo::KUTF16ToUTF8(text.c_str(), out)))
     throw ToolError("text with a lone UTF-16 surrogate");
@@ -28,7 +34,29 @@ std::string ToUtf8(const std::u16string& text) {
 
 std::string ToUtf8(const char16_t* text) { return ToUtf8(std::u16string(text)); }
 
-bool SameText(const std::string& text, const char16_t* name) { return ToUtf8(name) == text; }
+// Encodes the name as it goes, for it is compared with every element and attribute name of a file.
+bool SameText(const std::string& text, const char16_t* name) {
+  std::size_t at = 0;
+  auto next = [&](unsigned byte) {
+    return at < text.size() && static_cast<unsigned char>(text[at++]) == byte;
+  };
+  for (const char16_t* unit = name; *unit != 0; ++unit) {
+    char32_t code = *unit;
+    if (code >= 0xD800 && code <= 0xDFFF) {
+      if (code > 0xDBFF || unit[1] < 0xDC00 || unit[1] > 0xDFFF) return false;  // no UTF-8 form
+      code = 0x10000 + ((code - 0xD800) << 10) + (unit[1] - 0xDC00);
+      ++unit;
+    }
+    const bool same = code < 0x80      ? next(code)
+                      : code < 0x800   ? next(0xC0 | (code >> 6)) && next(0x80 | (code & 0x3F))
+                      : code < 0x10000 ? next(0xE0 | (code >> 12)) && next(0x80 | ((code >> 6) & 0x3F)) &&
+                                             next(0x80 | (code & 0x3F))
+                                       : next(0xF0 | (code >> 18)) && next(0x80 | ((code >> 12) & 0x3F)) &&
+                                             next(0x80 | ((code >> 6) & 0x3F)) && next(0x80 | (code & 0x3F));
+    if (!same) return false;
+  }
+  return at == text.size();
+}
 
 std::string StorableTextProblem(const std::string& text) {
   // XML 1.0 carries no other control characters, nor U+FFFE and U+FFFF; the save would refuse them.
