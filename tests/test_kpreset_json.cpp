@@ -87,6 +87,79 @@ TEST(KpresetJsonEditing, NaturalEditsBuild) {
       Json::parse(Kpreset({"json", dir.File("cleared.kpreset")}).out)["header"].contains("comments"));
 }
 
+// What jq writes for `.data = 5000`: a JSON number or boolean where the type is numeric or boolean
+// builds the preset the string form builds, the number taken as written; `json` still writes strings.
+TEST(KpresetJsonEditing, NumbersAndBooleansStandForTheirText) {
+  const std::string source = ktest::ReadFile(ExampleFile("optional-settings", ".json"));
+  auto replaced = [&](const std::vector<std::pair<std::string, std::string> >& edits) {
+    std::string text = source;
+    for (const auto& [from, to] : edits) {
+      const std::size_t at = text.find(from);
+      EXPECT_NE(at, std::string::npos) << from;
+      if (at != std::string::npos) text.replace(at, from.size(), to);
+    }
+    return text;
+  };
+  const std::vector<std::pair<std::string, std::string> > asStrings = {
+      {R"("type": "LONG", "data": "4000")", R"("type": "LONG", "data": "5000")"},
+      {R"("type": "FLOAT", "optional": "on", "data": "30")",
+       R"("type": "FLOAT", "optional": "on", "data": "29.97")"},
+      {R"("type": "BOOL", "optional": "off", "data": "1")",
+       R"("type": "BOOL", "optional": "off", "data": "0")"},
+      {R"("type": "DWORD", "optional": "on", "data": "6000")",
+       R"("type": "DWORD", "optional": "on", "data": "7000")"},
+  };
+  const std::vector<std::pair<std::string, std::string> > asNumbers = {
+      {R"("type": "LONG", "data": "4000")", R"("type": "LONG", "data": 5000)"},
+      {R"("type": "FLOAT", "optional": "on", "data": "30")",
+       R"("type": "FLOAT", "optional": "on", "data": 29.97)"},
+      {R"("type": "BOOL", "optional": "off", "data": "1")",
+       R"("type": "BOOL", "optional": "off", "data": false)"},
+      {R"("type": "DWORD", "optional": "on", "data": "6000")",
+       R"("type": "DWORD", "optional": "on", "data": 7000)"},
+  };
+  TempDir dir;
+  std::string built[2];
+  const std::vector<std::pair<std::string, std::string> >* forms[2] = {&asStrings, &asNumbers};
+  for (int i = 0; i < 2; ++i) {
+    const std::string json = dir.File("form" + std::to_string(i) + ".json");
+    const std::string preset = dir.File("form" + std::to_string(i) + ".kpreset");
+    ktest::WriteFile(json, replaced(*forms[i]));
+    const ProcessResult build = Kpreset({"build", json, "-o", preset});
+    ASSERT_EQ(build.exitCode, 0) << i << ": " << build.err;
+    built[i] = Kpreset({"json", preset}).out;
+  }
+  EXPECT_EQ(built[1], built[0]);
+  EXPECT_TRUE(Contains(built[1], R"("data": "29.97")")) << built[1];
+  EXPECT_TRUE(Contains(built[1], R"("type": "LONG", "data": "5000")")) << built[1];
+
+  // Where the type takes text, or a number is no boolean, the value must be a string as before.
+  const struct {
+    const char* from;
+    const char* to;
+    const char* message;
+  } refused[] = {
+      {R"("type": "WSTRING", "optional": "off", "data": "capture_%time%")",
+       R"("type": "WSTRING", "optional": "off", "data": 5)",
+       "writerPreferences.properties[1].data: expected a string (a number or true/false only for a numeric "
+       "or "
+       "BOOL property)"},
+      {R"("type": "LONG", "data": "4000")", R"("type": "LONG", "data": true)",
+       "media[0].codec.vault.properties[0].data: expected a string or a number"},
+      // Taken as written, not as the double it parses to: the trailing zero does not read back.
+      {R"("type": "FLOAT", "optional": "on", "data": "30")",
+       R"("type": "FLOAT", "optional": "on", "data": 29.970)",
+       "Media[Video]/FrameRate: \"29.970\" -> \"29.97\""},
+  };
+  for (const auto& r : refused) {
+    const std::string json = dir.File("refused.json");
+    ktest::WriteFile(json, replaced({{r.from, r.to}}));
+    const ProcessResult build = Kpreset({"build", json, "-o", dir.File("refused.kpreset")});
+    EXPECT_EQ(build.exitCode, 1) << r.to;
+    EXPECT_TRUE(Contains(build.err, r.message)) << r.to << ": " << build.err;
+  }
+}
+
 // ---- broken sources -----------------------------------------------------------------------------
 
 // A source spread over lines as `json` writes it, so that the line and column of a fault can be seen.

@@ -10,6 +10,7 @@
 #include "command_line/tool_error.h"
 #include "json/json_source.h"
 #include "model/data_type_names.h"
+#include "model/value_syntax.h"
 #include "text/utf_conversion.h"
 
 namespace kpreset {
@@ -251,6 +252,18 @@ MediaKind KindFrom(const Node& node, bool unknownAllowed) {
                            : "expected \"Audio\" or \"Video\"");
 }
 
+// A value is text; a numeric type also takes a JSON number (its own text, as written) and BOOL a
+// boolean, as jq writes them.
+std::string DataText(const Node& data, KDataType type) {
+  if (data.value.is_string()) return data.Text();
+  const bool isBool = type == Kestrune::KDataType_BOOL;
+  if (!IsNumberType(type))
+    data.Fail("expected a string (a number or true/false only for a numeric or BOOL property)");
+  if (data.value.is_number()) return data.source.NumberTextOf(data.path);
+  if (data.value.is_boolean() && isBool) return data.value.get<bool>() ? "1" : "0";
+  data.Fail(isBool ? "expected a string, a number or true/false" : "expected a string or a number");
+}
+
 Property PropertyFrom(const Node& node) {
   node.Object({"name", "id", "type", "optional", "size", "data"}, {"name", "id", "type", "data"});
   Property p;
@@ -271,7 +284,7 @@ Property PropertyFrom(const Node& node) {
     p.switchedOn = text == "on";
   }
   p.size = IntegerAt<std::uint32_t>(node, "size");
-  p.data = node.At("data").Text();
+  p.data = DataText(node.At("data"), p.type);
   return p;
 }
 

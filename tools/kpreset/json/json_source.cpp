@@ -65,17 +65,18 @@ std::string SyntaxProblem(const std::string& what) {
 
 class Builder final : public nlohmann::json_sax<Json> {
  public:
-  Builder(const std::string& text, const std::size_t& taken, std::map<std::string, std::size_t>& offsets)
-      : m_text(text), m_taken(taken), m_offsets(offsets) {}
+  Builder(const std::string& text, const std::size_t& taken, std::map<std::string, std::size_t>& offsets,
+          std::map<std::string, std::string>& numbers)
+      : m_text(text), m_taken(taken), m_offsets(offsets), m_numbers(numbers) {}
 
   Json& root() { return m_root; }
   const Failure& failure() const { return m_failure; }
 
   bool null() override { return Scalar(nullptr, m_taken - 4); }
   bool boolean(bool value) override { return Scalar(value, m_taken - (value ? 4 : 5)); }
-  bool number_integer(number_integer_t value) override { return Scalar(value, NumberStart()); }
-  bool number_unsigned(number_unsigned_t value) override { return Scalar(value, NumberStart()); }
-  bool number_float(number_float_t value, const string_t&) override { return Scalar(value, NumberStart()); }
+  bool number_integer(number_integer_t value) override { return Number(value); }
+  bool number_unsigned(number_unsigned_t value) override { return Number(value); }
+  bool number_float(number_float_t value, const string_t&) override { return Number(value); }
   bool string(string_t& value) override { return Scalar(std::move(value), StringStart()); }
   bool binary(binary_t&) override { return false; }  // JSON text has none
 
@@ -154,6 +155,14 @@ class Builder final : public nlohmann::json_sax<Json> {
     Place(std::move(value), start);
     return true;
   }
+  // A number keeps its own text as well: the value would turn 29.970 into 29.97.
+  bool Number(Json&& value) {
+    const std::size_t start = NumberStart();
+    std::size_t end = start;
+    while (end < m_text.size() && IsNumberCharacter(m_text[end])) ++end;
+    m_numbers[Place(std::move(value), start).second] = m_text.substr(start, end - start);
+    return true;
+  }
   bool Open(Json&& container) {
     const std::size_t start = m_taken > 0 ? m_taken - 1 : 0;
     if (m_stack.size() == kMaxJsonDepth)
@@ -172,6 +181,7 @@ class Builder final : public nlohmann::json_sax<Json> {
   const std::string& m_text;
   const std::size_t& m_taken;
   std::map<std::string, std::size_t>& m_offsets;
+  std::map<std::string, std::string>& m_numbers;
   Json m_root;
   std::vector<Frame> m_stack;
   Json* m_member = nullptr;
@@ -223,6 +233,11 @@ std::string JsonSource::PlaceOfMessage(const std::string& message) const {
   return longest != nullptr ? PlaceOf(*longest) : std::string();
 }
 
+std::string JsonSource::NumberTextOf(const std::string& path) const {
+  const auto found = m_numbers.find(path);
+  return found != m_numbers.end() ? found->second : std::string();
+}
+
 JsonSource ParseJsonSource(const std::string& text, const std::string& name) {
   JsonSource source;
   source.m_name = name;
@@ -232,7 +247,7 @@ JsonSource ParseJsonSource(const std::string& text, const std::string& name) {
     if (text[i] == '\n') source.m_lineStarts.push_back(i + 1);
 
   std::size_t taken = 0;
-  Builder builder(source.m_text, taken, source.m_offsets);
+  Builder builder(source.m_text, taken, source.m_offsets, source.m_numbers);
   const char* begin = source.m_text.data();
   const bool parsed = Json::sax_parse(CountingIterator(begin, &taken),
                                       CountingIterator(begin + source.m_text.size(), &taken), &builder);

@@ -23,6 +23,9 @@ class JsonSource {
   /// The place of the longest JSON path that `message` begins with ("media[0].codec: ..."), or an
   /// empty text when it begins with none.
   std::string PlaceOfMessage(const std::string& message) const;
+  /// The text of the number at a JSON path exactly as the source writes it ("29.970", "1e3"); empty when
+  /// no number is there.
+  std::string NumberTextOf(const std::string& path) const;
 
  private:
   friend JsonSource ParseJsonSource(const std::string& text, const std::string& name);
@@ -32,6 +35,7 @@ class JsonSource {
   std::string m_text;
   std::vector<std::size_t> m_lineStarts;         // byte offset of each line
   std::map<std::string, std::size_t> m_offsets;  // JSON path -> byte offset of its key or element
+  std::map<std::string, std::string> m_numbers;  // JSON path -> a number's own text
 };
 
 /// Parses JSON text strictly (one value, nothing after it). Throws ToolError "NAME:LINE:COLUMN: ..." for

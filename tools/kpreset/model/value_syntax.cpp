@@ -32,4 +32,19 @@ std::string ValueForm(KDataType type) {
   }
 }
 
+bool IsNumberType(KDataType type) {
+  switch (type) {
+    case KDataType_BOOL:
+    case KDataType_LONG:
+    case KDataType_DWORD:
+    case KDataType_ENUM:
+    case KDataType_ENUMLONG:
+    case KDataType_GROUP:
+    case KDataType_FLOAT:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace kpreset
