@@ -172,6 +172,23 @@ TEST(KpresetShow, HandsOutTheWriterFormatNameAsTheLibraryDoes) {
             "GLT | G4T");
 }
 
+// Quotes, backslashes and line breaks inside a value are escaped as diff escapes them, so that a value's
+// own quotes and separators cannot be taken for the quoting.
+TEST(KpresetShow, EscapesValuesAsDiffDoes) {
+  TempDir dir;
+  Json source = Json::parse(ktest::ReadFile(ExampleFile("optional-settings", ".json")));
+  source["header"]["comments"] = "a \"b\" c\\d\ne";
+  source["writerPreferences"]["properties"][1]["data"] = "say \"hi\"";
+  ktest::WriteFile(dir.File("quoted.json"), source.dump());
+  ASSERT_EQ(Kpreset({"build", dir.File("quoted.json"), "-o", dir.File("quoted.kpreset")}).exitCode, 0);
+  const std::string shown = Kpreset({"show", dir.File("quoted.kpreset")}).out;
+  EXPECT_TRUE(Contains(shown, R"(Comments:           "a \"b\" c\\d\ne")")) << shown;
+  EXPECT_TRUE(Contains(shown, R"(WSTRING    off "say \"hi\"")")) << shown;
+  const std::string diff =
+      Kpreset({"diff", ExampleFile("optional-settings", ".kpreset"), dir.File("quoted.kpreset")}).out;
+  EXPECT_TRUE(Contains(diff, R"(-> "a \"b\" c\\d\ne")")) << diff;
+}
+
 // ---- what the input looks like ------------------------------------------------------------------
 
 // A file that is not what the command reads gets a message saying what it looks like and what to run,

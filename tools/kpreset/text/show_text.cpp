@@ -5,13 +5,12 @@
 #include <sstream>
 
 #include "model/data_type_names.h"
+#include "text/difference_text.h"
 
 namespace kpreset {
 namespace {
 
 using Kestrune::KDataType;
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string Flag(std::uint8_t value) {
   if (value == 0) return "off";
