@@ -425,6 +425,38 @@ TEST(KpresetCheck, FoldersSummaryAndExitCodes) {
   EXPECT_EQ(valid.exitCode, 0);
 }
 
+// A file that is no XML at all is told apart as show tells it: kpreset's JSON form gets the command
+// that makes a preset of it, not an XML parser's complaint about its first character.
+TEST(KpresetCheck, SaysWhatAFileThatIsNoXmlIs) {
+  TempDir dir;
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {"form.json", ktest::ReadFile(ktest::ExampleFile("web-video", ".json")),
+       "1:1: error: this is kpreset's JSON form: use kpreset build to make a preset file of it "
+       "[not-well-formed]"},
+      {"other.json", "[1, 2]", "1:1: error: this is JSON, not a preset file [not-well-formed]"},
+      {"notes.kpreset", "just some words\n",
+       "1:1: error: a text file, not a preset file (a preset is XML, beginning with '<') [not-well-formed]"},
+  };
+  for (const auto& c : cases) {
+    const std::string file = dir.File(c.name);
+    ktest::WriteFile(file, c.bytes);
+    const ProcessResult run = Kpreset({"check", file});
+    EXPECT_EQ(run.exitCode, 2) << c.name;
+    EXPECT_EQ(Findings(run, file), std::vector<std::string>{c.message}) << run.out;
+    const ProcessResult shown = Kpreset({"show", file});
+    EXPECT_TRUE(Contains(shown.err, std::string(c.message).substr(13, 30))) << shown.err;
+  }
+  // XML keeps the parser's own place and words.
+  const std::string broken = dir.File("broken.kpreset");
+  ktest::WriteFile(broken, "<KestrunePresetFile><Header></KestrunePresetFile>");
+  EXPECT_TRUE(Contains(Kpreset({"check", broken}).out,
+                       broken + ":1:31: error: not well-formed XML: expected end of tag"));
+}
+
 TEST(KpresetCheck, ShowsTheFirstHundredFindingsOfAFileAndCountsAll) {
   TempDir dir;
   std::string attributes;

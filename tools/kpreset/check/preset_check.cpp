@@ -16,6 +16,7 @@
 
 #include "check_rules.h"
 #include "command_line/tool_error.h"
+#include "files/input_description.h"
 #include "files/xml_encoding.h"
 #include "format/KPresetFormat.h"
 #include "format/KPresetSchema.h"
@@ -167,10 +168,15 @@ void DropUndeclaredThatAreUnread(std::vector<Finding>& findings) {
   findings = std::move(kept);
 }
 
-Finding FaultFinding(const Kestrune::KParseFault& fault) {
+Finding FaultFinding(const Kestrune::KParseFault& fault, const std::string& bytes) {
   const std::string message = Utf8(fault.message.c_str());
   Finding finding{fault.line, fault.column, Severity::Error, FindingKind::Plain, Rule::kNotWellFormed, {}};
-  if (fault.byRule) {
+  // Bytes that are no XML at all are named as what they are, as show names them.
+  const std::string notXml = fault.byRule ? std::string() : DescribeNonXml(bytes);
+  if (!notXml.empty()) {
+    finding.line = finding.column = 1;
+    finding.message = notXml;
+  } else if (fault.byRule) {
     finding.rule = Rule::kNotLoadable;
     finding.message = "the reader cannot load this file: " + message;
   } else {
@@ -206,7 +212,7 @@ FileCheck CheckPreset(const Schema& schema, const std::string& bytes, const std:
   Kestrune::KParseFault fault;
   std::optional<Finding> refusal;
   try {
-    if (!Kestrune::KSafeSaxParse(handler).Parse(source, fault)) refusal = FaultFinding(fault);
+    if (!Kestrune::KSafeSaxParse(handler).Parse(source, fault)) refusal = FaultFinding(fault, bytes);
   } catch (const NotAPreset& e) {
     refusal =
         Finding{e.at.line,          e.at.column,        Severity::Error,

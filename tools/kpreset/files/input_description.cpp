@@ -48,11 +48,9 @@ bool HasControlBytes(const std::string& text) {
 
 }  // namespace
 
-std::string DescribeNonPreset(const std::string& bytes) {
+std::string DescribeNonXml(const std::string& bytes) {
   if (bytes.empty()) return "the file is empty";
   const XmlEncoding encoding = FindXmlEncoding(bytes);
-  const std::string contradiction = EncodingContradiction(encoding);
-  if (!contradiction.empty()) return contradiction;
   const std::string text = Narrow(bytes, encoding);
   if (IsBlank(text)) return "the file holds only white space";
   const char first = text[text.find_first_not_of(kWhitespace)];
@@ -63,6 +61,14 @@ std::string DescribeNonPreset(const std::string& bytes) {
     if (!encoding.wide && HasControlBytes(text)) return "binary data, not a preset file";
     return "a text file, not a preset file (a preset is XML, beginning with '<')";
   }
+  return {};
+}
+
+std::string DescribeNonPreset(const std::string& bytes) {
+  const std::string contradiction = EncodingContradiction(FindXmlEncoding(bytes));
+  if (!contradiction.empty()) return contradiction;
+  const std::string notXml = DescribeNonXml(bytes);
+  if (!notXml.empty()) return notXml;
   const std::string foreign = DescribeForeignRoot(bytes);
   if (!foreign.empty()) return foreign;
   return "not a preset the reader can parse (kpreset check shows where)";
