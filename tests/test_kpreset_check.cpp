@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -325,10 +326,8 @@ TEST(KpresetCheck, KnownDeviationsOnlyWhenAskedFor) {
   const ProcessResult quiet = Kpreset({"check", file});
   EXPECT_EQ(quiet.exitCode, 0);
   EXPECT_EQ(Findings(quiet, file), std::vector<std::string>{}) << quiet.out;
-  EXPECT_EQ(
-      Lines(quiet.out).back(),
-      "1 file checked: 1 valid, 0 invalid, 0 unreadable (0 errors, 0 warnings; 2 known deviations of the "
-      "library's own output not shown, --all shows them)");
+  // Nothing else found: the deviations are not worth a word.
+  EXPECT_EQ(quiet.out, "1 file checked: 1 valid, 0 invalid, 0 unreadable (0 errors, 0 warnings)\n");
 
   const ProcessResult all = Kpreset({"check", "--all", file});
   ASSERT_EQ(Findings(all, file).size(), 2u) << all.out;
@@ -389,9 +388,17 @@ TEST(KpresetCheck, FoldersSummaryAndExitCodes) {
   EXPECT_EQ(invalid.exitCode, 1) << invalid.out << invalid.err;
   EXPECT_TRUE(Contains(invalid.out, dir.File("a/b/invalid.kpreset") + ":1:")) << invalid.out;
   EXPECT_FALSE(Contains(invalid.out, "notes.txt"));
-  EXPECT_EQ(Lines(invalid.out).back(),
-            "2 files checked: 1 valid, 1 invalid, 0 unreadable (1 error, 0 warnings; 2 known deviations of "
-            "the library's own output not shown, --all shows them)");
+  // Beside other findings the deviations left out are counted once for the run, saying what they are.
+  const auto lines = Lines(invalid.out);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines.back(), "2 files checked: 1 valid, 1 invalid, 0 unreadable (1 error, 0 warnings)");
+  EXPECT_EQ(lines[lines.size() - 2],
+            "Not shown: 2 known deviations (a known deviation is a way in which presets the library itself "
+            "writes differ from its own schema; its reader reads them as written, so they are warnings shown "
+            "only with --all or --deviation RULE)");
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return Contains(line, "deviation"); }),
+            1);
 
   // The extension in any case; a broken file is unreadable.
   ktest::WriteFile(dir.File("a/b/LOUD.KPRESET"), ktest::Utf16LeWithBom(kValid));
@@ -468,10 +475,7 @@ TEST(KpresetCheck, ShowsTheFirstHundredFindingsOfAFileAndCountsAll) {
   const std::vector<std::string> lines = Lines(run.out);
   ASSERT_EQ(lines.size(), 102u);
   EXPECT_EQ(lines[100], file + ": 50 more findings not shown");
-  EXPECT_EQ(
-      lines[101],
-      "1 file checked: 0 valid, 1 invalid, 0 unreadable (150 errors, 0 warnings; 1 known deviation of the "
-      "library's own output not shown, --all shows them)");
+  EXPECT_EQ(lines[101], "1 file checked: 0 valid, 1 invalid, 0 unreadable (150 errors, 0 warnings)");
 }
 
 TEST(KpresetCheck, HostileFileIsUnreadableNotACrash) {
@@ -604,10 +608,8 @@ TEST(KpresetCheck, ProgressLineOnlyOnATerminal) {
       ktest::RunProcess(KPRESET_PATH, {"check", "-q", dir.path()}, {"", terminal.device()});
   EXPECT_EQ(shown.exitCode, 0);
   EXPECT_TRUE(Contains(terminal.Drain(), "checking 25/25: ")) << "no progress line on the terminal";
-  EXPECT_EQ(
-      Lines(shown.out).back(),
-      "25 files checked: 25 valid, 0 invalid, 0 unreadable (0 errors, 0 warnings; 25 known deviations of "
-      "the library's own output not shown, --all shows them)");
+  EXPECT_EQ(Lines(shown.out).back(),
+            "25 files checked: 25 valid, 0 invalid, 0 unreadable (0 errors, 0 warnings)");
 
   ktest::RunProcess(KPRESET_PATH, {"check", "-q", "--no-progress", dir.path()}, {"", terminal.device()});
   EXPECT_EQ(terminal.Drain(), "");

@@ -49,11 +49,4 @@ bool IsRootNamespaceAttribute(const std::string& attribute) {
   return SameText(attribute, PresetAttribute::kNamespace);
 }
 
-const std::vector<std::string>& KnownDeviationRules() {
-  static const std::vector<std::string> rules = {Rule::kRootXmlns,         Rule::kWrittenUndeclared,
-                                                 Rule::kRepeatedByLibrary, Rule::kBuiltWithoutChildren,
-                                                 Rule::kEmptyData,         Rule::kNegativeUnsigned};
-  return rules;
-}
-
 }  // namespace kpreset

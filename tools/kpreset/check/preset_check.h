@@ -43,7 +43,20 @@ std::vector<Finding> UnreachableContent(const std::string& bytes, const std::str
 /// The loss findings of a check, in document order; none for a file that is not well-formed.
 std::vector<Finding> LossesOf(FileCheck check);
 
+/// One rule of `check`: its name as findings carry it, what kind of finding it makes, and what it finds.
+struct CheckRule {
+  const char* name;
+  FindingKind kind;
+  const char* summary;  ///< one line, lower case, no final stop
+};
+/// Every rule, errors and warnings first, then the known deviations, then what the reader cannot reach.
+const std::vector<CheckRule>& CheckRules();
 /// The rule names of the known deviations, which `check` shows only when asked for.
 const std::vector<std::string>& KnownDeviationRules();
+
+/// What a known deviation is, in a sentence, for the summary, the help and the manual.
+inline constexpr char kKnownDeviationMeaning[] =
+    "a known deviation is a way in which presets the library itself writes differ from its own schema; "
+    "its reader reads them as written, so they are warnings shown only with --all or --deviation RULE";
 
 }  // namespace kpreset

@@ -94,7 +94,8 @@ void CheckFile(const Schema& schema, const Target& target, const CheckOptions& o
   const FileCheck check = CheckPreset(schema, bytes, target.path);
   for (const auto& f : check.findings) {
     if (!Shown(f, options)) {
-      if (f.kind == FindingKind::Deviation) ++summary.hiddenDeviations;
+      // Under --quiet no warning shows: the deviations are then no more hidden than the rest.
+      if (f.kind == FindingKind::Deviation && !options.quiet) ++summary.hiddenDeviations;
       continue;
     }
     (f.severity == Severity::Error ? summary.errors : summary.warnings)++;

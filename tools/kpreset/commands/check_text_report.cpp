@@ -66,15 +66,16 @@ class TextReport final : public CheckReport {
 
   void Finish(const CheckSummary& s) override {
     m_progress.Clear();
+    // Deviations alone are the library's own output as it always is: not worth a word. Beside other
+    // findings they are counted once for the run, with what they are.
+    if (s.hiddenDeviations > 0 && s.errors + s.warnings + s.unreadable + s.withoutPresets > 0)
+      std::cout << "Not shown: " << s.hiddenDeviations
+                << (s.hiddenDeviations == 1 ? " known deviation (" : " known deviations (")
+                << kKnownDeviationMeaning << ")\n";
     std::cout << s.files << (s.files == 1 ? " file" : " files") << " checked: " << s.valid << " valid, "
               << s.invalid << " invalid, " << s.unreadable << " unreadable (" << s.errors
               << (s.errors == 1 ? " error, " : " errors, ") << s.warnings
-              << (s.warnings == 1 ? " warning" : " warnings");
-    if (s.hiddenDeviations > 0)
-      std::cout << "; " << s.hiddenDeviations
-                << (s.hiddenDeviations == 1 ? " known deviation" : " known deviations")
-                << " of the library's own output not shown, --all shows them";
-    std::cout << ")" << std::endl;
+              << (s.warnings == 1 ? " warning" : " warnings") << ")" << std::endl;
   }
 
  private:
