@@ -149,10 +149,11 @@ class IKPresetFileParser : public IKUnknown {
   /// \since IKPresetFileParser
   virtual KResult GetMediaProperties(std::int32_t kind, CKPropertyVault** vault) = 0;
   /// Writes every property of `vault` that is saved in presets as a Property element of a new PropertyVault
-  /// appended to the first built stream of kind `kind` (\ref mediakinds) (\ref vaults). `vault` stays the
-  /// caller's and is only read.
-  /// \return ResultOk; ErrorBadIndex when no built stream is of that kind; ErrorFailure for a null vault, a
-  /// loaded document or a property that cannot be written.
+  /// appended to the first built stream of kind `kind` (\ref mediakinds) (\ref vaults); in a loaded preset
+  /// the new vault takes the place of the one GetMediaProperties reads. `vault` stays the caller's and is
+  /// only read.
+  /// \return ResultOk; ErrorBadIndex when no built stream is of that kind; ErrorFailure for a null vault, no
+  /// loaded stream of that kind or a property that cannot be written.
   /// \since IKPresetFileParser
   virtual KResult SetMediaProperties(std::int32_t kind, CKPropertyVault* vault) = 0;
   /// Hands out the Name of the codec entry (the last element child) of the first loaded stream of kind `kind`
@@ -176,10 +177,11 @@ class IKPresetFileParser : public IKUnknown {
   /// \since IKPresetFileParser
   virtual KResult GetCodecProperties(std::int32_t kind, CKPropertyVault** vault) = 0;
   /// Writes every property of `vault` that is saved in presets as a Property element of a new PropertyVault
-  /// appended to the codec entry of the first built stream of kind `kind` (\ref vaults). `vault` stays the
-  /// caller's and is only read.
+  /// appended to the codec entry of the first built stream of kind `kind` (\ref vaults); in a loaded preset
+  /// the new vault takes the place of the one GetCodecProperties reads. `vault` stays the caller's and is
+  /// only read.
   /// \return ResultOk or the write's own code; ErrorBadIndex when that stream or its codec entry is missing;
-  /// ErrorFailure for a null vault or when nothing is being built.
+  /// ErrorFailure for a null vault, no loaded stream of that kind, or no document.
   /// \since IKPresetFileParser
   virtual KResult SetCodecProperties(std::int32_t kind, CKPropertyVault* vault) = 0;
 

@@ -168,6 +168,8 @@ std::string Extend(CKXercesPresetFileParser& reader) {
   std::int32_t targets = 0;
   std::string results = std::to_string(reader.GetTargetCount(&targets));
   const auto added = static_cast<std::uint32_t>(targets);
+  std::uint32_t preFilters = 0;
+  results += " " + std::to_string(reader.GetPreFilterCount(&preFilters));
   KCustomData record;
   record.SetName(u"Edited");
   record.SetData(u"yes");
@@ -175,7 +177,7 @@ std::string Extend(CKXercesPresetFileParser& reader) {
        {reader.SetPresetName(u"Extended"), reader.SetCustomData(&record, 1), reader.AddTarget(77, u"Added"),
         reader.SetTargetProperties(added, vault.get()),
         reader.SetTargetCodecProperties(added, 0, u"pcm", vault.get()), reader.AddPreFilter(5, 1),
-        reader.SetPreFilterProperties(0, vault.get()), reader.SetDeinterlace(1)})
+        reader.SetPreFilterProperties(preFilters, vault.get()), reader.SetDeinterlace(1)})
     results += " " + std::to_string(result);
   return results;
 }
@@ -216,7 +218,7 @@ TEST_P(DocumentLayout, EveryGetterReadsALaidOutPresetAsTheCompactOne) {
   }
 }
 
-// The setters only add elements: what the file holds between its elements is saved where it stood.
+// Setters that add elements keep what the file holds between its elements where it stood.
 TEST_P(DocumentLayout, ALaidOutPresetThatTheSettersExtendKeepsItsLayout) {
   const std::string bytes = ktest::ReadFile(ktest::SourcePath(GetParam()));
   const std::u16string laidOut = LayoutMaker(bytes).Commented(true);

@@ -824,21 +824,47 @@ TEST_F(VaultTransfer, SettersWithoutOwnerWriteNothing) {
   }
 }
 
-TEST_F(VaultTransfer, OnALoadedDocumentOnlyTheCachedSectionsTakeVaults) {
+TEST_F(VaultTransfer, OnALoadedDocumentAVaultSetterReplacesTheVaultItsGetterReads) {
+  // Appended behind it, as in a document being built, a new vault would never be read: the write would
+  // be lost behind ResultOk. It takes the old one's place instead, and everything else stays.
   VaultPtr vault = Named({"added"});
-  Reader& reader = Load(kFullPreset);
-  EXPECT_EQ(reader.SetMediaProperties(KMediaKind_Audio, vault.get()), ErrorFailure);
-  EXPECT_EQ(reader.SetCodecProperties(KMediaKind_Audio, vault.get()), ErrorFailure);
-  EXPECT_EQ(reader.SetMetaData(vault.get(), nullptr), ErrorFailure);
-  EXPECT_EQ(reader.SetWriterPreferences(vault.get()), ResultOk);
-  EXPECT_EQ(reader.SetTargetProperties(1, vault.get()), ResultOk);
-  const std::string xml = ktest::SaveToXml(&reader, m_dir);
-  EXPECT_EQ(ktest::CountOf(xml, "Name=\"added\""), 2);
-  // The appended vaults come after the ones the getters read.
-  CKPropertyVault* out = nullptr;
-  ASSERT_EQ(reader.GetTargetProperties(1, &out), ResultOk);
-  VaultPtr target(out);
-  EXPECT_EQ(Names(target.get()), std::vector<std::string>{"target1"});
+  using Set = std::function<KResult(Reader&, CKPropertyVault*)>;
+  const struct {
+    const char* getter;
+    Set set;
+  } cases[] = {
+      {"writer preferences", [](Reader& r, CKPropertyVault* v) { return r.SetWriterPreferences(v); }},
+      {"audio", [](Reader& r, CKPropertyVault* v) { return r.SetMediaProperties(KMediaKind_Audio, v); }},
+      {"video codec",
+       [](Reader& r, CKPropertyVault* v) { return r.SetCodecProperties(KMediaKind_Video, v); }},
+      {"muxer", [](Reader& r, CKPropertyVault* v) { return r.SetMuxerProperties(v); }},
+      {"target 1", [](Reader& r, CKPropertyVault* v) { return r.SetTargetProperties(1, v); }},
+      {"pre-filter 1", [](Reader& r, CKPropertyVault* v) { return r.SetPreFilterProperties(1, v); }},
+      {"post-encode command 0",
+       [](Reader& r, CKPropertyVault* v) { return r.SetPostEncodeCmdProperties(0, v); }},
+  };
+  const int vaults = ktest::CountOf(kFullPreset, "<PropertyVault");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.getter);
+    ASSERT_EQ(c.set(Load(kFullPreset), vault.get()), ResultOk);
+    // In the reader that made the change, and after a save and a load.
+    for (int pass = 0; pass < 2; ++pass) {
+      if (pass == 1) {
+        EXPECT_EQ(ktest::CountOf(ktest::SaveToXml(m_reader.Get(), m_dir), "<PropertyVault"), vaults);
+        Reload();
+      }
+      for (const GetterCase& g : kGetters) {
+        CKPropertyVault* out = nullptr;
+        EXPECT_EQ(g.get(*m_reader.Get(), &out), ResultOk) << g.name;
+        VaultPtr read(out);
+        EXPECT_EQ(Names(read.get()),
+                  g.name == std::string(c.getter) ? std::vector<std::string>{"added"} : g.names)
+            << g.name;
+      }
+    }
+  }
+  // A whole MetaData section is no vault of its own to replace.
+  EXPECT_EQ(Load(kFullPreset).SetMetaData(vault.get(), nullptr), ErrorFailure);
 }
 
 TEST_F(VaultTransfer, TheMuxerVaultMustComeBeforeTheTargets) {

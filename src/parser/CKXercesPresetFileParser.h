@@ -17,6 +17,7 @@
 namespace Kestrune {
 
 class IKProperty;
+struct KMediaMatch;
 
 /// The one object the plug-in hands to the host. Single inheritance, so one pointer serves every
 /// interface. Used by one thread at a time: the reference count is deliberately not atomic, and only
@@ -144,6 +145,8 @@ class CKXercesPresetFileParser : public IKPresetFileParser4 {
   KDocumentSource Source() const;
   /// The root of the document this reader built; null for a loaded document or none.
   xercesc::DOMElement* BuiltRoot() const;
+  /// The stream of kind `kind` a media or codec vault setter writes to.
+  KMediaMatch FindMediaToWrite(std::int32_t kind) const;
 
   // Fields. The XML library's start-up comes first so that it is given back only after the documents.
   // The cached section elements and the Media list point into the document.

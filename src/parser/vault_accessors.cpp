@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <xercesc/dom/DOM.hpp>
+#include <xercesc/util/XMLString.hpp>
 
 #include "format/KMediaFormat.h"
 #include "format/KMetaDataLayout.h"
@@ -72,16 +73,31 @@ KResult HandOutVault(CKXercesPresetFileParser& reader, IKServicesManager* servic
 
 // ---- Setters ----------------------------------------------------------------------------------------
 
+// Where a setter's new vault goes. A document being built gets it appended, as the format's order
+// builds it. In a loaded document the owner already has the vault its getter reads (its first element
+// child), and one appended behind it would never be read: the write would be lost behind ResultOk, so
+// the new vault takes that one's place, and what surrounds it in the file stays as it was.
+KResult WriteVaultAt(DOMElement* owner, CKPropertyVault& vault, const KVaultRule& rule, bool loaded) {
+  DOMElement* const read = loaded ? FirstElementChild(owner) : nullptr;
+  const bool replaces =
+      read != nullptr && XMLString::equals(read->getTagName(), PresetElement::kPropertyVault);
+  bool refused = false;
+  const KResult result = WriteVault(owner, vault, rule, &refused);
+  if (replaces && !refused && Succeeded(result))
+    owner->replaceChild(LastElementChild(owner), read)->release();
+  return result;
+}
+
 // A setter whose owner is the entry at `position` among the children of a cached section element
 // (targets, pre-filters, post-encode commands), counted among its elements. A position that names no
 // element writes nothing.
 KResult WriteIntoEntry(DOMElement* section, std::uint64_t position, CKPropertyVault* vault,
-                       const KVaultRule& rule) {
+                       const KVaultRule& rule, bool loaded) {
   if (vault == nullptr || section == nullptr) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     DOMElement* entry = ElementChildAt(section, position);
     if (entry == nullptr) return ErrorBadIndex;
-    return WriteVault(entry, *vault, rule);
+    return WriteVaultAt(entry, *vault, rule, loaded);
   });
 }
 
@@ -189,12 +205,19 @@ KResult CKXercesPresetFileParser::GetMetaData(CKPropertyVault** standard, CKProp
 
 // ---- Setter operations ------------------------------------------------------------------------------
 
+KMediaMatch CKXercesPresetFileParser::FindMediaToWrite(std::int32_t kind) const {
+  // A loaded document's streams are the ones its getters read; a built one's are looked up afresh.
+  if (Source() == KDocumentSource::Loaded) return FindCachedMedia(m_mediaList, kind);
+  return FindBuiltMedia(BuiltRoot(), kind);
+}
+
 KResult CKXercesPresetFileParser::SetWriterPreferences(CKPropertyVault* vault) {
   if (vault == nullptr) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
     if (m_writerPreferences == nullptr) return ErrorFailure;
-    return WriteVault(m_writerPreferences, *vault, kWriterPreferencesRule);
+    return WriteVaultAt(m_writerPreferences, *vault, kWriterPreferencesRule,
+                        Source() == KDocumentSource::Loaded);
   });
 }
 
@@ -202,20 +225,20 @@ KResult CKXercesPresetFileParser::SetMediaProperties(std::int32_t kind, CKProper
   if (vault == nullptr) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
-    const KMediaMatch match = FindBuiltMedia(BuiltRoot(), kind);
+    const KMediaMatch match = FindMediaToWrite(kind);
     if (match.media == nullptr) return match.result;
-    return WriteVault(match.media, *vault, kMediaPropertiesRule);
+    return WriteVaultAt(match.media, *vault, kMediaPropertiesRule, Source() == KDocumentSource::Loaded);
   });
 }
 
 KResult CKXercesPresetFileParser::SetCodecProperties(std::int32_t kind, CKPropertyVault* vault) {
   if (vault == nullptr) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
-    const KMediaMatch match = FindBuiltMedia(BuiltRoot(), kind);
+    const KMediaMatch match = FindMediaToWrite(kind);
     if (match.media == nullptr) return match.result;
     DOMElement* codec = LastElementChild(match.media);
     if (codec == nullptr) return ErrorBadIndex;
-    return WriteVault(codec, *vault, kCodecPropertiesRule);
+    return WriteVaultAt(codec, *vault, kCodecPropertiesRule, Source() == KDocumentSource::Loaded);
   });
 }
 
@@ -224,20 +247,22 @@ KResult CKXercesPresetFileParser::SetMuxerProperties(CKPropertyVault* vault) {
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
     if (m_muxer == nullptr) return ErrorFailure;
-    return WriteVault(m_muxer, *vault, kMuxerPropertiesRule);
+    return WriteVaultAt(m_muxer, *vault, kMuxerPropertiesRule, Source() == KDocumentSource::Loaded);
   });
 }
 
 KResult CKXercesPresetFileParser::SetTargetProperties(std::uint32_t index, CKPropertyVault* vault) {
-  return WriteIntoEntry(m_muxer, std::uint64_t{index} + 1, vault, kTargetPropertiesRule);
+  return WriteIntoEntry(m_muxer, std::uint64_t{index} + 1, vault, kTargetPropertiesRule,
+                        Source() == KDocumentSource::Loaded);
 }
 
 KResult CKXercesPresetFileParser::SetPreFilterProperties(std::uint32_t index, CKPropertyVault* vault) {
-  return WriteIntoEntry(m_preFilters, index, vault, kPreFilterRule);
+  return WriteIntoEntry(m_preFilters, index, vault, kPreFilterRule, Source() == KDocumentSource::Loaded);
 }
 
 KResult CKXercesPresetFileParser::SetPostEncodeCmdProperties(std::uint32_t index, CKPropertyVault* vault) {
-  return WriteIntoEntry(m_postEncodeCmds, index, vault, kPostEncodeCmdRule);
+  return WriteIntoEntry(m_postEncodeCmds, index, vault, kPostEncodeCmdRule,
+                        Source() == KDocumentSource::Loaded);
 }
 
 KResult CKXercesPresetFileParser::SetTargetCodecProperties(std::uint32_t index, std::int32_t kind,
