@@ -9,6 +9,7 @@
 
 #include "ruvoproperties/IKServicesManager.h"
 #include "support/KTestReader.h"
+#include "support/KUnknownObject.h"
 #include "support/KXercesRuntime.h"
 
 using namespace Kestrune;
@@ -16,23 +17,16 @@ using namespace Kestrune;
 namespace {
 
 // A services manager that records what the plug-in asks of it.
-class RecordingServices final : public IKServicesManager {
+class RecordingServices final : public KUnknownObject<KRefCounting::kCounting, IKServicesManager> {
  public:
-  KResult QueryInterface(const _KGUID&, void** out) override {
-    *out = nullptr;
-    return InfoNoInterface;
-  }
-  std::uint32_t AddRef() override { return ++refs; }
-  std::uint32_t Release() override { return --refs; }
   KResult AcquireService(const char* name, std::uint32_t flags, void** service) override {
     lookups.push_back(name);
     lastFlags = flags;
     *service = answer;
     return answer != nullptr ? ResultOk : ErrorFailure;
   }
-  std::uint32_t CallCount() const { return static_cast<std::uint32_t>(lookups.size()) + refs; }
+  std::uint32_t CallCount() const { return static_cast<std::uint32_t>(lookups.size()) + References(); }
 
-  std::uint32_t refs = 1;
   std::vector<std::string> lookups;
   std::uint32_t lastFlags = 99;
   void* answer = nullptr;
@@ -52,7 +46,7 @@ TEST(Factory, LooksTheMemoryServiceUpOnceAndOnlyWithAServicesManager) {
   RecordingServices services;
   EXPECT_EQ(KGetPresetReader(nullptr, &services), ErrorInvalidPointer);
   EXPECT_TRUE(services.lookups.empty());
-  EXPECT_EQ(services.refs, 1u) << "a null out must cause no call at all";
+  EXPECT_EQ(services.References(), 1u) << "a null out must cause no call at all";
 
   // Without a services manager no lookup is possible; a lookup that finds nothing is retried.
   Create(nullptr)->Release();
@@ -68,7 +62,7 @@ TEST(Factory, LooksTheMemoryServiceUpOnceAndOnlyWithAServicesManager) {
   Create(&services)->Release();
   Create(&services)->Release();
   EXPECT_EQ(services.lookups.size(), 2u) << "once found, the service is not looked up again";
-  EXPECT_EQ(services.refs, 1u) << "every reader gave back its reference on the services manager";
+  EXPECT_EQ(services.References(), 1u) << "every reader gave back its reference on the services manager";
 }
 
 TEST(Factory, HandsOutDistinctReadersWithExactlyOneReference) {
@@ -84,11 +78,11 @@ TEST(Factory, HandsOutDistinctReadersWithExactlyOneReference) {
 TEST(Reader, HoldsOneReferenceOnTheServicesManagerForItsLife) {
   RecordingServices services;
   IKPresetFileParser* reader = Create(&services);
-  EXPECT_EQ(services.refs, 2u);
+  EXPECT_EQ(services.References(), 2u);
   reader->Initialize();
-  EXPECT_EQ(services.refs, 2u);
+  EXPECT_EQ(services.References(), 2u);
   reader->Release();
-  EXPECT_EQ(services.refs, 1u);
+  EXPECT_EQ(services.References(), 1u);
 }
 
 TEST(Reader, AnswersItsFiveInterfacesWithOnePointerAndOneMoreReference) {

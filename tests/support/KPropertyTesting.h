@@ -9,6 +9,7 @@
 
 #include "KComPtr.h"
 #include "ruvoproperties/ruvoproperties.h"
+#include "support/KUnknownObject.h"
 
 namespace ktest {
 
@@ -24,14 +25,9 @@ std::u16string SavedText(Kestrune::IKProperty* property);
 Kestrune::KResult LoadText(Kestrune::IKProperty* property, const std::u16string& text);
 
 /// Counts the changes it is told of; lives on the stack of a test.
-class CountingMediator final : public Kestrune::IKPropertyMediator {
+class CountingMediator final
+    : public Kestrune::KUnknownObject<Kestrune::KRefCounting::kNone, Kestrune::IKPropertyMediator> {
  public:
-  Kestrune::KResult QueryInterface(const Kestrune::_KGUID&, void** out) override {
-    *out = nullptr;
-    return Kestrune::InfoNoInterface;
-  }
-  std::uint32_t AddRef() override { return 1; }
-  std::uint32_t Release() override { return 1; }
   Kestrune::KResult PropertyChanged(Kestrune::IKProperty* property) override {
     ++changes;
     last = property;

@@ -33,26 +33,12 @@ int KScriptedProperty::Live() { return g_live; }
 
 KResult KScriptedProperty::QueryInterface(const _KGUID& iid, void** out) {
   Log("QueryInterface");
+  const bool turnedOff = (iid == iidOf<IKPropertySerializer>() && !m_script.answersSerializer) ||
+                         (iid == iidOf<IKOptionalProperty>() && !m_script.answersOptional) ||
+                         (iid == iidOf<IKPropertyPresetInfo>() && !m_script.answersPresetInfo);
+  if (!turnedOff || out == nullptr) return KUnknownObject::QueryInterface(iid, out);
   *out = nullptr;
-  if (iid == iidOf<IKUnknown>() || iid == iidOf<IKProperty>())
-    *out = static_cast<IKProperty*>(this);
-  else if (iid == iidOf<IKPropertySerializer>() && m_script.answersSerializer)
-    *out = static_cast<IKPropertySerializer*>(this);
-  else if (iid == iidOf<IKOptionalProperty>() && m_script.answersOptional)
-    *out = static_cast<IKOptionalProperty*>(this);
-  else if (iid == iidOf<IKPropertyPresetInfo>() && m_script.answersPresetInfo)
-    *out = static_cast<IKPropertyPresetInfo*>(this);
-  if (*out == nullptr) return InfoNoInterface;
-  AddRef();
-  return ResultOk;
-}
-
-std::uint32_t KScriptedProperty::AddRef() { return ++m_references; }
-
-std::uint32_t KScriptedProperty::Release() {
-  const std::uint32_t left = --m_references;
-  if (left == 0) delete this;
-  return left;
+  return InfoNoInterface;
 }
 
 KResult KScriptedProperty::GetPropertyName(char16_t* buffer, std::uint32_t* length) {

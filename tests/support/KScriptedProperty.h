@@ -9,6 +9,7 @@
 #include "IKPropertySerializer.h"
 #include "ruvoproperties/IKProperty.h"
 #include "ruvoproperties/IKPropertyPresetInfo.h"
+#include "support/KUnknownObject.h"
 
 namespace ktest {
 
@@ -16,10 +17,10 @@ namespace ktest {
 /// writer's calls, or needs answers no real class gives (a failing size query, a wrapper that answers the
 /// optional type twice). Reference-counted; deletes itself at the last Release. Each call is logged by
 /// name, setters with their argument ("SetPropertyID(5)").
-class KScriptedProperty final : public Kestrune::IKProperty,
-                                public Kestrune::IKPropertySerializer,
-                                public Kestrune::IKOptionalProperty,
-                                public Kestrune::IKPropertyPresetInfo {
+class KScriptedProperty final
+    : public Kestrune::KUnknownObject<Kestrune::KRefCounting::kOwning, Kestrune::IKProperty,
+                                      Kestrune::IKPropertySerializer, Kestrune::IKOptionalProperty,
+                                      Kestrune::IKPropertyPresetInfo> {
  public:
   /// The answers; the defaults describe a savable long-value property.
   struct Script {
@@ -53,9 +54,8 @@ class KScriptedProperty final : public Kestrune::IKProperty,
   /// Scripted objects alive now.
   static int Live();
 
+  /// Logged; the interfaces the script turns off are not answered.
   Kestrune::KResult QueryInterface(const Kestrune::_KGUID& iid, void** out) override;
-  std::uint32_t AddRef() override;
-  std::uint32_t Release() override;
 
   Kestrune::KResult GetPropertyName(char16_t* buffer, std::uint32_t* length) override;
   Kestrune::KResult GetPropertyDescription(char16_t* buffer, std::uint32_t* length) override;
@@ -91,12 +91,11 @@ class KScriptedProperty final : public Kestrune::IKProperty,
   Kestrune::KResult GetPresetFlags(std::uint32_t* flags) override;
 
  private:
-  ~KScriptedProperty();
+  ~KScriptedProperty() override;
   void Log(const std::string& call) { m_log.push_back(call); }
 
   Script m_script;
   std::vector<std::string>& m_log;
-  std::uint32_t m_references = 1;
 };
 
 }  // namespace ktest

@@ -8,21 +8,16 @@
 #include <vector>
 
 #include "IKPresetSink.h"
+#include "support/KUnknownObject.h"
 
 namespace ktest {
 
 /// Records every chunk and every Finish it is given, refuses chunks from a chosen one on, and ends the
 /// stream with the answer it is told to give. Lives on its user's stack: AddRef and Release count
-/// nothing, and it answers no interface query (the library asks none).
-class SinkDouble final : public Kestrune::IKPresetSink {
+/// nothing.
+class SinkDouble final
+    : public Kestrune::KUnknownObject<Kestrune::KRefCounting::kNone, Kestrune::IKPresetSink> {
  public:
-  Kestrune::KResult QueryInterface(const Kestrune::_KGUID&, void** out) override {
-    if (out != nullptr) *out = nullptr;
-    return Kestrune::InfoNoInterface;
-  }
-  std::uint32_t AddRef() override { return 1; }
-  std::uint32_t Release() override { return 1; }
-
   Kestrune::KResult WriteChunk(std::uint32_t size, const void* bytes) override {
     sizes.push_back(size);
     if (bytes != nullptr)

@@ -10,6 +10,7 @@
 #include "model/preset_compare.h"
 #include "plugin/preset_reader.h"
 #include "plugin/preset_writer.h"
+#include "support/KUnknownObject.h"
 #include "text/difference_text.h"
 #include "text/utf_conversion.h"
 
@@ -38,20 +39,10 @@ Change Classify(const Difference& d) {
 }
 
 // Collects a streamed save, so that the file is checked before it is written anywhere.
-class MemorySink final : public Kestrune::IKPresetSink {
+// Lives on the stack of the save that uses it.
+class MemorySink final
+    : public Kestrune::KUnknownObject<Kestrune::KRefCounting::kNone, Kestrune::IKPresetSink> {
  public:
-  Kestrune::KResult QueryInterface(const Kestrune::_KGUID& iid, void** out) override {
-    if (out == nullptr) return Kestrune::ErrorNullArgument;
-    *out = nullptr;
-    if (iid != Kestrune::IKUnknown::kIID && iid != Kestrune::IKPresetSink::kIID)
-      return Kestrune::InfoNoInterface;
-    *out = static_cast<Kestrune::IKPresetSink*>(this);
-    return Kestrune::ResultOk;
-  }
-  // Lives on the stack of the save that uses it.
-  std::uint32_t AddRef() override { return 1; }
-  std::uint32_t Release() override { return 1; }
-
   Kestrune::KResult WriteChunk(std::uint32_t size, const void* bytes) override {
     if (size > 0 && bytes == nullptr) return Kestrune::ErrorInvalidPointer;
     m_bytes.append(static_cast<const char*>(bytes), size);
