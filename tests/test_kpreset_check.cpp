@@ -248,7 +248,11 @@ TEST(KpresetCheck, FindingsTable) {
        Replace(kValid, "</MediaList>", "<Media MediaFormat=\"Unknown\"/></MediaList>"),
        0,
        {"warning: Media MediaFormat=\"Unknown\": the reader recognises only Audio and Video"}},
-      {"empty value written without Data", withProperty(Replace(property, " Data=\"5\"", "")), 0, {}},
+      {"empty value written without Data",
+       withProperty(Replace(property, "Type=\"KDataType_LONG\" Size=\"4\" Data=\"5\"",
+                            "Type=\"KDataType_WSTRING\" Size=\"2\"")),
+       0,
+       {}},
       {"InValid type",
        withProperty(Replace(property, "KDataType_LONG", "InValid")),
        0,
@@ -617,6 +621,85 @@ TEST(KpresetCheck, ProgressLineOnlyOnATerminal) {
   EXPECT_EQ(Kpreset({"check", "-q", dir.path()}).err, "");
 }
 
+// A Data text the property library does not take as a value of its Type makes the reader refuse the
+// whole vault: check reports it where the text stands, as a loss.
+TEST(KpresetCheck, ReportsAValueTheReaderCannotReadWhereItsDataStands) {
+  const std::string good = "Type=\"KDataType_LONG\" Size=\"4\" Data=\"5\"";
+  const struct {
+    std::string attributes;
+    std::string finding;  // after "LINE:COLUMN: error: Property \"A\"", or empty for a valid file
+  } cases[] = {
+      {"Type=\"KDataType_LONG\" Size=\"4\" Data=\"wide\"", ": \"wide\" is not a value of a LONG property"},
+      {"Type=\"KDataType_LONG\" Size=\"4\" Data=\"720px\"", ": \"720px\" is not a value of a LONG property"},
+      {"Type=\"KDataType_FLOAT\" Size=\"8\" Data=\"29,97\"",
+       ": \"29,97\" is not a value of a FLOAT property"},
+      {"Type=\"KDataType_BOOL\" Size=\"4\" Data=\"yes\"", ": \"yes\" is not a value of a BOOL property"},
+      {"Type=\"KDataType_RATIO\" Size=\"12\" Data=\"16:9\"", ": \"16:9\" is not a value of a RATIO property"},
+      {"Flags=\"2\" Type=\"KDataType_LONG\" Size=\"4\" Data=\"1.5\"",
+       ": \"1.5\" is not a value of a LONG property"},
+      {"Type=\"KDataType_LONG\" Size=\"4\"", " without Data: \"\" is not a value of a LONG property"},
+      {"Type=\"KDataType_DWORD\" Size=\"4\" Data=\"-1\"", ""},
+      {"Type=\"KDataType_WSTRING\" Size=\"2\"", ""},
+  };
+  TempDir dir;
+  const std::string file = dir.File("value.kpreset");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    const std::string xml = Replace(kValid, good, c.attributes);
+    ktest::WriteFile(file, ktest::Utf16LeWithBom(xml));
+    const ProcessResult run = Kpreset({"check", file});
+    if (c.finding.empty()) {
+      EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+      EXPECT_EQ(Findings(run, file), std::vector<std::string>{}) << run.out;
+      continue;
+    }
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    const std::size_t data = xml.find("Data=", xml.find("Name=\"A\""));
+    const std::size_t at = data != std::string::npos ? data : xml.find("<Property ");
+    const std::vector<std::string> findings = Findings(run, file);
+    ASSERT_EQ(findings.size(), 1u) << run.out;
+    EXPECT_EQ(findings[0].rfind("1:" + std::to_string(at + 1) + ": error: Property \"A\"" + c.finding, 0), 0u)
+        << findings[0];
+    EXPECT_TRUE(Contains(findings[0],
+                         "so the reader hands out none of the properties of this "
+                         "WriterPreferences's vault [unread-value]"))
+        << findings[0];
+  }
+}
+
+// A vault the reader refuses: show warns and shows the rest, every command that would write the preset
+// again refuses unless the loss is accepted, and the file set would edit stays as it is.
+TEST(KpresetCheck, AVaultTheReaderRefusesIsNotCarriedOnAsRead) {
+  TempDir dir;
+  const std::string file = dir.File("frame-rate.kpreset");
+  const std::string out = dir.File("out");
+  const std::string bytes =
+      ktest::Utf16LeWithBom(Replace(kValid, "Type=\"KDataType_LONG\" Size=\"4\" Data=\"5\"",
+                                    "Type=\"KDataType_FLOAT\" Size=\"8\" Data=\"29,97\""));
+  ktest::WriteFile(file, bytes);
+  const std::string finding = "Property \"A\": \"29,97\" is not a value of a FLOAT property";
+
+  const ProcessResult shown = Kpreset({"show", file});
+  EXPECT_EQ(shown.exitCode, 0) << shown.err;
+  EXPECT_TRUE(Contains(shown.err, "kpreset: warning: " + file + ":1:")) << shown.err;
+  EXPECT_TRUE(Contains(shown.err, finding)) << shown.err;
+
+  const std::vector<std::vector<std::string>> commands = {{"json", file},
+                                                          {"copy", file, out},
+                                                          {"set", file, "Header/Name=x"},
+                                                          {"set", "--dry-run", file, "Header/Name=x"}};
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command[0] + (command[1] == "--dry-run" ? " --dry-run" : ""));
+    const ProcessResult refused = Kpreset(command);
+    EXPECT_EQ(refused.exitCode, 1) << refused.out << refused.err;
+    EXPECT_TRUE(Contains(refused.err, finding)) << refused.err;
+    EXPECT_TRUE(Contains(refused.err, "--allow-loss")) << refused.err;
+    EXPECT_EQ(refused.out, "");
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(ktest::ReadFile(file), bytes);
+  }
+}
+
 // What the reader cannot reach, through the commands that read presets: show warns and shows, json
 // and copy refuse unless the loss is accepted, diff says what it could not compare.
 
@@ -664,7 +747,7 @@ TEST_F(KpresetCheckReach, ShowWarnsOfWhatItCannotShowAndShowsTheRest) {
 
 TEST_F(KpresetCheckReach, JsonAndCopyRefuseALossUnlessItIsAccepted) {
   const std::string out = m_dir.File("out");
-  const std::vector<std::vector<std::string> > commands = {
+  const std::vector<std::vector<std::string>> commands = {
       {"json", m_file}, {"json", m_file, "-o", out}, {"copy", m_file, out}};
   for (const auto& command : commands) {
     const ProcessResult refused = Kpreset(command);

@@ -50,6 +50,7 @@ inline constexpr char kSecondTargetCodec[] = "second-target-codec";
 inline constexpr char kUnreadCodec[] = "unread-codec";
 inline constexpr char kDroppedProperty[] = "dropped-property";
 inline constexpr char kUnreadNumber[] = "unread-number";
+inline constexpr char kUnreadValue[] = "unread-value";
 inline constexpr char kUnreadText[] = "unread-text";
 inline constexpr char kUnreadAttribute[] = "unread-attribute";
 inline constexpr char kNoPresetVersion[] = "no-preset-version";

@@ -5,11 +5,13 @@
 #include <array>
 
 #include "check_rules.h"
+#include "format/KDataTypeNames.h"
 #include "format/KMediaFormat.h"
 #include "format/KMetaDataLayout.h"
 #include "format/KNumberText.h"
 #include "format/KPresetFormat.h"
 #include "format/KPresetSections.h"
+#include "plugin/property_objects.h"
 #include "text/utf_conversion.h"
 
 namespace kpreset {
@@ -42,7 +44,8 @@ class ReaderReach {
         m_out(out),
         m_read(tree.size(), false),
         m_reported(tree.size(), false),
-        m_attributesRead(tree.size()) {}
+        m_attributesRead(tree.size()),
+        m_valueChecked(tree.size(), false) {}
 
   void Run() {
     if (m_tree.empty()) return;
@@ -159,7 +162,32 @@ class ReaderReach {
       Read(property, {Attribute::kFlags, Attribute::kType, Attribute::kName, Attribute::kID, Attribute::kSize,
                       Attribute::kData});
       LoseChildren(property, 0, "the reader reads nothing inside a Property");
+      CheckValue(vault, property);
     }
+  }
+
+  // A property whose Data the property library does not take as a value of its Type makes the reader
+  // refuse the whole vault: it would hold a value the file does not give. Asked of the library itself,
+  // so that check and the reader never disagree on a value.
+  void CheckValue(std::size_t vault, std::size_t property) {
+    if (m_valueChecked[property]) return;  // an element read in two roles is reported once
+    m_valueChecked[property] = true;
+    const ElementNode& node = Node(property);
+    const AttributeSeen* flags = node.Attribute(Attribute::kFlags);
+    const std::int32_t state = flags != nullptr ? ReadAsReader(flags->value).value_or(0) : 0;
+    const std::optional<bool> switchedOn = state == kFlagsSwitchedOn || state == kFlagsSwitchedOff
+                                               ? std::optional<bool>(state == kFlagsSwitchedOn)
+                                               : std::nullopt;
+    const AttributeSeen* data = node.Attribute(Attribute::kData);
+    const KDataType type = DataTypeOfTypeText(ToUtf16(node.Attribute(Attribute::kType)->value).c_str());
+    const auto why = WhyNotAValue(type, switchedOn, data != nullptr ? data->value : std::string());
+    if (!why) return;
+    const std::size_t owner = Node(vault).parent;
+    m_out.Loss(data != nullptr ? data->at : node.at, Rule::kUnreadValue,
+               "Property \"" + node.Attribute(Attribute::kName)->value + "\"" +
+                   (data != nullptr ? "" : " without Data") + ": " + *why +
+                   ", so the reader hands out none of the properties of this " +
+                   (owner != kNone ? Node(owner).name : std::string("section")) + "'s vault");
   }
 
   // What makes the property reader drop an element, and where; nothing when it takes the element.
@@ -479,6 +507,7 @@ class ReaderReach {
   std::vector<bool> m_read;
   std::vector<bool> m_reported;
   std::vector<std::vector<const char16_t*>> m_attributesRead;
+  std::vector<bool> m_valueChecked;
   std::vector<std::pair<std::size_t, Drop>> m_dropped;
   Sections m_sections;
   bool m_propertiesRead = false;

@@ -22,6 +22,11 @@ std::string TypeLabel(KDataType type) {
   return name.empty() ? "number " + std::to_string(type) : name;
 }
 
+std::string NotAValue(KDataType type, const std::string& data) {
+  return "\"" + data + "\" is not a value of a " + TypeLabel(type) + " property" +
+         (ValueForm(type).empty() ? "" : " (expected " + ValueForm(type) + ")");
+}
+
 std::optional<Property> ReadProperty(IKProperty* object) {
   auto serializer = KComPtr<IKPropertySerializer>::QueryFrom(object);
   if (!serializer) return std::nullopt;
@@ -76,9 +81,7 @@ KComPtr<IKProperty> MakeProperty(const Property& model, IKServicesManager* servi
   if (model.size) serializer->SetDataSize(*model.size);
   const std::u16string data = ToUtf16(model.data);
   if (Failed(serializer->LoadDirectDataFromPreset(data.c_str(), static_cast<std::uint32_t>(data.size()))))
-    throw ToolError(where + ": \"" + model.data + "\" is not a value of a " + TypeLabel(model.type) +
-                    " property" +
-                    (ValueForm(model.type).empty() ? "" : " (expected " + ValueForm(model.type) + ")"));
+    throw ToolError(where + ": " + NotAValue(model.type, model.data));
   serializer->SetPropertyFlag(KPropertyFlags_Default);
   return object;
 }
@@ -98,6 +101,23 @@ Vault VaultModelOf(CKPropertyVault& vault) {
     model.properties.push_back(object ? ReadProperty(object.Get()) : std::nullopt);
   }
   return model;
+}
+
+std::optional<std::string> WhyNotAValue(KDataType type, std::optional<bool> switchedOn,
+                                        const std::string& data) {
+  auto object = KComPtr<IKProperty>::Adopt(MakeLibraryProperty(type, switchedOn.has_value(), nullptr));
+  auto serializer = KComPtr<IKPropertySerializer>::QueryFrom(object.Get());
+  if (!serializer) return NotAValue(type, data);
+  // The steps of a preset read that the value load depends on: the type and the state come first.
+  serializer->SetPropertyDataType(type);
+  if (switchedOn) {
+    if (auto state = KComPtr<IKOptionalProperty>::QueryFrom(object.Get()))
+      state->SetOptionalState(*switchedOn ? 1 : 0);
+  }
+  const std::u16string text = ToUtf16(data);
+  if (Succeeded(serializer->LoadDirectDataFromPreset(text.c_str(), static_cast<std::uint32_t>(text.size()))))
+    return std::nullopt;
+  return NotAValue(type, data);
 }
 
 void CheckProperty(const Property& model, IKServicesManager* services, const std::string& where) {

@@ -26,6 +26,12 @@ std::unique_ptr<Kestrune::CKPropertyVault> MakeVault(const Vault& model,
 /// cannot store, or a value that is not one of its type.
 void CheckProperty(const Property& model, Kestrune::IKServicesManager* services, const std::string& where);
 
+/// Why the object a preset read makes for a `Property` of `type` (switchable and switched on or off when
+/// `switchedOn` is given) does not take `data` as its value, such as "\"29,97\" is not a value of a FLOAT
+/// property (expected ...)"; nothing when it does. The reader hands out no vault holding such a property.
+std::optional<std::string> WhyNotAValue(Kestrune::KDataType type, std::optional<bool> switchedOn,
+                                        const std::string& data);
+
 /// The byte size the property library gives `model`'s type and data, or nothing when no property can be
 /// made of them.
 std::optional<std::uint32_t> SizeOfData(const Property& model, Kestrune::IKServicesManager* services);
