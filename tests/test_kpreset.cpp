@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,76 @@ TEST(KpresetShow, EscapesValuesAsDiffDoes) {
   const std::string diff =
       Kpreset({"diff", ExampleFile("optional-settings", ".kpreset"), dir.File("quoted.kpreset")}).out;
   EXPECT_TRUE(Contains(diff, R"(-> "a \"b\" c\\d\ne")")) << diff;
+}
+
+// `show --paths` lists what set can change, in the form set takes: every line given back to set on a
+// copy changes nothing, and each one names its part (a changed value shows in diff at that path).
+TEST(KpresetShow, PathsAreTheEditsSetTakes) {
+  for (const char* example : {"optional-settings", "broadcast-archive"}) {
+    TempDir dir;
+    const std::string original = ExampleFile(example, ".kpreset");
+    const ProcessResult paths = Kpreset({"show", "--paths", original});
+    ASSERT_EQ(paths.exitCode, 0) << paths.err;
+    std::vector<std::string> lines;
+    std::istringstream in(paths.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_GT(lines.size(), 20u) << paths.out;
+
+    const std::string copy = dir.File("copy.kpreset");
+    fs::copy_file(original, copy);
+    std::vector<std::string> args = {"set", copy};
+    args.insert(args.end(), lines.begin(), lines.end());
+    const ProcessResult same = Kpreset(args);
+    ASSERT_EQ(same.exitCode, 0) << example << ": " << same.err;
+    EXPECT_EQ(Kpreset({"diff", original, copy}).exitCode, 0) << example;
+
+    // A property's value line is its path in diff.
+    const std::string& property = *std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.rfind("Media[", 0) == 0 && line.find("/Codec/") != std::string::npos &&
+             line.find("(vault version)") == std::string::npos &&
+             line.find(".optional=") == std::string::npos;
+    });
+    const std::string path = property.substr(0, property.find('='));
+    ASSERT_EQ(Kpreset({"set", copy, path + "=7"}).exitCode, 0) << property;
+    EXPECT_TRUE(Contains(Kpreset({"diff", original, copy}).out, "\n" + path + ": ")) << property;
+  }
+  // Several files: each block under its file's name, as show prints them.
+  const ProcessResult two = Kpreset(
+      {"show", "--paths", ExampleFile("web-video", ".kpreset"), ExampleFile("podcast-audio", ".kpreset")});
+  EXPECT_EQ(two.out.rfind(ExampleFile("web-video", ".kpreset") + "\nHeader/Name=", 0), 0u) << two.out;
+  EXPECT_TRUE(Contains(two.out, "\n\n" + ExampleFile("podcast-audio", ".kpreset") + "\nHeader/Name="))
+      << two.out;
+}
+
+// A folder stands for every preset below it, as check takes it; one without presets is an error.
+TEST(KpresetSet, AFolderEditsEveryPresetBelowIt) {
+  TempDir dir;
+  fs::create_directories(dir.File("presets/audio"));
+  fs::create_directories(dir.File("empty"));
+  fs::copy_file(ExampleFile("web-video", ".kpreset"), dir.File("presets/web.kpreset"));
+  fs::copy_file(ExampleFile("podcast-audio", ".kpreset"), dir.File("presets/audio/podcast.KPRESET"));
+  ktest::WriteFile(dir.File("presets/notes.txt"), "not a preset");
+  const ProcessResult run = Kpreset({"set", dir.File("presets"), "Media[Audio]/Codec/Bitrate=192"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (const char* file : {"presets/web.kpreset", "presets/audio/podcast.KPRESET"})
+    EXPECT_TRUE(
+        Contains(Kpreset({"show", "--paths", dir.File(file)}).out, "\nMedia[Audio]/Codec/Bitrate=192\n"))
+        << file;
+  EXPECT_EQ(ktest::ReadFile(dir.File("presets/notes.txt")), "not a preset");
+
+  const ProcessResult none = Kpreset({"set", dir.File("empty"), "Header/Name=x"});
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_TRUE(Contains(none.err, dir.File("empty") + ": no presets found")) << none.err;
+}
+
+// help set says how a path is built, with examples of each kind of edit.
+TEST(KpresetSet, HelpGivesThePathGrammar) {
+  const ProcessResult help = Kpreset({"help", "set"});
+  ASSERT_EQ(help.exitCode, 0);
+  for (const char* part :
+       {"kpreset show --paths", "Media[Video#2]", "Muxer/Target[TARGET]/Codec[KIND]", "Header/Custom[ENTRY]",
+        "PATH.optional", "Example: kpreset set web.kpreset 'Media[Video]/Codec/Bitrate=5000'"})
+    EXPECT_TRUE(Contains(help.out, part)) << part;
 }
 
 // ---- what the input looks like ------------------------------------------------------------------

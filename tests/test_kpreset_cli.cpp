@@ -73,11 +73,15 @@ TEST(KpresetCli, HelpForTheToolAndEveryCommand) {
     EXPECT_EQ(help.exitCode, 0) << command;
     EXPECT_TRUE(Contains(help.out, "Usage: kpreset " + command)) << command << ": " << help.out;
     EXPECT_EQ(help.out, Kpreset({command, "--help"}).out) << command;
-    // One example each, of the command itself.
+    // An example at least, and every example of the command itself.
     const std::regex example("\nExample: kpreset " + command + "[ \n]");
-    EXPECT_EQ(std::distance(std::sregex_iterator(help.out.begin(), help.out.end(), example),
+    const std::regex anyExample("\nExample: ");
+    const auto examples = std::distance(std::sregex_iterator(help.out.begin(), help.out.end(), example),
+                                        std::sregex_iterator());
+    EXPECT_GE(examples, 1) << command << ": " << help.out;
+    EXPECT_EQ(std::distance(std::sregex_iterator(help.out.begin(), help.out.end(), anyExample),
                             std::sregex_iterator()),
-              1)
+              examples)
         << command << ": " << help.out;
   }
 }

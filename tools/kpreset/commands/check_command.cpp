@@ -14,62 +14,11 @@
 #include "commands/check_report.h"
 #include "commands/commands.h"
 #include "files/input_file.h"
+#include "files/preset_search.h"
 #include "format/KPresetSchema.h"
 
 namespace kpreset {
 namespace {
-
-namespace fs = std::filesystem;
-
-constexpr const char* kPresetExtension = ".kpreset";
-
-struct Target {
-  std::string path;
-  std::string problem;  // set: the path cannot be searched or read
-};
-
-bool IsPresetFile(const fs::path& path) {
-  std::string extension = path.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension == kPresetExtension;
-}
-
-// Folders are searched recursively for preset files, whatever the case of their extension; links to
-// folders are not followed, so a link cycle cannot trap the search. A path that names nothing, or a
-// folder without presets, is reported and adds no file.
-std::vector<Target> Expand(const std::vector<std::string>& paths, std::vector<Target>& withoutPresets) {
-  std::vector<Target> targets;
-  for (const auto& path : paths) {
-    if (path == kStandardStream) {
-      targets.push_back({path, {}});
-      continue;
-    }
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (!fs::exists(status)) {
-      withoutPresets.push_back({path, "no presets found (no such file or folder)"});
-      continue;
-    }
-    if (!fs::is_directory(status)) {
-      targets.push_back({path, {}});
-      continue;
-    }
-    std::vector<std::string> found;
-    fs::recursive_directory_iterator it(path, fs::directory_options::skip_permission_denied, error);
-    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error))
-      if (it->is_regular_file(error) && IsPresetFile(it->path())) found.push_back(it->path().string());
-    if (error) {
-      targets.push_back({path, "cannot search the folder: " + error.message()});
-    } else if (found.empty()) {
-      withoutPresets.push_back(
-          {path, "no presets found (no *" + std::string(kPresetExtension) + " file in the folder)"});
-    }
-    std::sort(found.begin(), found.end());
-    for (auto& file : found) targets.push_back({std::move(file), {}});
-  }
-  return targets;
-}
 
 bool Shown(const Finding& finding, const CheckOptions& options) {
   if (options.quiet && finding.severity != Severity::Error) return false;
@@ -79,8 +28,8 @@ bool Shown(const Finding& finding, const CheckOptions& options) {
 }
 
 // Checks one file, telling `report` what the options show and counting it in `summary`.
-void CheckFile(const Schema& schema, const Target& target, const CheckOptions& options, CheckReport& report,
-               CheckSummary& summary) {
+void CheckFile(const Schema& schema, const PresetTarget& target, const CheckOptions& options,
+               CheckReport& report, CheckSummary& summary) {
   std::string bytes;
   try {
     if (!target.problem.empty()) throw ToolError(target.path + ": " + target.problem);
@@ -120,8 +69,8 @@ int CheckExitCode(const CheckSummary& summary) {
 
 int RunCheck(const std::vector<std::string>& paths, const CheckOptions& options) {
   const Schema schema = ParseSchema(Kestrune::SchemaFileBytes());
-  std::vector<Target> withoutPresets;
-  const std::vector<Target> targets = Expand(paths, withoutPresets);
+  std::vector<PresetTarget> withoutPresets;
+  const std::vector<PresetTarget> targets = FindPresets(paths, withoutPresets);
   const std::unique_ptr<CheckReport> report =
       options.json ? JsonCheckReport() : TextCheckReport(options.progress, targets.size());
   CheckSummary summary;

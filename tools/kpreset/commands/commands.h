@@ -22,8 +22,9 @@ Command DeclareSet(CLI::App& app);
 Command DeclareSchema(CLI::App& app);
 Command DeclareGenerateDocs(CLI::App& app);
 
-/// Prints a readable view of each preset; a file that cannot be read is reported and the rest shown.
-int RunShow(const PluginHost& host, const std::vector<std::string>& files);
+/// Prints a readable view of each preset, or with `paths` its PATH=VALUE lines; a file that cannot be read
+/// is reported and the rest shown.
+int RunShow(const PluginHost& host, const std::vector<std::string>& files, bool paths = false);
 /// Writes the JSON form of a preset to `out`, or to standard output when `out` is empty or `-`; refuses
 /// a preset with content the reader cannot reach unless `allowLoss`.
 int RunJson(const PluginHost& host, const std::string& file, const std::string& out, bool allowLoss);

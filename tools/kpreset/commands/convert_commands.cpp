@@ -13,17 +13,20 @@
 #include "json/json_codec.h"
 #include "plugin/implied_sizes.h"
 #include "plugin/preset_file.h"
+#include "text/path_lines.h"
 #include "text/show_text.h"
 
 namespace kpreset {
 
-int RunShow(const PluginHost& host, const std::vector<std::string>& files) {
+int RunShow(const PluginHost& host, const std::vector<std::string>& files, bool paths) {
   int exitCode = kExitOk;
   bool first = true;
   for (const auto& file : files) {
     try {
-      const std::string text = ShowText(LoadPreset(host, file));
-      WriteOut((first ? "" : "\n") + InputName(file) + "\n" + text);
+      Preset preset = LoadPreset(host, file);
+      // The paths of one file are lines to hand to set (and to completion) as they are.
+      const std::string name = paths && files.size() == 1 ? "" : InputName(file) + "\n";
+      WriteOut((first ? "" : "\n") + name + (paths ? PathLines(preset) : ShowText(preset)));
       first = false;
       WarnOfUnreachable(file, UnreachableInFile(file));
     } catch (const ToolError& error) {
@@ -64,11 +67,20 @@ int RunCopy(const PluginHost& host, const std::string& in, const std::string& ou
 }
 
 Command DeclareShow(CLI::App& app) {
-  auto files = std::make_shared<std::vector<std::string>>();
+  struct Options {
+    std::vector<std::string> files;
+    bool paths = false;
+  };
+  auto options = std::make_shared<Options>();
   CLI::App* show = app.add_subcommand("show", "Print a readable view of each preset");
-  show->add_option("FILE", *files, "Preset files (- for standard input)")->required();
-  show->footer("Example: kpreset show web-video.kpreset");
-  return {show, [files](const PluginHost& host) { return RunShow(host, *files); }, {}};
+  show->add_option("FILE", options->files, "Preset files (- for standard input)")->required();
+  show->add_flag("--paths", options->paths,
+                 "Print every part set can change as PATH=VALUE, one per line, in the form set takes");
+  show->footer(
+      "Example: kpreset show web-video.kpreset\n"
+      "Example: kpreset show --paths web-video.kpreset | grep Bitrate");
+  return {
+      show, [options](const PluginHost& host) { return RunShow(host, options->files, options->paths); }, {}};
 }
 
 Command DeclareJson(CLI::App& app) {

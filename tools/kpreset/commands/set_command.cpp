@@ -15,6 +15,7 @@
 #include "commands/unreachable_content.h"
 #include "files/input_file.h"
 #include "files/output_file.h"
+#include "files/preset_search.h"
 #include "format/KPresetSchema.h"
 #include "model/preset_edit.h"
 #include "platform/KFileLock.h"
@@ -98,6 +99,32 @@ class FileEdit {
   const SetOptions& m_options;
 };
 
+// The files as given, a folder standing for every preset below it as check takes it: an edit of a
+// folder is an edit of each of its presets.
+std::vector<std::string> EditedFiles(const std::vector<std::string>& arguments, int& exitCode) {
+  std::vector<std::string> files;
+  for (const auto& argument : arguments) {
+    if (!IsFolder(argument)) {
+      files.push_back(argument);
+      continue;
+    }
+    std::vector<PresetTarget> withoutPresets;
+    for (const auto& target : FindPresets({argument}, withoutPresets)) {
+      if (target.problem.empty()) {
+        files.push_back(target.path);
+      } else {
+        ReportError(target.path + ": " + target.problem);
+        exitCode = kExitFailure;
+      }
+    }
+    for (const auto& nothing : withoutPresets) {
+      ReportError(nothing.path + ": " + nothing.problem);
+      exitCode = kExitFailure;
+    }
+  }
+  return files;
+}
+
 }  // namespace
 
 int RunSet(const PluginHost& host, const std::vector<std::string>& arguments, const SetOptions& options) {
@@ -127,7 +154,7 @@ int RunSet(const PluginHost& host, const std::vector<std::string>& arguments, co
 
   FileEdit edit(host, edits, options);
   int exitCode = kExitOk;
-  for (const auto& file : files) {
+  for (const auto& file : EditedFiles(files, exitCode)) {
     try {
       edit.Run(file);
     } catch (const ToolError& error) {
@@ -142,8 +169,9 @@ int RunSet(const PluginHost& host, const std::vector<std::string>& arguments, co
 
 Command DeclareSet(CLI::App& app) {
   auto options = std::make_shared<SetOptions>();
-  CLI::App* set = app.add_subcommand(
-      "set", "Change, add or remove parts of presets in place (kpreset set FILE... EDIT...)");
+  CLI::App* set = app.add_subcommand("set",
+                                     "Change, add or remove parts of presets in place (kpreset set FILE... "
+                                     "EDIT...; a folder: every *.kpreset below it)");
   set->add_flag("-n,--dry-run", options->dryRun, "Print the differences each file would get; write nothing");
   // Files and edits are taken in their order, and "-PATH" is an edit, not an option.
   set->allow_extras();
@@ -151,14 +179,27 @@ Command DeclareSet(CLI::App& app) {
                 "Rewrite a preset even when it holds content the reader cannot reach");
   // One line each: the manual page takes every line as a paragraph and the exit codes as their own section.
   set->footer(
-      "Edits, by the paths kpreset diff prints: PATH=VALUE sets a value; +PATH:TYPE=VALUE adds a property "
-      "(+PATH:TYPE#ID=VALUE with its ID) and +Header/Custom[NAME]=VALUE a custom entry; -PATH removes a "
-      "property, a custom entry or a header text; PATH.optional=on|off switches a property.\n"
+      "Paths, as kpreset show --paths lists them with their values and kpreset diff prints them: "
+      "SECTION/NAME. A SECTION is Header, WriterPreferences, Media[Audio] or Media[Video] (Media[Video#2]: "
+      "the second stream of that kind), Media[KIND]/Codec, Muxer, Muxer/Target[TARGET] and "
+      "Muxer/Target[TARGET]/Codec[KIND], MetaData/Standard, MetaData/Custom, FilterSettings, "
+      "FilterSettings/Crop, PreFilters/PreFilter[ID] or PostEncodeCmds/PostEncodeCmd[ID]. A NAME is a "
+      "property's name (NAME#2: the second property of that name; 'id 7': one without a name), a header "
+      "text (Name, Comments, WriterFormatName, FourCC, Version) or a setting (Deinterlace, Crop/Left, "
+      "Target[TARGET]/ID). Header/Custom[ENTRY] is a custom header entry, SECTION/(vault version) a vault's "
+      "version, Media[KIND]/Codec and Target[TARGET]/Codec[KIND] alone the codec's name. PATH.optional, "
+      "PATH.id, PATH.type and PATH.size are a property's fields.\n"
+      "Edits: PATH=VALUE sets a value; +PATH:TYPE=VALUE adds a property (+PATH:TYPE#ID=VALUE with its ID) "
+      "and +Header/Custom[ENTRY]=VALUE a custom entry; -PATH removes a property, a custom entry or a header "
+      "text; PATH.optional=on|off switches a property.\n"
       "Exit codes: 0 every file edited; 1 a file left unchanged (a path that names nothing, a value that "
       "does "
       "not fit); 64 bad edits.\n"
       "Example: kpreset set presets/*.kpreset WriterPreferences/OutputFolder=/srv/out "
-      "'Header/Comments=Web, 2027'");
+      "'Header/Comments=Web, 2027'\n"
+      "Example: kpreset set web.kpreset 'Media[Video]/Codec/Bitrate=5000' 'Muxer/Target[MP4 file]/ID=3'\n"
+      "Example: kpreset set web.kpreset +WriterPreferences/Overwrite:BOOL=1 -Header/Custom[Category]\n"
+      "Example: kpreset set --dry-run presets/ 'Media[Audio]/Codec/Bitrate=192'");
   return {
       set, [set, options](const PluginHost& host) { return RunSet(host, set->remaining(), *options); }, {}};
 }
