@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "KFuzzHost.h"
-#include "support/KPresetWalk.h"
-#include "support/KSinkDouble.h"
+#include "ktest/KPresetWalk.h"
+#include "ktest/KSinkDouble.h"
 
 using namespace Kestrune;
 

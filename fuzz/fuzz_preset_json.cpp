@@ -8,8 +8,8 @@
 #include "KFuzzHost.h"
 #include "command_line/tool_error.h"
 #include "json/json_codec.h"
+#include "ktest/KSinkDouble.h"
 #include "plugin/preset_writer.h"
-#include "support/KSinkDouble.h"
 
 using namespace Kestrune;
 

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "IKPropertySerializer.h"
+#include "ktest/KTestReader.h"
 #include "ruvoproperties/CKLongProperty.h"
 #include "ruvoproperties/CKPropertyVault.h"
 #include "ruvoproperties/CKWStringProperty.h"
-#include "support/KTestReader.h"
 
 using namespace Kestrune;
 using ktest::NewReader;

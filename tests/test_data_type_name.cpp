@@ -11,7 +11,7 @@
 
 #include "KDataType.h"
 #include "format/KDataTypeNames.h"
-#include "support/KTestReader.h"
+#include "ktest/KTestReader.h"
 
 using namespace Kestrune;
 using ktest::U8;

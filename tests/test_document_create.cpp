@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "format/KPresetSchema.h"
-#include "support/KTestPaths.h"
-#include "support/KTestReader.h"
+#include "ktest/KTestPaths.h"
+#include "ktest/KTestReader.h"
 
 using namespace Kestrune;
 using ktest::NewReader;

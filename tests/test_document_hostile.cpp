@@ -16,11 +16,11 @@
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include "ktest/KPresetXml.h"
+#include "ktest/KTestPaths.h"
+#include "ktest/KTestReader.h"
 #include "support/KGuardedCall.h"
-#include "support/KPresetXml.h"
 #include "support/KSafeParse.h"
-#include "support/KTestPaths.h"
-#include "support/KTestReader.h"
 #include "support/KXercesOwned.h"
 
 using namespace Kestrune;

@@ -16,9 +16,9 @@
 #include "ruvoproperties/CKLongProperty.h"
 #include "ruvoproperties/CKPropertyVault.h"
 
-#include "support/KPresetWalk.h"
-#include "support/KTestPaths.h"
-#include "support/KTestReader.h"
+#include "ktest/KPresetWalk.h"
+#include "ktest/KTestPaths.h"
+#include "ktest/KTestReader.h"
 #include "support/KXercesOwned.h"
 #include "support/KXercesRuntime.h"
 

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/KPresetXml.h"
-#include "support/KTestPaths.h"
-#include "support/KTestReader.h"
+#include "ktest/KPresetXml.h"
+#include "ktest/KTestPaths.h"
+#include "ktest/KTestReader.h"
 
 using namespace Kestrune;
 using ktest::NewReader;

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "format/KPresetSchema.h"
-#include "support/KFileTesting.h"
-#include "support/KPresetXml.h"
-#include "support/KTestPaths.h"
-#include "support/KTestReader.h"
+#include "ktest/KFileTesting.h"
+#include "ktest/KPresetXml.h"
+#include "ktest/KTestPaths.h"
+#include "ktest/KTestReader.h"
 
 using namespace Kestrune;
 using ktest::FolderEntries;

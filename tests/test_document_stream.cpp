@@ -9,11 +9,11 @@
 
 #include "IKPresetSink.h"
 #include "format/KPresetSchema.h"
+#include "ktest/KFileTesting.h"
+#include "ktest/KPresetXml.h"
+#include "ktest/KSinkDouble.h"
+#include "ktest/KTestReader.h"
 #include "ruvofoundation/KFiles.h"
-#include "support/KFileTesting.h"
-#include "support/KPresetXml.h"
-#include "support/KSinkDouble.h"
-#include "support/KTestReader.h"
 
 using namespace Kestrune;
 using ktest::U16;

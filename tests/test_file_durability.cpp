@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ktest/KTestReader.h"
 #include "platform/KFileReplacement.h"
-#include "support/KTestReader.h"
 
 namespace {
 

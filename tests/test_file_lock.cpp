@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ktest/KTestReader.h"
 #include "platform/KFileLock.h"
 #include "platform/KFileReplacement.h"
-#include "support/KTestReader.h"
 
 using namespace Kestrune;
 using ktest::ReadFile;

@@ -19,12 +19,12 @@
 #include <gtest/gtest.h>
 
 #include "format/KPresetSchema.h"
+#include "ktest/KFileTesting.h"
+#include "ktest/KPresetXml.h"
+#include "ktest/KProcess.h"
+#include "ktest/KTestReader.h"
 #include "platform/KFileReplacement.h"
-#include "support/KFileTesting.h"
 #include "platform/posix/KNewFileNames.h"
-#include "support/KPresetXml.h"
-#include "support/KProcess.h"
-#include "support/KTestReader.h"
 
 using namespace Kestrune;
 using ktest::FolderEntries;

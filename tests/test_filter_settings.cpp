@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/KPresetXml.h"
-#include "support/KSectionReader.h"
-#include "support/KTestReader.h"
+#include "ktest/KPresetXml.h"
+#include "ktest/KSectionReader.h"
+#include "ktest/KTestReader.h"
 
 using namespace Kestrune;
 using ktest::ElementText;

@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ktest/KTestReader.h"
 #include "ruvofoundation/ruvofoundation.h"
-#include "support/KTestReader.h"
 
 using namespace Kestrune;
 using ktest::ReadFile;

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "allocation/KAllocationFailure.h"
-#include "support/KTestReader.h"
+#include "ktest/KTestReader.h"
 
 using namespace Kestrune;
 using ktest::U16;

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/KPresetXml.h"
-#include "support/KTestReader.h"
+#include "ktest/KPresetXml.h"
+#include "ktest/KTestReader.h"
 
 using namespace Kestrune;
 using ktest::NewReader;

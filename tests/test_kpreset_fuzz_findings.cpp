@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "support/KKpresetRun.h"
+#include "ktest/KKpresetRun.h"
 
 namespace ktest {
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "support/KKpresetRun.h"
+#include "ktest/KKpresetRun.h"
 
 namespace ktest {
 namespace {

@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "ktest/KProcess.h"
+#include "ktest/KScriptedProperty.h"
+#include "ktest/KTestReader.h"
 #include "properties/KPropertyClasses.h"
 #include "ruvoproperties/ruvoproperties.h"
-#include "support/KProcess.h"
-#include "support/KScriptedProperty.h"
-#include "support/KTestReader.h"
 
 using namespace Kestrune;
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "format/KNumberText.h"
-#include "support/KTestReader.h"
+#include "ktest/KTestReader.h"
 #include "support/KXercesRuntime.h"
 
 using namespace Kestrune;

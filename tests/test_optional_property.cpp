@@ -12,9 +12,9 @@
 #include "IKOptionalProperty.h"
 #include "KComPtr.h"
 #include "allocation/KAllocationFailure.h"
+#include "ktest/KPropertyTesting.h"
 #include "properties/CKOptionalProperty.h"
 #include "ruvoproperties/ruvoproperties.h"
-#include "support/KPropertyTesting.h"
 
 // Allocation failure on demand comes from allocation/KAllocationFailure.
 

@@ -9,8 +9,8 @@
 
 #include "IKOptionalProperty.h"
 #include "KComPtr.h"
+#include "ktest/KPropertyTesting.h"
 #include "ruvoproperties/ruvoproperties.h"
-#include "support/KPropertyTesting.h"
 
 namespace {
 

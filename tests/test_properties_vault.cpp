@@ -5,8 +5,8 @@
 #include <string>
 
 #include "KComPtr.h"
+#include "ktest/KPropertyTesting.h"
 #include "ruvoproperties/ruvoproperties.h"
-#include "support/KPropertyTesting.h"
 
 namespace {
 

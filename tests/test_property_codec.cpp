@@ -11,15 +11,15 @@
 #include <xercesc/dom/DOM.hpp>
 
 #include "format/KDataTypeNames.h"
+#include "ktest/KPresetXml.h"
+#include "ktest/KPropertyTesting.h"
+#include "ktest/KPropertyText.h"
+#include "ktest/KScriptedProperty.h"
+#include "ktest/KTestReader.h"
 #include "properties/CKOptionalProperty.h"
 #include "properties/KPropertyClasses.h"
 #include "properties/KPropertyCodec.h"
 #include "ruvoproperties/ruvoproperties.h"
-#include "support/KPresetXml.h"
-#include "support/KPropertyTesting.h"
-#include "support/KPropertyText.h"
-#include "support/KScriptedProperty.h"
-#include "support/KTestReader.h"
 
 using namespace Kestrune;
 using namespace xercesc;

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ktest/KTestReader.h"
 #include "ruvoproperties/IKServicesManager.h"
-#include "support/KTestReader.h"
 #include "support/KUnknownObject.h"
 #include "support/KXercesRuntime.h"
 

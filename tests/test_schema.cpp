@@ -6,9 +6,9 @@
 
 #include "format/KPresetFormat.h"
 #include "format/KPresetSchema.h"
-#include "support/KPresetXml.h"
-#include "support/KTestPaths.h"
-#include "support/KTestReader.h"
+#include "ktest/KPresetXml.h"
+#include "ktest/KTestPaths.h"
+#include "ktest/KTestReader.h"
 
 using namespace Kestrune;
 

@@ -16,17 +16,17 @@
 
 #include "IKPropertySerializer.h"
 #include "KCustomData.h"
+#include "ktest/KFileTesting.h"
+#include "ktest/KPresetWalk.h"
+#include "ktest/KPresetXml.h"
+#include "ktest/KSinkDouble.h"
+#include "ktest/KTestReader.h"
 #include "ruvofoundation/KFiles.h"
 #include "ruvoproperties/CKLongProperty.h"
 #include "ruvoproperties/CKPropertyVault.h"
 #include "ruvoproperties/CKServicesRegistry.h"
 #include "ruvoproperties/CKWStringProperty.h"
 #include "ruvoproperties/KLiveObjects.h"
-#include "support/KFileTesting.h"
-#include "support/KPresetWalk.h"
-#include "support/KPresetXml.h"
-#include "support/KSinkDouble.h"
-#include "support/KTestReader.h"
 
 using namespace Kestrune;
 using ktest::U16;

@@ -15,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ktest/KProcess.h"
+#include "ktest/KTestReader.h"
 #include "ruvofoundation/ruvofoundation.h"
-#include "support/KProcess.h"
-#include "support/KTestReader.h"
 
 using namespace Kestrune;
 using ktest::ReadFile;

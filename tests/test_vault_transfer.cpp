@@ -10,14 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include "ktest/KPresetXml.h"
+#include "ktest/KPropertyTesting.h"
+#include "ktest/KPropertyText.h"
+#include "ktest/KScriptedProperty.h"
+#include "ktest/KTestReader.h"
 #include "properties/KPropertyClasses.h"
 #include "properties/KPropertyCodec.h"
 #include "ruvoproperties/ruvoproperties.h"
-#include "support/KPresetXml.h"
-#include "support/KPropertyTesting.h"
-#include "support/KPropertyText.h"
-#include "support/KScriptedProperty.h"
-#include "support/KTestReader.h"
 
 using namespace Kestrune;
 using ktest::KScriptedProperty;

@@ -7,10 +7,10 @@
 
 #include "KCustomData.h"
 #include "format/KXmlText.h"
+#include "ktest/KPresetWalk.h"
+#include "ktest/KPresetXml.h"
+#include "ktest/KTestReader.h"
 #include "ruvoproperties/CKPropertyVault.h"
-#include "support/KPresetWalk.h"
-#include "support/KPresetXml.h"
-#include "support/KTestReader.h"
 
 using namespace Kestrune;
 using ktest::NewReader;

@@ -1,4 +1,4 @@
-#include "support/KTestReader.h"
+#include "ktest/KTestReader.h"
 
 #include <cstdlib>
 #include <fstream>

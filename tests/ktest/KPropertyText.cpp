@@ -1,4 +1,4 @@
-#include "support/KPropertyText.h"
+#include "ktest/KPropertyText.h"
 
 #include "support/KTwoCallText.h"
 

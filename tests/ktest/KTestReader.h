@@ -4,8 +4,8 @@
 #include <string>
 
 #include "KXMLPresetReader.h"
+#include "ktest/KFileTesting.h"
 #include "parser/CKXercesPresetFileParser.h"
-#include "support/KFileTesting.h"
 
 namespace ktest {
 

@@ -1,4 +1,4 @@
-#include "support/KPresetWalk.h"
+#include "ktest/KPresetWalk.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,12 +1,12 @@
-#include "support/KLeakCheck.h"
+#include "ktest/KLeakCheck.h"
 
 #include <algorithm>
 #include <iterator>
 #include <utility>
 
+#include "ktest/KFileTesting.h"
+#include "ktest/KScriptedProperty.h"
 #include "ruvoproperties/KLiveObjects.h"
-#include "support/KFileTesting.h"
-#include "support/KScriptedProperty.h"
 
 namespace ktest {
 

@@ -1,6 +1,6 @@
 // Child processes: programs started with posix_spawn, their output sent to files so that a chatty child can
 // never block on a full pipe while the test waits for it; and forked children that run a piece of a test.
-#include "support/KProcess.h"
+#include "ktest/KProcess.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "support/KTestReader.h"
+#include "ktest/KTestReader.h"
 
 extern char** environ;
 

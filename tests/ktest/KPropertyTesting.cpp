@@ -1,5 +1,5 @@
 // Helpers for tests of the property library.
-#include "support/KPropertyTesting.h"
+#include "ktest/KPropertyTesting.h"
 
 namespace ktest {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "support/KPresetXml.h"
-#include "support/KTestReader.h"
+#include "ktest/KPresetXml.h"
+#include "ktest/KTestReader.h"
 
 namespace ktest {
 

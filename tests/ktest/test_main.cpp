@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ktest/KFileTesting.h"
+#include "ktest/KLeakCheck.h"
 #include "ruvofoundation/KFiles.h"
-#include "support/KFileTesting.h"
-#include "support/KLeakCheck.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

@@ -1,4 +1,4 @@
-#include "support/KTestPaths.h"
+#include "ktest/KTestPaths.h"
 
 namespace ktest {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "support/KFileTesting.h"
-#include "support/KProcess.h"
-#include "support/KTestPaths.h"
-#include "support/KTestReader.h"
+#include "ktest/KFileTesting.h"
+#include "ktest/KProcess.h"
+#include "ktest/KTestPaths.h"
+#include "ktest/KTestReader.h"
 
 namespace ktest {
 

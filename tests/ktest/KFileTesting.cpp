@@ -1,4 +1,4 @@
-#include "support/KFileTesting.h"
+#include "ktest/KFileTesting.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "support/KScriptedProperty.h"
+#include "ktest/KScriptedProperty.h"
 
 #include <new>
 

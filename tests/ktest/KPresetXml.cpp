@@ -1,4 +1,4 @@
-#include "support/KPresetXml.h"
+#include "ktest/KPresetXml.h"
 
 namespace ktest {
 
