@@ -62,6 +62,30 @@ TEST(KpresetCli, UsageErrorsStartWithTheProgramName) {
   }
 }
 
+// A mistyped option gets the command's nearest option, in set too, where the edits are free arguments.
+TEST(KpresetCli, AMistypedOptionGetsTheNearestOne) {
+  const struct {
+    std::vector<std::string> args;
+    const char* suggestion;  // empty: none
+  } cases[] = {
+      {{"diff", "--jsn", "a", "b"}, "--jsn: did you mean \"--json\"?"},
+      {{"check", "--quiett", "x"}, "--quiett: did you mean \"--quiet\"?"},
+      {{"show", "--path", "x"}, "--path: did you mean \"--paths\"?"},
+      {{"json", "--alow-loss", "x"}, "--alow-loss: did you mean \"--allow-loss\"?"},
+      {{"set", "x", "--dryrun", "Header/Name=n"}, "unknown option --dryrun; did you mean \"--dry-run\"?"},
+      {{"json", "--xyzzy", "x"}, ""},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult run = Kpreset(c.args);
+    EXPECT_EQ(run.exitCode, 64) << c.args[1];
+    if (*c.suggestion != '\0') {
+      EXPECT_TRUE(Contains(run.err, c.suggestion)) << run.err;
+    } else {
+      EXPECT_FALSE(Contains(run.err, "did you mean")) << run.err;
+    }
+  }
+}
+
 TEST(KpresetCli, HelpForTheToolAndEveryCommand) {
   const std::vector<std::string> commands = DeclaredCommands();
   ASSERT_GE(commands.size(), 8u);

@@ -3,6 +3,7 @@
 
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "command_line/command_docs.h"
 #include "command_line/command_suggestions.h"
@@ -38,13 +39,50 @@ const CLI::App* FindCommand(const CLI::App& app, const std::string& name) {
   return nullptr;
 }
 
+// The words CLI11 lists after "...not expected: " in an error about arguments left over.
+std::vector<std::string> UnexpectedWords(const std::string& what) {
+  std::vector<std::string> words;
+  const std::size_t colon = what.find(": ");
+  if (colon == std::string::npos) return words;
+  std::istringstream in(what.substr(colon + 2));
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// A suggestion for each mistyped option among the arguments CLI11 did not expect.
+std::string ExtrasSuggestions(const CLI::App& command, const CLI::Error& error) {
+  if (dynamic_cast<const CLI::ExtrasError*>(&error) == nullptr) return {};
+  std::string suggestions;
+  for (const auto& word : UnexpectedWords(error.what())) {
+    if (word.size() < 2 || word[0] != '-') continue;
+    const std::string nearest = OptionSuggestion(command, word);
+    if (!nearest.empty()) suggestions += "\n" + word + ":" + nearest.substr(1);
+  }
+  return suggestions;
+}
+
 }  // namespace
+
+std::string OptionSuggestion(const CLI::App& command, const std::string& word) {
+  std::vector<std::string> names;
+  for (const CLI::Option* option : command.get_options()) {
+    for (const auto& name : option->get_lnames()) names.push_back("--" + name);
+    for (const auto& name : option->get_snames()) names.push_back("-" + name);
+  }
+  const std::string nearest = NearestName(word, names);
+  return nearest.empty() ? std::string() : "; did you mean \"" + nearest + "\"?";
+}
 
 void UseToolUsageMessages(CLI::App& app) {
   app.failure_message([](const CLI::App* root, const CLI::Error& error) {
     std::string command = root->get_name();
-    for (const CLI::App* parsed : root->get_subcommands()) command += " " + parsed->get_name();
-    return root->get_name() + ": " + error.what() + "\nRun '" + command + " --help' for the usage.\n";
+    const CLI::App* last = root;
+    for (const CLI::App* parsed : root->get_subcommands()) {
+      command += " " + parsed->get_name();
+      last = parsed;
+    }
+    return root->get_name() + ": " + error.what() + ExtrasSuggestions(*last, error) + "\nRun '" + command +
+           " --help' for the usage.\n";
   });
 }
 

@@ -24,6 +24,9 @@ struct Command {
 /// Exit code for a command line that does not parse (sysexits' EX_USAGE), apart from the commands' own.
 constexpr int kExitUsage = 64;
 
+/// "; did you mean \"--json\"?" for a mistyped option `word` of `command`, naming its nearest option;
+/// empty when none is near.
+std::string OptionSuggestion(const CLI::App& command, const std::string& word);
 /// Makes CLI11's parse errors read "kpreset: ..." with a pointer to the command's --help.
 void UseToolUsageMessages(CLI::App& app);
 /// Checks the command word before CLI11 parses the rest: a missing, unknown or misspelt command, or an

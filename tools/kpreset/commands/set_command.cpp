@@ -200,8 +200,16 @@ Command DeclareSet(CLI::App& app) {
       "Example: kpreset set web.kpreset 'Media[Video]/Codec/Bitrate=5000' 'Muxer/Target[MP4 file]/ID=3'\n"
       "Example: kpreset set web.kpreset +WriterPreferences/Overwrite:BOOL=1 -Header/Custom[Category]\n"
       "Example: kpreset set --dry-run presets/ 'Media[Audio]/Codec/Bitrate=192'");
-  return {
-      set, [set, options](const PluginHost& host) { return RunSet(host, set->remaining(), *options); }, {}};
+  return {set,
+          [set, options](const PluginHost& host) {
+            // The edits are extras, so a mistyped option arrives among them; it gets its suggestion here.
+            for (const auto& argument : set->remaining())
+              if (argument.rfind("--", 0) == 0)
+                throw ToolError("set: unknown option " + argument + OptionSuggestion(*set, argument),
+                                kExitUsage);
+            return RunSet(host, set->remaining(), *options);
+          },
+          {}};
 }
 
 }  // namespace kpreset
