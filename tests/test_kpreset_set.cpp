@@ -201,7 +201,8 @@ TEST(KpresetSet, KeepsTheFilesPermissionsAndLeavesNothingBeside) {
 }
 
 TEST(KpresetSet, RefusesAFileWithContentTheReaderCannotReach) {
-  // A rewrite carries only what the interfaces read: the second video stream's vault would be lost.
+  // What is written anew carries only what the interfaces read: the second video stream's vault could be
+  // lost, so the file is refused.
   TempDir dir;
   const std::string media =
       "<Media MediaFormat=\"Video\"><PropertyVault Version=\"1\"><Property Data=\"5\" ID=\"1\" "
@@ -213,44 +214,79 @@ TEST(KpresetSet, RefusesAFileWithContentTheReaderCannotReach) {
       media + media + "</MediaList><Muxer><PropertyVault Version=\"1\"/></Muxer></KestrunePresetFile>";
   const std::string file = dir.File("two-video.kpreset");
   ktest::WriteFile(file, ktest::Utf16LeWithBom(xml));
-  const ProcessResult set = Kpreset({"set", file, "Header/Name=M"});
+  const ProcessResult set = Kpreset({"set", file, "Media[Video]/W=6"});
   EXPECT_EQ(set.exitCode, 1);
   EXPECT_TRUE(Contains(set.err, "kpreset: " + file +
                                     " holds content the reader cannot reach, which a rewrite "
                                     "would leave out"))
       << set.err;
   EXPECT_TRUE(Contains(set.err, "\n  " + file + ":1:")) << set.err;
-  EXPECT_EQ(ktest::ReadFile(file), ktest::Utf16LeWithBom(xml));
+  EXPECT_TRUE(ktest::ReadFile(file) == ktest::Utf16LeWithBom(xml));
 
-  // Asked to, it rewrites the file with what the reader reads, and says what went.
-  const ProcessResult allowed = Kpreset({"set", "--allow-loss", file, "Header/Name=M"});
+  EXPECT_EQ(Kpreset({"set", file, "Header/Name=M"}).exitCode, 1);
+
+  // Asked to, it edits the file all the same, and says what could go. Made in place, the edits leave the
+  // second stream where it was.
+  const ProcessResult allowed = Kpreset({"set", "--allow-loss", file, "Media[Video]/W=6", "Header/Name=M"});
   EXPECT_EQ(allowed.exitCode, 0) << allowed.err;
   EXPECT_TRUE(Contains(allowed.err, file + ":1:")) << allowed.err;
+  EXPECT_TRUE(Contains(Kpreset({"show", file}).out, "ID 1       LONG           6\n"));
   EXPECT_TRUE(Contains(Kpreset({"show", file}).out, "Name:               \"M\""));
-  EXPECT_FALSE(Contains(Kpreset({"check", file}).out, "[second-stream]"));
+  EXPECT_TRUE(Contains(Kpreset({"check", file}).out, "[second-stream]"));
 }
 
-TEST(KpresetSet, SaysWhenAFileIsRewrittenInTheLibrarysLayout) {
-  // Indentation, comments and the encoding of a hand-written file are not kept; its content is.
+TEST(KpresetSet, EditsAHandWrittenFileInPlaceKeepingItsLayoutAndComments) {
+  // The edits go through the setters into the loaded document: outside the vault written anew, the
+  // file's layout and comments stay.
   TempDir dir;
   const std::string file = dir.File("hand.kpreset");
-  ktest::WriteFile(file,
-                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                   "<KestrunePresetFile xmlns=\"x-schema:KestrunePresetSchema.xml\">\n  <!-- by hand -->\n"
-                   "  <Header Name=\"N\" Version=\"1\" WriterFormatName=\"W\"/>\n  <WriterPreferences>"
-                   "<PropertyVault Version=\"1\"><Property Data=\"5\" ID=\"1\" Name=\"A\" Size=\"4\" "
-                   "Type=\"KDataType_LONG\"/></PropertyVault></WriterPreferences>\n  <MediaList/><Muxer/>\n"
-                   "</KestrunePresetFile>\n");
-  const ProcessResult set = Kpreset({"set", file, "WriterPreferences/A=6"});
+  const std::string hand =
+      "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n"
+      "<KestrunePresetFile xmlns=\"x-schema:KestrunePresetSchema.xml\">\n  <!-- by hand -->\n"
+      "  <Header Name=\"N\" Version=\"1\" WriterFormatName=\"W\">\n    <Custom Name=\"k\" Value=\"v\"/>\n"
+      "  </Header>\n  <WriterPreferences>\n    <PropertyVault Version=\"1\">\n      <Property Data=\"5\" "
+      "ID=\"1\" Name=\"A\" Size=\"4\" Type=\"KDataType_LONG\"/>\n    </PropertyVault>\n"
+      "  </WriterPreferences>\n  <MediaList>\n    <!-- no streams yet -->\n  </MediaList>\n"
+      "  <Muxer>\n    <PropertyVault Version=\"1\"/>\n  </Muxer>\n</KestrunePresetFile>\n";
+  ktest::WriteFile(file, ktest::Utf16LeWithBom(hand));
+  const ProcessResult set = Kpreset({"set", file, "WriterPreferences/A=6", "Header/Name=M"});
   EXPECT_EQ(set.exitCode, 0) << set.err;
-  EXPECT_TRUE(Contains(set.err, "kpreset: note: " + file + ": rewritten as the library writes it"))
-      << set.err;
+  EXPECT_EQ(set.err, "");
+  const std::string saved = ktest::U8(ktest::Utf16LeUnits(ktest::ReadFile(file).substr(2)));
+  for (const char* kept :
+       {"\n  <!-- by hand -->\n  <Header Name=\"M\"", "\n    <Custom Name=\"k\" Value=\"v\"/>\n",
+        "<MediaList>\n    <!-- no streams yet -->\n  </MediaList>\n  <Muxer>\n"})
+    EXPECT_TRUE(Contains(saved, kept)) << kept << "\n" << saved;
+  EXPECT_TRUE(Contains(Kpreset({"show", file}).out, "ID 1       LONG           6\n"));
+
+  // An edit no setter makes in place rewrites the file as the library writes it, and says so.
+  const ProcessResult removal = Kpreset({"set", file, "-Header/Custom[k]"});
+  EXPECT_EQ(removal.exitCode, 0) << removal.err;
+  EXPECT_TRUE(Contains(removal.err, "kpreset: note: " + file + ": rewritten as the library writes it"))
+      << removal.err;
+  EXPECT_FALSE(Contains(ktest::U8(ktest::Utf16LeUnits(ktest::ReadFile(file).substr(2))), "by hand"));
   EXPECT_TRUE(Contains(Kpreset({"show", file}).out, "ID 1       LONG           6\n"));
 
   // A file the library wrote gets no such note.
   const ProcessResult again = Kpreset({"set", file, "WriterPreferences/A=7"});
   EXPECT_EQ(again.exitCode, 0);
   EXPECT_EQ(again.err, "");
+}
+
+TEST(KpresetSet, SaysWhenAFileIsSavedInTheLibrarysEncoding) {
+  TempDir dir;
+  const std::string file = dir.File("utf8.kpreset");
+  ktest::WriteFile(file,
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                   "<KestrunePresetFile xmlns=\"x-schema:KestrunePresetSchema.xml\"><!-- kept -->"
+                   "<Header Name=\"N\" Version=\"1\" WriterFormatName=\"W\"/><WriterPreferences>"
+                   "<PropertyVault Version=\"1\"/></WriterPreferences><MediaList/><Muxer><PropertyVault "
+                   "Version=\"1\"/></Muxer></KestrunePresetFile>\n");
+  const ProcessResult set = Kpreset({"set", file, "Header/Name=M"});
+  EXPECT_EQ(set.exitCode, 0) << set.err;
+  EXPECT_EQ(set.err, "kpreset: note: " + file + ": saved in UTF-16, the encoding the library writes\n");
+  EXPECT_TRUE(Contains(ktest::U8(ktest::Utf16LeUnits(ktest::ReadFile(file).substr(2))), "<!-- kept -->"));
+  EXPECT_TRUE(Contains(Kpreset({"show", file}).out, "Name:               \"M\""));
 }
 
 TEST(KpresetSet, ConcurrentEditsOfOneFileAreAllKept) {

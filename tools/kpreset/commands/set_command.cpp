@@ -1,6 +1,7 @@
-// set: each file is locked, read once, edited in the model, and written as build writes: built anew
-// through the setters, checked in memory, then put in the file's place by the library's replacement while
-// the lock is still held. A file the edits do not fit is left as it was.
+// set: each file is locked, read once, edited in the model, and the edits made in the loaded document
+// through the setters where they can be, else the preset built anew as build builds it; the result is
+// checked in memory and put in the file's place by the library's replacement while the lock is still
+// held. A file the edits do not fit is left as it was.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "platform/KFileLock.h"
 #include "plugin/preset_diff.h"
 #include "plugin/preset_file.h"
+#include "plugin/preset_update.h"
 
 namespace kpreset {
 namespace {
@@ -69,10 +71,11 @@ class FileEdit {
     // one instead of writing over it.
     Kestrune::KFileLock lock(file);
     const std::string bytes = ReadLocked(file, lock);
-    // A rewrite carries only what the interfaces read; anything else in the file would be lost.
+    // What is written anew carries only what the interfaces read; anything else there would be lost.
     const FileCheck before = CheckPreset(PresetSchema(), bytes, file);
     RefuseUnreachable(file, LossesOf(before), "a rewrite", m_options.allowLoss);
-    const Preset original = LoadPresetBytes(m_host, file, bytes);
+    const auto reader = m_host.LoadBytes(file, bytes);
+    const Preset original = ReadLoadedPreset(*reader.Get(), file);
     Preset edited = original;
     for (const Edit& edit : m_edits) ApplyEdit(edit, edited, m_host.services());
 
@@ -83,17 +86,32 @@ class FileEdit {
     }
     if (differences.empty()) return;
 
-    // Built once, and only once it reads back as edited and passes check.
-    const std::string saved = CheckedPresetBytes(m_host, edited, file);
+    // Written only once it reads back as edited and passes check.
+    const std::string saved = EditedBytes(*reader.Get(), original, edited, file, bytes);
     RefuseRejected(file, before, saved);
-    if (SavedPresetBytes(m_host, original, file) != bytes)
-      ReportError(
-          "note: " + file +
-          ": rewritten as the library writes it (its layout, encoding and legacy names are not kept)");
     ReplaceLockedFile(file, lock, saved);
   }
 
  private:
+  // Made in the loaded document where the setters can make every edit there, so that what the edits do
+  // not touch stays as the file has it; otherwise built anew, once, as build writes.
+  std::string EditedBytes(Kestrune::IKPresetFileParser4& loaded, const Preset& original, const Preset& edited,
+                          const std::string& file, const std::string& bytes) {
+    if (UpdateInPlace(original, edited, loaded, m_host.services())) {
+      std::string saved = SavedBytes(loaded, file);
+      RequireReadsBack(m_host, edited, saved, file);
+      if (bytes.compare(0, 2, saved, 0, 2) != 0)
+        ReportError("note: " + file + ": saved in UTF-16, the encoding the library writes");
+      return saved;
+    }
+    std::string saved = CheckedPresetBytes(m_host, edited, file);
+    if (SavedPresetBytes(m_host, original, file) != bytes)
+      ReportError(
+          "note: " + file +
+          ": rewritten as the library writes it (its layout, encoding and legacy names are not kept)");
+    return saved;
+  }
+
   const PluginHost& m_host;
   const std::vector<Edit>& m_edits;
   const SetOptions& m_options;

@@ -136,6 +136,16 @@ struct Preset {
   std::optional<PostEncodeCmds> postEncodeCmds;
 };
 
+// Equality field by field, as the interfaces read them.
+bool operator==(const Property& a, const Property& b);
+bool operator==(const Vault& a, const Vault& b);
+bool operator==(const CustomEntry& a, const CustomEntry& b);
+bool operator==(const Codec& a, const Codec& b);
+bool operator==(const TargetCodec& a, const TargetCodec& b);
+bool operator==(const MetaData& a, const MetaData& b);
+bool operator==(const Crop& a, const Crop& b);
+bool operator==(const FilterSettings& a, const FilterSettings& b);
+
 /// The file's `MediaFormat` text of a kind: "Audio", "Video" or "Unknown".
 std::string MediaKindName(MediaKind kind);
 /// The interface's number for a kind: 0 audio, 1 video, 2 for the unknown kind.

@@ -61,7 +61,9 @@ class MemorySink final
   bool m_complete = false;
 };
 
-Preset ReadNamed(Kestrune::IKPresetFileParser4& reader, const std::string& path) {
+}  // namespace
+
+Preset ReadLoadedPreset(Kestrune::IKPresetFileParser4& reader, const std::string& path) {
   try {
     return ReadPreset(reader);
   } catch (const ToolError& error) {
@@ -69,14 +71,8 @@ Preset ReadNamed(Kestrune::IKPresetFileParser4& reader, const std::string& path)
   }
 }
 
-}  // namespace
-
 Preset LoadPreset(const PluginHost& host, const std::string& path) {
-  return ReadNamed(*host.Load(path).Get(), path);
-}
-
-Preset LoadPresetBytes(const PluginHost& host, const std::string& path, const std::string& bytes) {
-  return ReadNamed(*host.LoadBytes(path, bytes).Get(), path);
+  return ReadLoadedPreset(*host.Load(path).Get(), path);
 }
 
 std::string SavedBytes(Kestrune::IKPresetFileParser4& reader, const std::string& path) {
@@ -95,6 +91,12 @@ std::string SavedPresetBytes(const PluginHost& host, const Preset& preset, const
 
 std::string CheckedPresetBytes(const PluginHost& host, const Preset& preset, const std::string& path) {
   std::string bytes = SavedPresetBytes(host, preset, path);
+  RequireReadsBack(host, preset, bytes, path);
+  return bytes;
+}
+
+void RequireReadsBack(const PluginHost& host, const Preset& preset, const std::string& bytes,
+                      const std::string& path) {
   Preset readBack;
   try {
     readBack = ReadPreset(*host.LoadBytes(path, bytes).Get());
@@ -119,7 +121,6 @@ std::string CheckedPresetBytes(const PluginHost& host, const Preset& preset, con
       message += "\n  ... and " + std::to_string(losses.size() - kDifferencesShown) + " more";
     throw ToolError(message);
   }
-  return bytes;
 }
 
 void WritePresetFile(const PluginHost& host, const Preset& preset, const std::string& path) {

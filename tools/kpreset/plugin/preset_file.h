@@ -11,9 +11,8 @@ namespace kpreset {
 /// Loads the preset file at `path` and reads it whole; throws ToolError naming the file.
 Preset LoadPreset(const PluginHost& host, const std::string& path);
 
-/// Loads the preset whose file content is `bytes` and reads it whole; `path` names it in messages. Throws
-/// ToolError naming the file.
-Preset LoadPresetBytes(const PluginHost& host, const std::string& path, const std::string& bytes);
+/// Reads the preset `reader` holds whole; `path` names it in messages. Throws ToolError naming the file.
+Preset ReadLoadedPreset(Kestrune::IKPresetFileParser4& reader, const std::string& path);
 
 /// The bytes the library saves of the document `reader` holds; `path` names the destination in messages.
 /// Throws ToolError.
@@ -30,6 +29,10 @@ std::string SavedBytes(Kestrune::IKPresetFileParser4& reader, const std::string&
 /// The bytes the library saves of `preset` built in a new reader, once they are loaded back and read as
 /// `preset`; otherwise ToolError, naming `path` as not written, lists what the file would lose.
 std::string CheckedPresetBytes(const PluginHost& host, const Preset& preset, const std::string& path);
+
+/// Throws ToolError, naming `path` as not written, unless the saved `bytes` load and read as `preset`.
+void RequireReadsBack(const PluginHost& host, const Preset& preset, const std::string& bytes,
+                      const std::string& path);
 
 /// Writes CheckedPresetBytes of `preset` to `path`; nothing is left behind when they are refused.
 void WritePresetFile(const PluginHost& host, const Preset& preset, const std::string& path);
