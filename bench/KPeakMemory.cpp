@@ -102,9 +102,13 @@ bool DoWork(const std::string& work, const std::string& path) {
 }  // namespace
 
 long ChildPeakKiB(const std::string& self, KChildWork work, const std::string& path) {
-  const std::string argument = std::string(kChildSwitch) + WorkName(work);
-  std::vector<char*> argv = {const_cast<char*>(self.c_str()), const_cast<char*>(argument.c_str()),
-                             const_cast<char*>(path.c_str()), nullptr};
+  return NumberFromChild({self, std::string(kChildSwitch) + WorkName(work), path});
+}
+
+long NumberFromChild(const std::vector<std::string>& command) {
+  std::vector<char*> argv;
+  for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   int channel[2];
   if (::pipe(channel) != 0) return -1;
   posix_spawn_file_actions_t actions;
@@ -112,7 +116,7 @@ long ChildPeakKiB(const std::string& self, KChildWork work, const std::string& p
   posix_spawn_file_actions_adddup2(&actions, channel[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, channel[0]);
   pid_t child = 0;
-  const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(channel[1]);
   std::string report;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace kbench {
 
@@ -15,6 +16,8 @@ constexpr const char* kChildSwitch = "--kxml-child=";
 /// Runs this program (`self`) as a child doing `work` on `path`; its peak resident size in KiB, or -1
 /// when the child could not run or failed.
 long ChildPeakKiB(const std::string& self, KChildWork work, const std::string& path);
+/// Runs `argv` (argv[0] a path) and reads the number it prints; -1 when it could not run or failed.
+long NumberFromChild(const std::vector<std::string>& argv);
 
 /// The child's side: `argument` is what follows kChildSwitch, one of the works above ("idle", "bare",
 /// "library") or, for profiling one side on its own, "build:<n>" (build and save a preset of n properties

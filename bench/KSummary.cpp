@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "KPairedRuns.h"
+#include "KToolRuns.h"
 
 namespace kbench {
 
@@ -14,6 +15,9 @@ constexpr std::size_t kReadTargetFrom = 1000;
 constexpr double kBuildTarget = 1.5;
 constexpr double kBufferTarget = 1.1;
 constexpr double kScalingTarget = 1.5;
+constexpr double kCheckTarget = 2.0;
+constexpr double kToolTarget = 1.3;
+constexpr double kShowMemoryTarget = 1.1;
 
 std::string Format(const char* pattern, double value) {
   char text[64];
@@ -73,8 +77,41 @@ std::string RunName(const std::string& kind, std::size_t properties) {
   return kind + "/" + std::to_string(properties);
 }
 
+// The rows of presets with long lists: the full read against the parse, and the time per entry.
+void ListRows(KTable& table, const std::vector<KListInput>& lists) {
+  const auto entries = [](std::size_t n) { return Count(n) + " entries in each list"; };
+  for (const KListInput& in : lists)
+    table.Pair("Full read of long lists vs Xerces-C parse", entries(in.entries),
+               PairedResult(RunName("lists", in.entries)), 0);
+  if (lists.size() < 2) return;
+  const auto perEntry = [](const KListInput& in) {
+    return PairedResult(RunName("lists", in.entries)).sideNs / static_cast<double>(in.entries);
+  };
+  const double perLarge = perEntry(lists.back()), perSmall = perEntry(lists.front());
+  table.Row("Full read of long lists, time per entry",
+            Count(lists.front().entries) + " → " + Count(lists.back().entries) + " entries", Time(perLarge),
+            Time(perSmall), Ratio(perLarge, perSmall), kScalingTarget);
+}
+
+// kpreset's commands against the same reading without what kpreset adds.
+void ToolRows(KTable& table, const std::vector<KInput>& inputs, const KPeakMemory& memory) {
+  const auto pair = [&](const std::string& kind, std::size_t n) { return PairedResult(RunName(kind, n)); };
+  table.Pair("kpreset check vs xmllint --noout", Count(kCheckedFiles) + " files (n = 10 and 100 in turn)",
+             pair("check-files", kCheckedFiles), kCheckTarget);
+  for (const KInput& in : inputs) {
+    if (in.properties < kToolRowsFrom) continue;
+    table.Pair("kpreset check vs xmllint --noout", Input(in), pair("check", in.properties), kCheckTarget);
+    table.Pair("kpreset show vs library load and show's printing", Input(in), pair("show", in.properties),
+               kToolTarget);
+    table.Pair("kpreset json vs library load and json's printing", Input(in), pair("json", in.properties),
+               kToolTarget);
+  }
+  table.Row("Peak RSS, kpreset show vs the library's full read", Input(inputs.back()), Mebibytes(memory.show),
+            Mebibytes(memory.library), Ratio(memory.show, memory.library), kShowMemoryTarget);
+}
+
 void PrintSummary(const std::vector<KInput>& inputs, const std::vector<KBufferInput>& buffered,
-                  const KPeakMemory& memory) {
+                  const std::vector<KListInput>& lists, bool tools, const KPeakMemory& memory) {
   const auto pair = [&](const std::string& kind, std::size_t n) { return PairedResult(RunName(kind, n)); };
   KTable table;
   for (const KInput& in : inputs)
@@ -119,6 +156,9 @@ void PrintSummary(const std::vector<KInput>& inputs, const std::vector<KBufferIn
   table.Row("Peak RSS above an idle process (" + Mebibytes(idle) + ")", input,
             net ? Mebibytes(memory.library - idle) : "n/a", net ? Mebibytes(memory.bare - idle) : "n/a",
             net ? Ratio(memory.library - idle, memory.bare - idle) : -1, 0);
+
+  ListRows(table, lists);
+  if (tools) ToolRows(table, inputs, memory);
 
   bool same = true;
   for (const KInput& in : inputs) same = same && in.bareWritesSameBytes;

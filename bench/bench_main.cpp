@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,11 @@
 #include "KBenchInputs.h"
 #include "KCollector.h"
 #include "KFullRead.h"
+#include "KListPreset.h"
 #include "KPairedRuns.h"
 #include "KPeakMemory.h"
 #include "KSummary.h"
+#include "KToolRuns.h"
 #include "ruvoproperties/ruvoproperties.h"
 
 using namespace Kestrune;
@@ -27,6 +30,7 @@ namespace {
 
 constexpr std::size_t kSizes[] = {10, 100, 1000, 10000, 100000};
 constexpr std::size_t kBufferTargetBytes[] = {7 * 1024, 25 * 1024, 100 * 1024};
+constexpr std::size_t kListEntries[] = {1000, 16000};
 
 int EnvInt(const char* name, int fallback) {
   const char* text = std::getenv(name);
@@ -38,17 +42,17 @@ double MinSeconds() { return EnvInt("KXML_BENCH_MIN_MS", 200) / 1000.0; }
 
 // The reader's full read (a new reader, the load, every getter; the vaults go with the round) against
 // Xerces-C's parse of the same file.
-void RegisterFullRead(const KInput& in, IKServicesManager* services) {
+void RegisterFullRead(const std::string& name, const std::u16string& path, IKServicesManager* services) {
   RegisterPair(
-      RunName("read", in.properties),
-      [&in, services] {
+      name,
+      [&path, services] {
         auto reader = NewReader(services);
-        if (!reader || reader->LoadPresetFile(in.widePath.c_str()) != ResultOk) return false;
+        if (!reader || reader->LoadPresetFile(path.c_str()) != ResultOk) return false;
         const KReadPreset read = ReadWholePreset(*reader.Get());
         benchmark::DoNotOptimize(read.properties);
         return true;
       },
-      [&in] { return KBareParse(in.widePath.c_str()).document() != nullptr; }, Repetitions(), MinSeconds());
+      [&path] { return KBareParse(path.c_str()).document() != nullptr; }, Repetitions(), MinSeconds());
 }
 
 // Every setter and the save, against building the same tree with DOM calls and serializing it as
@@ -96,6 +100,53 @@ void RegisterBufferLoad(const KBufferInput& buffered, IKServicesManager* service
         return reader && reader->LoadPresetFile(buffered.in.widePath.c_str()) == ResultOk;
       },
       Repetitions(), MinSeconds());
+}
+
+// kpreset's commands, each a process, against processes doing the same reading without what kpreset
+// adds: check against xmllint on the same files, show and json against the library's load and the same
+// printing (this program's "--kxml-tool=show-text" and "json-text").
+void RegisterToolRuns(const std::vector<KInput>& inputs, const KScratchFolder& folder,
+                      std::vector<std::string>& checkedFiles) {
+  const std::string kpreset = KpresetPath();
+  const std::string self = "/proc/self/exe";
+  const std::string checked = folder.File("checked");
+  std::filesystem::create_directory(checked);
+  for (std::size_t i = 0; i < kCheckedFiles; ++i) {
+    checkedFiles.push_back(checked + "/p" + std::to_string(i) + ".kpreset");
+    std::filesystem::copy_file(inputs[i % 2].path, checkedFiles.back());
+  }
+  std::vector<std::string> xmllint = {"xmllint", "--noout"};
+  xmllint.insert(xmllint.end(), checkedFiles.begin(), checkedFiles.end());
+  RegisterPair(
+      RunName("check-files", kCheckedFiles),
+      [kpreset, checked] {
+        return RunQuietly({kpreset, "check", checked});
+      },
+      [xmllint] { return RunQuietly(xmllint); }, Repetitions(), MinSeconds());
+  for (const KInput& in : inputs) {
+    if (in.properties < kToolRowsFrom) continue;
+    const std::string path = in.path;
+    RegisterPair(
+        RunName("check", in.properties),
+        [kpreset, path] {
+          return RunQuietly({kpreset, "check", path});
+        },
+        [path] {
+          return RunQuietly({"xmllint", "--noout", path});
+        },
+        Repetitions(), MinSeconds());
+    for (const std::string command : {"show", "json"}) {
+      RegisterPair(
+          RunName(command, in.properties),
+          [kpreset, command, path] {
+            return RunQuietly({kpreset, command, path});
+          },
+          [self, command, path] {
+            return RunQuietly({self, "--kxml-tool=" + command + "-text", path});
+          },
+          Repetitions(), MinSeconds());
+    }
+  }
 }
 
 // The number of properties whose preset is closest to `bytes`, from the sizes of two generated ones.
@@ -148,10 +199,21 @@ int RunBenchmarks(int argc, char** argv) {
 
     std::vector<xercesc::DOMDocument*> finishedTrees;
     for (const KInput& in : inputs) {
-      RegisterFullRead(in, services);
+      RegisterFullRead(RunName("read", in.properties), in.widePath, services);
       RegisterBuildAndSave(in, folder, services, finishedTrees);
     }
     for (const KBufferInput& input : buffered) RegisterBufferLoad(input, services);
+    std::vector<KListInput> lists;
+    for (const std::size_t entries : kListEntries) {
+      std::fprintf(stderr, "generating the preset with %zu entries in each list\n", entries);
+      lists.push_back(MakeListInput(entries, folder, services));
+    }
+    // The getters walk each list by index; the time per entry shows whether that walk is linear.
+    for (const KListInput& in : lists) RegisterFullRead(RunName("lists", in.entries), in.widePath, services);
+    const bool tools = !KpresetPath().empty() && RunQuietly({"xmllint", "--version"});
+    if (!KpresetPath().empty() && !tools) std::fprintf(stderr, "xmllint not found: no kpreset rows\n");
+    std::vector<std::string> checkedFiles;
+    if (tools) RegisterToolRuns(inputs, folder, checkedFiles);
     KCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
 
@@ -161,9 +223,10 @@ int RunBenchmarks(int argc, char** argv) {
     memory.idle = PeakKiB(self, KChildWork::Idle, inputs.back().path);
     memory.bare = PeakKiB(self, KChildWork::BareParse, inputs.back().path);
     memory.library = PeakKiB(self, KChildWork::FullRead, inputs.back().path);
+    if (tools) memory.show = CommandPeakKiB(self, {KpresetPath(), "show", inputs.back().path});
 
     for (xercesc::DOMDocument* document : finishedTrees) document->release();
-    PrintSummary(inputs, buffered, memory);
+    PrintSummary(inputs, buffered, lists, tools, memory);
     for (const std::string& error : collector.errors()) std::fprintf(stderr, "error: %s\n", error.c_str());
     status = collector.errors().empty() ? 0 : 1;
   } catch (const std::exception& e) {
@@ -178,6 +241,8 @@ int RunBenchmarks(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strncmp(argv[1], kToolSwitch, std::strlen(kToolSwitch)) == 0)
+    return RunToolChild(argv[1] + std::strlen(kToolSwitch), std::vector<std::string>(argv + 2, argv + argc));
   if (argc == 3 && std::strncmp(argv[1], kChildSwitch, std::strlen(kChildSwitch)) == 0)
     return RunChildWork(argv[1] + std::strlen(kChildSwitch), argv[2]);
   return RunBenchmarks(argc, argv);

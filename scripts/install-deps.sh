@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libxerces-c-dev libgtest-dev libgmock-dev nlohmann-json3-dev libcli11-dev acl attr)
-if [[ "${KXML_WITH_BENCH:-0}" == 1 ]]; then packages+=(libbenchmark-dev); fi
+# The benchmarks time kpreset check against xmllint (libxml2-utils).
+if [[ "${KXML_WITH_BENCH:-0}" == 1 ]]; then packages+=(libbenchmark-dev libxml2-utils); fi
 if [[ "${KXML_WITH_FUZZ:-0}" == 1 ]]; then packages+=(clang-14 libclang-rt-14-dev); fi
 if [[ "${KXML_WITH_DOCS:-0}" == 1 ]]; then packages+=(doxygen); fi
 

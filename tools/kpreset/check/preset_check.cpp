@@ -80,10 +80,12 @@ class CheckHandler : public DefaultHandler {
     node.name = name;
     node.at = at;
     node.parent = isRoot ? ElementNode::kNone : m_open.back().node;
+    node.attributes.reserve(attrs.getLength());
     for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
-      AttributeSeen attribute{Utf8(attrs.getQName(i)), Utf8(attrs.getValue(i)), at};
+      const XMLCh* qname = attrs.getQName(i);
+      AttributeSeen attribute{Utf8(qname), Utf8(attrs.getValue(i)), at};
       for (const auto& [placed, where] : places.attributes)
-        if (placed == attribute.name) attribute.at = where;
+        if (placed == qname) attribute.at = where;
       node.attributes.push_back(std::move(attribute));
     }
     const std::size_t index = m_tree.size();

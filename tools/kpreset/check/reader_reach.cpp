@@ -2,7 +2,9 @@
 // element of their name anywhere below the root, streams every Media; vaults, codec entries, targets and
 // list entries are found among element children by position or by the running media kind. Whatever
 // holds content and is not reached is a loss, reported once where it starts.
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "check_rules.h"
 #include "format/KDataTypeNames.h"
@@ -197,17 +199,17 @@ class ReaderReach {
   };
   std::optional<Drop> WhyDropped(std::size_t i) const {
     const ElementNode& node = Node(i);
-    const std::string drops = ", so the reader drops the " + node.name;
+    const auto drops = [&] { return ", so the reader drops the " + node.name; };
     for (const char16_t* number : {Attribute::kFlags, Attribute::kID, Attribute::kSize}) {
       const AttributeSeen* attribute = node.Attribute(number);
       if (attribute != nullptr && !ReadAsReader(attribute->value))
         return Drop{node.name + " " + attribute->name + "=\"" + attribute->value +
-                        "\": the reader cannot read this as a number" + drops,
+                        "\": the reader cannot read this as a number" + drops(),
                     attribute->at};
     }
     for (const char16_t* required : {Attribute::kType, Attribute::kName, Attribute::kID, Attribute::kSize})
       if (node.Attribute(required) == nullptr)
-        return Drop{node.name + " without " + ToUtf8(required) + drops, node.at};
+        return Drop{node.name + " without " + ToUtf8(required) + drops(), node.at};
     return std::nullopt;
   }
 
@@ -517,6 +519,15 @@ class ReaderReach {
 
 std::optional<std::int32_t> ReadAsReader(const std::string& text) {
   std::int32_t value = 0;
+  // Asked for every number of a file: a short ASCII text is widened on the stack.
+  char16_t shortText[32];
+  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return c > 0 && c < 0x7F; });
+  if (ascii && text.size() < std::size(shortText)) {
+    std::copy(text.begin(), text.end(), shortText);
+    shortText[text.size()] = 0;
+    if (Failed(ParseDecimal(shortText, value))) return std::nullopt;
+    return value;
+  }
   if (Failed(ParseDecimal(ToUtf16(text).c_str(), value))) return std::nullopt;
   return value;
 }

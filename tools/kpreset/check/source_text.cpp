@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "command_line/tool_error.h"
 #include "files/xml_encoding.h"
 #include "text/utf_conversion.h"
 
@@ -14,13 +13,11 @@ namespace {
 bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
 std::u16string DecodeUtf16(const std::string& bytes, std::size_t from, bool bigEndian) {
-  std::u16string text;
-  text.reserve((bytes.size() - from) / 2);
-  for (std::size_t i = from; i + 1 < bytes.size(); i += 2) {
-    const auto first = static_cast<unsigned char>(bytes[i]);
-    const auto second = static_cast<unsigned char>(bytes[i + 1]);
-    text.push_back(static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first));
-  }
+  std::u16string text((bytes.size() - from) / 2, u'\0');
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data() + from);
+  const std::size_t high = bigEndian ? 0 : 1;
+  for (std::size_t k = 0; k < text.size(); ++k)
+    text[k] = static_cast<char16_t>((in[2 * k + high] << 8) | in[2 * k + 1 - high]);
   return text;
 }
 
@@ -113,17 +110,13 @@ TagPlaces SourceText::Tag(Position end) const {
     if (i >= offset || m_text[i] == u'/' || m_text[i] == u'>') break;
     const std::size_t nameStart = i;
     while (i < offset && !IsSpace(m_text[i]) && m_text[i] != u'=') ++i;
-    const std::u16string name = m_text.substr(nameStart, i - nameStart);
+    const std::u16string_view name(m_text.data() + nameStart, i - nameStart);
     while (i < offset && m_text[i] != u'"' && m_text[i] != u'\'') ++i;
     if (i >= offset) break;
     const std::size_t close = m_text.find(m_text[i], i + 1);
     if (close == std::u16string::npos || close >= offset) break;
     i = close + 1;
-    try {
-      places.attributes.emplace_back(ToUtf8(name), PositionOf(nameStart));
-    } catch (const ToolError&) {
-      // A name that is not text leaves the attribute where its element starts.
-    }
+    places.attributes.emplace_back(name, PositionOf(nameStart));
   }
   return places;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace kpreset {
 /// Where a start tag and its attributes begin.
 struct TagPlaces {
   Position start;
-  std::vector<std::pair<std::string, Position>> attributes;  ///< UTF-8 names
+  std::vector<std::pair<std::u16string_view, Position>> attributes;  ///< names, into the source text
 };
 
 class SourceText {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_set>
 
 #include "format/KDataTypeNames.h"
 #include "text/utf_conversion.h"
@@ -36,9 +37,14 @@ bool HasTypeText(KDataType type) {
 }
 
 bool IsKnownTypeText(const std::string& text) {
-  for (const KDataTypeInfo& info : kDataTypes)
-    if (info.hasTypeText && SameText(text, info.name)) return true;
-  return false;
+  // Asked for every property of a file that is checked.
+  static const std::unordered_set<std::string> known = [] {
+    std::unordered_set<std::string> names;
+    for (const KDataTypeInfo& info : kDataTypes)
+      if (info.hasTypeText) names.insert(ToUtf8(info.name));
+    return names;
+  }();
+  return known.count(text) != 0;
 }
 
 std::string UnknownDataTypeMessage(const std::string& name) {

@@ -34,8 +34,8 @@ std::string ToUtf8(const std::u16string& text) {
 
 std::string ToUtf8(const char16_t* text) { return ToUtf8(std::u16string(text)); }
 
-// Encodes the name as it goes, for it is compared with every element and attribute name of a file.
-bool SameText(const std::string& text, const char16_t* name) {
+// Encodes the name as it goes instead of converting it.
+bool SameTextEncoded(const std::string& text, const char16_t* name) {
   std::size_t at = 0;
   auto next = [&](unsigned byte) {
     return at < text.size() && static_cast<unsigned char>(text[at++]) == byte;
