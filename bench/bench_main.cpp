@@ -120,7 +120,7 @@ void RegisterToolRuns(const std::vector<KInput>& inputs, const KScratchFolder& f
   RegisterPair(
       RunName("check-files", kCheckedFiles),
       [kpreset, checked] {
-        return RunQuietly({kpreset, "check", checked});
+        return RunQuietly({kpreset, "check", checked}, 1);
       },
       [xmllint] { return RunQuietly(xmllint); }, Repetitions(), MinSeconds());
   for (const KInput& in : inputs) {
@@ -129,7 +129,7 @@ void RegisterToolRuns(const std::vector<KInput>& inputs, const KScratchFolder& f
     RegisterPair(
         RunName("check", in.properties),
         [kpreset, path] {
-          return RunQuietly({kpreset, "check", path});
+          return RunQuietly({kpreset, "check", path}, 1);
         },
         [path] {
           return RunQuietly({"xmllint", "--noout", path});

@@ -62,7 +62,8 @@ struct OpenElement {
 
 class CheckHandler : public DefaultHandler {
  public:
-  CheckHandler(const Schema& schema, const SourceText& source, ElementTree& tree, FindingList& out)
+  /// Without a schema only the tree is kept, for the reach rules, and the root judged, for the load.
+  CheckHandler(const Schema* schema, const SourceText& source, ElementTree& tree, FindingList& out)
       : m_schema(schema), m_source(source), m_tree(tree), m_out(out) {}
 
   void setDocumentLocator(const Locator* const locator) override { m_locator = locator; }
@@ -93,14 +94,14 @@ class CheckHandler : public DefaultHandler {
     m_tree.push_back(std::move(node));
     const std::vector<AttributeSeen>& attributes = m_tree.back().attributes;
 
-    const ElementRule* rule = m_schema.Element(name);
+    if (isRoot && !SameText(name, Kestrune::PresetElement::kRoot))
+      throw NotAPreset{at, "the root element is " + name + ", not " + Utf8(Kestrune::PresetElement::kRoot)};
+    const ElementRule* rule = m_schema != nullptr ? m_schema->Element(name) : nullptr;
     // Inside an element that is not the format's, nothing more is reported: one finding says it all.
-    if (!isRoot && m_open.back().rule == nullptr) {
+    if (m_schema == nullptr || (!isRoot && m_open.back().rule == nullptr)) {
       m_open.push_back({index, nullptr});
       return;
     }
-    if (isRoot && !SameText(name, Kestrune::PresetElement::kRoot))
-      throw NotAPreset{at, "the root element is " + name + ", not " + Utf8(Kestrune::PresetElement::kRoot)};
     if (rule != nullptr) {
       CheckAttributes(*rule, isRoot, attributes, at, m_out);
     } else if (!isRoot && IsWrittenUndeclared(name, m_tree[m_open.back().node].name)) {
@@ -123,7 +124,7 @@ class CheckHandler : public DefaultHandler {
     const ElementNode& node = m_tree[element.node];
     std::vector<ChildSeen> declared;
     for (std::size_t child : node.children)
-      if (m_schema.Element(m_tree[child].name) != nullptr)
+      if (m_schema->Element(m_tree[child].name) != nullptr)
         declared.push_back({m_tree[child].name, m_tree[child].at});
     CheckContent(*element.rule, node.name, declared, node.at, m_out);
   }
@@ -147,7 +148,7 @@ class CheckHandler : public DefaultHandler {
                                 : Position{};
   }
 
-  const Schema& m_schema;
+  const Schema* m_schema;
   const SourceText& m_source;
   ElementTree& m_tree;
   FindingList& m_out;
@@ -204,7 +205,10 @@ bool FileCheck::HasErrors() const {
                                     [](const Finding& f) { return f.severity == Severity::Error; });
 }
 
-FileCheck CheckPreset(const Schema& schema, const std::string& bytes, const std::string& name) {
+namespace {
+
+// `schema` null: only what the reach rules and the load decide.
+FileCheck CheckFile(const Schema* schema, const std::string& bytes, const std::string& name) {
   FileCheck result;
   FindingList findings;
   const SourceText text(bytes);
@@ -242,9 +246,15 @@ FileCheck CheckPreset(const Schema& schema, const std::string& bytes, const std:
   return result;
 }
 
+}  // namespace
+
+FileCheck CheckPreset(const Schema& schema, const std::string& bytes, const std::string& name) {
+  return CheckFile(&schema, bytes, name);
+}
+
+// The schema rules make no loss: show, json, copy and diff, which ask only for the losses, skip them.
 std::vector<Finding> UnreachableContent(const std::string& bytes, const std::string& name) {
-  static const Schema schema = ParseSchema(Kestrune::SchemaFileBytes());
-  return LossesOf(CheckPreset(schema, bytes, name));
+  return LossesOf(CheckFile(nullptr, bytes, name));
 }
 
 std::vector<Finding> LossesOf(FileCheck check) {
