@@ -273,6 +273,43 @@ TEST(KpresetSet, EditsAHandWrittenFileInPlaceKeepingItsLayoutAndComments) {
   EXPECT_EQ(again.err, "");
 }
 
+TEST(KpresetSet, EveryKindOfEditTheSettersMakeInPlaceKeepsWhatSurroundsIt) {
+  // A comment after the root's start tag marks the file: it stays only when the edits are made in the
+  // loaded document. The result must read as the same edits made to a copy rebuilt from the JSON form.
+  TempDir dir;
+  const std::string original = ktest::ReadFile(ktest::ExampleFile("broadcast-archive", ".kpreset"));
+  std::string text = ktest::U8(ktest::Utf16LeUnits(original.substr(2)));
+  const std::string root = "KestrunePresetSchema.xml\">";
+  text.insert(text.find(root) + root.size(), "<!-- mark -->");
+  const std::string file = dir.File("marked.kpreset");
+  ktest::WriteFile(file, ktest::Utf16LeWithBom(text));
+  const std::vector<std::string> edits = {
+      "Header/Name=Archive",
+      "+Header/Custom[Owner]=ops",
+      "WriterPreferences/OutputFolder=/srv/out",
+      "Media[Video]/Width=720",
+      "Media[Audio]/Codec/CompressionLevel=5",
+      "Muxer/Cues=0",
+      "Muxer/Target[Checksum sidecar]/Algorithm=1",
+      "PreFilters/State=0",
+      "PreFilters/PreFilter[20]/Gamma=1.2",
+      "PostEncodeCmds/State=0",
+      "+PostEncodeCmds/PostEncodeCmd[7]/Retries:LONG=3",
+  };
+  const ProcessResult set = Kpreset(Joined({"set", file}, edits));
+  ASSERT_EQ(set.exitCode, 0) << set.err;
+  EXPECT_EQ(set.err, "");
+  EXPECT_TRUE(Contains(ktest::U8(ktest::Utf16LeUnits(ktest::ReadFile(file).substr(2))), "<!-- mark -->"));
+
+  const std::string copy = CopyOf(dir, "broadcast-archive");
+  ASSERT_EQ(Kpreset(Joined({"set", copy, "-Header/Custom[Retention]", "+Header/Custom[Retention]=permanent"},
+                           edits))
+                .exitCode,
+            0);
+  const ProcessResult diff = Kpreset({"diff", copy, file});
+  EXPECT_EQ(diff.exitCode, 0) << diff.out;
+}
+
 TEST(KpresetSet, SaysWhenAFileIsSavedInTheLibrarysEncoding) {
   TempDir dir;
   const std::string file = dir.File("utf8.kpreset");

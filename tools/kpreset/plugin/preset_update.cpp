@@ -23,9 +23,10 @@ class Update {
   bool Header(const kpreset::Header& a, const kpreset::Header& b);
   bool Media(const std::vector<kpreset::Media>& a, const std::vector<kpreset::Media>& b);
   bool Muxer(const kpreset::Muxer& a, const kpreset::Muxer& b);
-  bool PreFilters(const std::optional<kpreset::PreFilters>& a, const std::optional<kpreset::PreFilters>& b);
-  bool PostEncodeCmds(const std::optional<kpreset::PostEncodeCmds>& a,
-                      const std::optional<kpreset::PostEncodeCmds>& b);
+  /// A pre-filter or post-encode command list: its state and its entries' vaults.
+  template <class ListModel, class SetState, class SetVault>
+  bool List(const std::optional<ListModel>& a, const std::optional<ListModel>& b, const std::string& where,
+            SetState&& setState, SetVault&& setVault);
 
   /// Writes `b` through `set` where it differs from `a`; a vault can be replaced, not removed.
   template <class Set>
@@ -115,38 +116,22 @@ bool Update::Muxer(const kpreset::Muxer& a, const kpreset::Muxer& b) {
   return true;
 }
 
-bool Update::PreFilters(const std::optional<kpreset::PreFilters>& a,
-                        const std::optional<kpreset::PreFilters>& b) {
-  if (!a || !b) return a.has_value() == b.has_value();
-  if (!StateChange(a->state, b->state, [&](std::int32_t s) { return r.SetPreFiltersState(s); })) return false;
-  if (a->entries.size() != b->entries.size()) return false;
-  for (std::size_t i = 0; i < a->entries.size(); ++i) {
-    const PreFilter& before = a->entries[i];
-    const PreFilter& after = b->entries[i];
-    if (before.id != after.id || before.state != after.state) return false;
-    const auto index = static_cast<std::uint32_t>(i);
-    if (!VaultChange(before.properties, after.properties,
-                     "preFilters.entries[" + std::to_string(i) + "].vault",
-                     [&](CKPropertyVault* v) { return r.SetPreFilterProperties(index, v); }))
-      return false;
-  }
-  return true;
-}
+// The two lists differ in their entries' numbers only: a pre-filter has a State of its own.
+std::optional<std::int32_t> EntryState(const PreFilter& entry) { return entry.state; }
+std::optional<std::int32_t> EntryState(const PostEncodeCmd&) { return std::nullopt; }
 
-bool Update::PostEncodeCmds(const std::optional<kpreset::PostEncodeCmds>& a,
-                            const std::optional<kpreset::PostEncodeCmds>& b) {
+template <class ListModel, class SetState, class SetVault>
+bool Update::List(const std::optional<ListModel>& a, const std::optional<ListModel>& b,
+                  const std::string& where, SetState&& setState, SetVault&& setVault) {
   if (!a || !b) return a.has_value() == b.has_value();
-  if (!StateChange(a->state, b->state, [&](std::int32_t s) { return r.SetPostEncodeCmdsState(s); }))
-    return false;
-  if (a->entries.size() != b->entries.size()) return false;
+  if (!StateChange(a->state, b->state, setState) || a->entries.size() != b->entries.size()) return false;
   for (std::size_t i = 0; i < a->entries.size(); ++i) {
-    const PostEncodeCmd& before = a->entries[i];
-    const PostEncodeCmd& after = b->entries[i];
-    if (before.id != after.id) return false;
+    const auto& before = a->entries[i];
+    const auto& after = b->entries[i];
+    if (before.id != after.id || EntryState(before) != EntryState(after)) return false;
     const auto index = static_cast<std::uint32_t>(i);
-    if (!VaultChange(before.properties, after.properties,
-                     "postEncodeCmds.entries[" + std::to_string(i) + "].vault",
-                     [&](CKPropertyVault* v) { return r.SetPostEncodeCmdProperties(index, v); }))
+    if (!VaultChange(before.properties, after.properties, where + ".entries[" + std::to_string(i) + "].vault",
+                     [&](CKPropertyVault* v) { return setVault(index, v); }))
       return false;
   }
   return true;
@@ -164,8 +149,14 @@ bool UpdateInPlace(const Preset& original, const Preset& edited, IKPresetFilePar
          update.VaultChange(original.writerPreferences, edited.writerPreferences, "writerPreferences",
                             [&](CKPropertyVault* v) { return reader.SetWriterPreferences(v); }) &&
          update.Media(original.media, edited.media) && update.Muxer(original.muxer, edited.muxer) &&
-         update.PreFilters(original.preFilters, edited.preFilters) &&
-         update.PostEncodeCmds(original.postEncodeCmds, edited.postEncodeCmds);
+         update.List(
+             original.preFilters, edited.preFilters, "preFilters",
+             [&](std::int32_t state) { return reader.SetPreFiltersState(state); },
+             [&](std::uint32_t i, CKPropertyVault* v) { return reader.SetPreFilterProperties(i, v); }) &&
+         update.List(
+             original.postEncodeCmds, edited.postEncodeCmds, "postEncodeCmds",
+             [&](std::int32_t state) { return reader.SetPostEncodeCmdsState(state); },
+             [&](std::uint32_t i, CKPropertyVault* v) { return reader.SetPostEncodeCmdProperties(i, v); });
 }
 
 }  // namespace kpreset
