@@ -4,5 +4,5 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$root/build" >/dev/null
-cmake --build "$root/build" -j "$(nproc)" --target kpreset
+cmake --build "$root/build" -j "${KXML_JOBS:-$(nproc)}" --target kpreset
 exec "$root/build/tools/kpreset/kpreset" show "$root/examples/web-video.kpreset"

@@ -3,6 +3,7 @@
 #   scripts/test.sh             plain build in build/
 #   scripts/test.sh --sanitize  AddressSanitizer and UndefinedBehaviorSanitizer build in build-asan/
 #   scripts/test.sh --tsan      ThreadSanitizer build in build-tsan/, running the tests that use threads
+# KXML_JOBS sets how many compilers and tests run at once (default: one per core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -18,7 +19,7 @@ elif [[ "${1:-}" == "--tsan" ]]; then
   # Only the programs whose tests run many threads are built: the stage stays short.
   cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKXML_SANITIZE=thread \
     -DKXML_BUILD_TOOLS=OFF -DKXML_BUILD_EXAMPLES=OFF >/dev/null
-  cmake --build "$dir" -j "$(nproc)" --target test_stress_threads test_reader_object
+  cmake --build "$dir" -j "${KXML_JOBS:-$(nproc)}" --target test_stress_threads test_reader_object
   # Any report fails the test that caused it.
   export TSAN_OPTIONS="halt_on_error=1 abort_on_error=1 second_deadlock_stack=1"
   filter=(-R "^(StressThreads|Reader|Factory)\\.")
@@ -26,4 +27,4 @@ else
   dir=$root/build
   "$root/scripts/build.sh" "$dir"
 fi
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "${filter[@]}"
+ctest --test-dir "$dir" --output-on-failure -j "${KXML_JOBS:-$(nproc)}" "${filter[@]}"

@@ -30,12 +30,8 @@ extern "C" KXML_EXPORT Kestrune::KResult KGetPresetReader(Kestrune::IKPresetFile
       if (g_memoryService == nullptr)
         servicesManager->AcquireService("Kest Memory Service", 0, &g_memoryService);
     }
-    auto* reader = new CKXercesPresetFileParser(servicesManager);
-    void* answered = nullptr;
-    const KResult r = reader->QueryInterface(iidOf<IKPresetFileParser>(), &answered);
-    reader->Release();  // back to the one reference the caller now owns
-    if (Failed(r) || r == InfoNoInterface) return ErrorFailure;
-    *out = static_cast<IKPresetFileParser*>(answered);
+    // The reader is made with one reference, which the caller now owns.
+    *out = new CKXercesPresetFileParser(servicesManager);
     return ResultOk;
   });
 }

@@ -26,6 +26,6 @@ class KDecimalText {
 /// Reads decimal text (surrounding white space allowed) as a signed 32-bit number. Text that is not a
 /// number, or a number outside the signed 32-bit range, gives ErrorFailure and leaves `value` unchanged.
 /// Allocates nothing.
-KResult ParseDecimal(const XMLCh* text, std::int32_t& value) noexcept;
+[[nodiscard]] KResult ParseDecimal(const XMLCh* text, std::int32_t& value) noexcept;
 
 }  // namespace Kestrune

@@ -121,7 +121,7 @@ class CKXercesPresetFileParser : public IKPresetFileParser4 {
 
   /// The step every building operation starts with: EnsureDocument with the namespace of the documents
   /// the library builds. ResultOk, or the failure that ends the operation.
-  KResult EnsurePresetDocument();
+  [[nodiscard]] KResult EnsurePresetDocument();
 
   /// The section `name` cached in `cached`, with where a setter keeps it when it has to create it.
   KCachedSection Section(xercesc::DOMElement*& cached, const XMLCh* name);
@@ -136,12 +136,12 @@ class CKXercesPresetFileParser : public IKPresetFileParser4 {
 
   // Document life cycle (document source files).
   void ReleaseDocument();
-  bool EnsureImplementation();
+  [[nodiscard]] bool EnsureImplementation();
   /// Parses the file `path`, or the bytes `memory` holds when it is given, and caches the sections.
-  KResult LoadParsed(const char16_t* path, xercesc::InputSource* memory);
+  [[nodiscard]] KResult LoadParsed(const char16_t* path, xercesc::InputSource* memory);
   /// Serializes the document into `target` with the save's settings; a null target only checks that a
   /// serializer can be made.
-  KResult Serialize(xercesc::XMLFormatTarget* target);
+  [[nodiscard]] KResult Serialize(xercesc::XMLFormatTarget* target);
   KDocumentSource Source() const;
   /// The root of the document this reader built; null for a loaded document or none.
   xercesc::DOMElement* BuiltRoot() const;
@@ -168,7 +168,7 @@ class CKXercesPresetFileParser : public IKPresetFileParser4 {
   KChildCursor m_preFilterCursor;
   KChildCursor m_postEncodeCursor;
   KComPtr<IKServicesManager> m_servicesManager;  // one reference of our own
-  std::uint32_t m_refCount = 0;
+  std::uint32_t m_refCount = 1;                  // made with the reference its creator owns
   ruvo::KObjectLock m_lock;
 };
 

@@ -19,9 +19,7 @@ constexpr const _KGUID* kAnsweredInterfaces[] = {
 }  // namespace
 
 CKXercesPresetFileParser::CKXercesPresetFileParser(IKServicesManager* servicesManager)
-    : m_servicesManager(KComPtr<IKServicesManager>::Share(servicesManager)) {
-  m_refCount = 1;
-}
+    : m_servicesManager(KComPtr<IKServicesManager>::Share(servicesManager)) {}
 
 // Every field gives back what it holds; the document goes before the XML library's start-up, by the
 // order of the fields.
@@ -55,8 +53,8 @@ std::uint32_t CKXercesPresetFileParser::Release() {
 KResult CKXercesPresetFileParser::Initialize() {
   ReleaseDocument();
   m_implementation = nullptr;
-  if (m_xmlStartup.Restart()) EnsureImplementation();
   // A missing DOM implementation shows up as the failure of the operation that needs it.
+  if (m_xmlStartup.Restart()) static_cast<void>(EnsureImplementation());
   return ResultOk;
 }
 

@@ -162,7 +162,7 @@ class CKOptionalProperty : public virtual IKOptionalProperty, public T {
 
   // The results of T's calls are not examined: the state changes whatever they say. Only running out of
   // memory for the copy of the data undoes the change.
-  KResult ChangeState(std::uint8_t state, bool direct) {
+  [[nodiscard]] KResult ChangeState(std::uint8_t state, bool direct) {
     const std::uint8_t previous = m_state;
     m_state = state;
     const KResult result = GuardedCall(ErrorOutOfMemory, [&] {

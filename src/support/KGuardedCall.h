@@ -10,8 +10,10 @@
 namespace Kestrune {
 
 /// Runs `body` and returns its result; anything thrown (std::bad_alloc, Xerces-C's XMLException,
-/// DOMException, OutOfMemoryException, ...) becomes `onThrow`. Every interface operation goes through
-/// here so that no exception ever crosses into the host.
+/// DOMException, OutOfMemoryException, ...) becomes `onThrow`. So that no exception crosses into the
+/// host, the factory and every interface operation run what can throw through here, in the operation
+/// itself or in the shared helper it calls (GetHeaderText, WriteIntoEntry, ...); what stays outside
+/// throws nothing: argument checks, reference counting, QueryInterface, reading fields.
 template <class Body>
 KResult GuardedCall(KResult onThrow, Body&& body) noexcept {
   try {

@@ -22,9 +22,9 @@ class KSafeParse {
 
   /// Parses the file named by `path` into a document the parser owns. ErrorLoadFailed when a safeguard
   /// could not be set, the parse threw, was stopped or reported an error, or gave no document.
-  KResult Parse(const XMLCh* path, xercesc::DOMDocument** document);
+  [[nodiscard]] KResult Parse(const XMLCh* path, xercesc::DOMDocument** document);
   /// The same for bytes in memory, with the encoding found as in a file (byte-order mark, declaration).
-  KResult Parse(xercesc::InputSource& source, xercesc::DOMDocument** document);
+  [[nodiscard]] KResult Parse(xercesc::InputSource& source, xercesc::DOMDocument** document);
 
  private:
   // Every error and fatal error marks the parse failed and stops it.
@@ -64,8 +64,8 @@ class KSafeParse {
   };
 
   template <class Run>
-  KResult Guarded(Run&& run, xercesc::DOMDocument** document);
-  bool Arm();
+  [[nodiscard]] KResult Guarded(Run&& run, xercesc::DOMDocument** document);
+  [[nodiscard]] bool Arm();
   void Disarm() noexcept;
 
   xercesc::DOMLSParser& m_parser;

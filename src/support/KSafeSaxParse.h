@@ -28,7 +28,7 @@ class KSafeSaxParse {
 
   /// True when the whole document was read; otherwise false with `fault` saying why. Exceptions the
   /// handler throws pass through.
-  bool Parse(const xercesc::InputSource& source, KParseFault& fault);
+  [[nodiscard]] bool Parse(const xercesc::InputSource& source, KParseFault& fault);
 
  private:
   class Guard;

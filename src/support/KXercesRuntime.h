@@ -10,7 +10,7 @@ namespace Kestrune {
 class KXercesRuntime {
  public:
   /// Starts the XML library once more; false when the library refused to start.
-  static bool Start() noexcept;
+  [[nodiscard]] static bool Start() noexcept;
   /// Matches one successful Start.
   static void Stop() noexcept;
   /// Start-ups currently held by all readers together (for tests and diagnostics).
@@ -26,7 +26,7 @@ class KXercesStartup {
   KXercesStartup& operator=(const KXercesStartup&) = delete;
 
   /// Gives back the start-up held, if any, and starts the library again; false when it refused.
-  bool Restart() noexcept {
+  [[nodiscard]] bool Restart() noexcept {
     Stop();
     m_held = KXercesRuntime::Start();
     return m_held;

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "command_line/tool_error.h"
+#include "platform/posix/KDescriptor.h"
 
 namespace kpreset {
 namespace {
@@ -44,16 +45,9 @@ std::string ReadPath(const std::string& path) {
   if (S_ISDIR(info.st_mode)) Fail(path, "it is a folder");
   if (S_ISSOCK(info.st_mode)) Fail(path, "it is a socket, not a file");
   if (S_ISBLK(info.st_mode)) Fail(path, "it is a block device, not a file");
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) Fail(path, std::strerror(errno));
-  try {
-    std::string bytes = ReadAll(fd, path);
-    close(fd);
-    return bytes;
-  } catch (...) {
-    close(fd);
-    throw;
-  }
+  const Kestrune::KDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  if (!fd.Valid()) Fail(path, std::strerror(errno));
+  return ReadAll(fd.Get(), path);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/KFileLock.h"
 #include "platform/KFileReplacement.h"
 #include "platform/posix/KStreamTarget.h"
+#include "text/affixes.h"
 
 namespace kpreset {
 namespace {
@@ -23,8 +24,6 @@ namespace {
 }
 
 std::string Reason(const char* otherwise) { return errno != 0 ? std::strerror(errno) : otherwise; }
-
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 // The descriptor a path names in the process's own descriptor table, or -1: such a path stands for
 // what the descriptor is open on (a pipe, a terminal, a file opened for appending), which must be

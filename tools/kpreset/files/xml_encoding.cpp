@@ -9,14 +9,13 @@
 #include <cctype>
 
 #include "command_line/tool_error.h"
+#include "text/affixes.h"
 
 namespace kpreset {
 namespace {
 
 // Long enough for any declaration a preset carries.
 constexpr std::size_t kDeclarationScan = 512;
-
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 std::string Upper(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -46,7 +45,7 @@ std::string DeclarationView(const std::string& bytes, const XmlEncoding& encodin
        i += step) {
     if (encoding.wide && bytes[i + 1 - low] != 0) break;
     view += bytes[i + low];
-    if (StartsWith(view, "<?xml") && view.size() >= 2 && view.compare(view.size() - 2, 2, "?>") == 0) break;
+    if (StartsWith(view, "<?xml") && EndsWith(view, "?>")) break;
   }
   return view;
 }

@@ -23,8 +23,6 @@ std::string UnknownDataTypeMessage(const std::string& name);
 bool HasTypeText(Kestrune::KDataType type);
 /// True when a `Type` text is one the reader knows.
 bool IsKnownTypeText(const std::string& text);
-/// The short names of the types a preset can store, for messages: "BOOL, DWORD, ..., EXENUM".
-std::string StorableDataTypeNames();
 /// True for the types that can be switchable (optional) properties.
 bool CanBeSwitchable(Kestrune::KDataType type);
 

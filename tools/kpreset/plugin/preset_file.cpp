@@ -11,6 +11,7 @@
 #include "plugin/preset_reader.h"
 #include "plugin/preset_writer.h"
 #include "support/KUnknownObject.h"
+#include "text/affixes.h"
 #include "text/difference_text.h"
 #include "text/utf_conversion.h"
 
@@ -18,11 +19,6 @@ namespace kpreset {
 namespace {
 
 constexpr std::size_t kDifferencesShown = 10;
-
-bool EndsWith(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() &&
-         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
 
 // What a build may change without losing anything: a byte size, which the property library derives
 // from the value, an empty text, and a legacy writer format name, which is stored as given and handed out

@@ -42,12 +42,8 @@ class RUVOPROPERTIES_API CKExEnumProperty : public CKChoiceProperty<CKExEnumProp
   using CKChoiceProperty<CKExEnumProperty, IKExEnumProperty>::AddEnumEntry;
   /// Appends a choice with sub-data bytes.
   KResult AddEnumEntry(const char16_t* text, std::uint32_t id, const void* subData, std::uint32_t size);
-  /// Sets the data type of the sub-data.
-  void SetEnumSubDataDataType(KDataType type) { m_subDataType = type; }
   /// Names the choice that takes the custom data.
   void SetCustomEnumId(std::uint32_t id) { m_customId = id; }
-  /// Names the choice that has no sub-data.
-  void SetNoSubDataEnumId(std::uint32_t id) { m_noSubDataId = id; }
 
  private:
   friend class CKTypedProperty<CKExEnumProperty, IKExEnumProperty>;

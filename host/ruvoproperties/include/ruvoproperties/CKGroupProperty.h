@@ -32,9 +32,6 @@ class RUVOPROPERTIES_API CKGroupProperty : public CKTypedProperty<CKGroupPropert
   /// Sets the state without telling the mediator.
   virtual KResult SetDirectGroupState(std::uint32_t state);
 
-  /// Sets the attribute word.
-  void SetGroupAttribute(std::uint32_t attribute) { m_attribute = attribute; }
-
  private:
   friend class CKTypedProperty<CKGroupProperty, IKGroupProperty>;
   bool AcceptValue(const std::vector<std::uint8_t>& value) const;
