@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -138,7 +139,7 @@ TEST(KpresetCli, ManualPagesAndCompletionsFollowTheDeclarations) {
   for (const auto& command : commands) joined += (joined.empty() ? "" : " ") + command;
   const std::string bash = ktest::ReadFile(dir.File("bash-completion/kpreset"));
   EXPECT_TRUE(Contains(bash, "local commands=\"" + joined + "\"\n")) << bash;
-  EXPECT_TRUE(Contains(bash, "    json) options=\"-h --help -o --output --allow-loss\" ;;\n")) << bash;
+  EXPECT_TRUE(Contains(bash, "    json)\n      options=\"-h --help -o --output --allow-loss\"\n")) << bash;
   const std::string zsh = ktest::ReadFile(dir.File("zsh/_kpreset"));
   const std::regex zshCommand("\n    '([a-z-]+):");
   std::vector<std::string> zshCommands;
@@ -157,6 +158,44 @@ TEST(KpresetCli, ManualPagesAndCompletionsFollowTheDeclarations) {
       {"-c", "source \"$0\"; COMP_WORDS=(kpreset sh); COMP_CWORD=1; _kpreset; echo \"${COMPREPLY[*]}\"",
        dir.File("bash-completion/kpreset")});
   EXPECT_EQ(completion.out, "show\n") << completion.err;
+}
+
+// What the completions offer, as bash gives it: file names with spaces as one word, the rule names after
+// --deviation, and after set FILE the paths that file holds (as show --paths lists them).
+TEST(KpresetCli, CompletionsOfferWhatEachPlaceTakes) {
+  TempDir dir;
+  ASSERT_EQ(Kpreset({"generate-docs", dir.File("docs")}).exitCode, 0);
+  fs::create_directories(dir.File("presets"));
+  fs::copy_file(ExampleFile("web-video", ".kpreset"), dir.File("presets/my web.kpreset"));
+  auto complete = [&](const std::string& words) {
+    const ProcessResult run = ktest::RunProcess(
+        "/bin/bash", {"-c",
+                      "cd \"$1\" && source \"$0\" && COMP_WORDS=(" + words +
+                          ") && COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _kpreset; printf '%s\\n' "
+                          "\"${COMPREPLY[@]}\"",
+                      dir.File("docs/bash-completion/kpreset"), dir.File("presets")});
+    EXPECT_EQ(run.err, "") << words;
+    return run.out;
+  };
+  const std::string tool = ShellQuoted(KPRESET_PATH);
+  EXPECT_EQ(complete("kpreset show my"), "my web.kpreset\n");
+  EXPECT_EQ(complete("kpreset check --deviation neg"), "negative-ui4\n");
+  EXPECT_EQ(complete(tool + " set 'my\\ web.kpreset' 'Media[Video]/Codec/Bit'"),
+            "Media[Video]/Codec/Bitrate=\n");
+  EXPECT_TRUE(
+      Contains(complete(tool + " set -n 'my\\ web.kpreset' 'Muxer/Target'"), "Muxer/Target[MP4 file]/ID=\n"));
+  // Before any file is given, and for the other commands, only files.
+  EXPECT_EQ(complete(tool + " set my"), "my web.kpreset\n");
+  EXPECT_EQ(complete(tool + " show 'my\\ web.kpreset' Head"), "\n");  // nothing offered
+
+  const std::string zsh = ktest::ReadFile(dir.File("docs/zsh/_kpreset"));
+  EXPECT_TRUE(Contains(zsh, ":value:(root-xmlns written-undeclared")) << zsh;
+  EXPECT_TRUE(Contains(zsh, "'*:file or edit:_kpreset_edits'")) << zsh;
+  EXPECT_TRUE(Contains(zsh, "\" show --paths \"$file\"")) << zsh;
+  if (fs::exists("/usr/bin/zsh")) {
+    const ProcessResult syntax = ktest::RunProcess("/usr/bin/zsh", {"-n", dir.File("docs/zsh/_kpreset")});
+    EXPECT_EQ(syntax.exitCode, 0) << syntax.err;
+  }
 }
 
 }  // namespace

@@ -14,6 +14,10 @@ struct GeneratedFile {
   std::string text;
 };
 
+/// True for an option that takes a value, as CLI11's own help decides (a flag has no type name).
+bool TakesValue(const CLI::Option& option);
+/// A command's options and positionals that --help lists.
+std::vector<const CLI::Option*> OptionsOf(const CLI::App& command);
 /// The commands the user sees: every subcommand that is not hidden, in declaration order.
 std::vector<const CLI::App*> VisibleCommands(const CLI::App& app);
 
