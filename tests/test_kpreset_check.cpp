@@ -700,6 +700,54 @@ TEST(KpresetCheck, AVaultTheReaderRefusesIsNotCarriedOnAsRead) {
   }
 }
 
+// show marks the one vault the reader refused, wherever it stands, and shows every other.
+TEST(KpresetCheck, ShowMarksTheVaultTheReaderRefusedWithTheReason) {
+  auto vault = [](int slot) { return "<PropertyVault>@" + std::to_string(slot) + "</PropertyVault>"; };
+  const std::string preset =
+      "<KestrunePresetFile xmlns=\"x-schema:KestrunePresetSchema.xml\">"
+      "<Header Name=\"N\" Version=\"1\" WriterFormatName=\"W\"/><WriterPreferences>" +
+      vault(0) + "</WriterPreferences><MediaList><Media MediaFormat=\"Video\">" + vault(1) +
+      "<CodecInfo Name=\"c\">" + vault(2) + "</CodecInfo></Media></MediaList><Muxer>" + vault(3) +
+      "<Target Name=\"t\" ID=\"1\">" + vault(4) + "<CodecInfo Name=\"v\" MediaFormat=\"Video\">" + vault(5) +
+      "</CodecInfo></Target></Muxer><MetaData Value=\"StandardMetaData\">" + vault(6) +
+      "</MetaData><PreFilters State=\"1\"><PreFilter ID=\"1\" State=\"1\">" + vault(7) +
+      "</PreFilter></PreFilters><PostEncodeCmds State=\"1\"><PostEncodeCmd ID=\"1\">" + vault(8) +
+      "</PostEncodeCmd></PostEncodeCmds></KestrunePresetFile>";
+  const std::string good = "<Property ID=\"1\" Name=\"A\" Type=\"KDataType_LONG\" Size=\"4\" Data=\"5\"/>";
+  const std::string bad =
+      "<Property ID=\"1\" Name=\"A\" Type=\"KDataType_FLOAT\" Size=\"8\" Data=\"29,97\"/>";
+  const std::string reason = ": unreadable (Property \"A\": \"29,97\" is not a value of a FLOAT property";
+  const std::string shown[] = {
+      "Writer preferences" + reason,
+      "Stream 0: Video, codec \"c\"\n    Properties" + reason,
+      "    Codec properties" + reason,
+      "Muxer\n  Properties" + reason,
+      "Target 0: \"t\", ID 1\n    Properties" + reason,
+      "    Video codec" + reason,
+      "Metadata" + reason,
+      "Pre-filter 0, ID 1, state 1\n    Properties" + reason,
+      "Command 0, ID 1\n    Properties" + reason,
+  };
+  TempDir dir;
+  const std::string file = dir.File("refused.kpreset");
+  for (int slot = 0; slot < 9; ++slot) {
+    SCOPED_TRACE(shown[slot]);
+    std::string xml = preset;
+    for (int other = 0; other < 9; ++other)
+      xml = Replace(xml, "@" + std::to_string(other), other == slot ? bad : good);
+    ktest::WriteFile(file, ktest::Utf16LeWithBom(xml));
+    const ProcessResult run = Kpreset({"show", file});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(Contains(run.out, shown[slot])) << run.out;
+    std::size_t unreadable = 0;
+    for (std::size_t at = run.out.find("unreadable"); at != std::string::npos;
+         at = run.out.find("unreadable", at + 1))
+      ++unreadable;
+    EXPECT_EQ(unreadable, 1u) << run.out;
+    EXPECT_TRUE(Contains(run.err, "[unread-value]")) << run.err;
+  }
+}
+
 // What the reader cannot reach, through the commands that read presets: show warns and shows, json
 // and copy refuse unless the loss is accepted, diff says what it could not compare.
 

@@ -73,11 +73,16 @@ class FindingList {
   void Deviation(Position at, const char* rule, std::string message) {
     Add(at, Severity::Warning, FindingKind::Deviation, rule, std::move(message));
   }
+  /// Content the reader cannot reach because it refuses the vaults `refusal` names.
+  void Refusal(Position at, const char* rule, std::string message, VaultRefusal refusal) {
+    Add(at, Severity::Error, FindingKind::Loss, rule, std::move(message));
+    m_findings.back().refusal = std::move(refusal);
+  }
   std::vector<Finding>& findings() { return m_findings; }
 
  private:
   void Add(Position at, Severity severity, FindingKind kind, const char* rule, std::string message) {
-    m_findings.push_back({at.line, at.column, severity, kind, rule, std::move(message)});
+    m_findings.push_back({at.line, at.column, severity, kind, rule, std::move(message), std::nullopt});
   }
   std::vector<Finding> m_findings;
 };

@@ -173,7 +173,8 @@ void DropUndeclaredThatAreUnread(std::vector<Finding>& findings) {
 
 Finding FaultFinding(const Kestrune::KParseFault& fault, const std::string& bytes) {
   const std::string message = Utf8(fault.message.c_str());
-  Finding finding{fault.line, fault.column, Severity::Error, FindingKind::Plain, Rule::kNotWellFormed, {}};
+  Finding finding{fault.line,           fault.column, Severity::Error, FindingKind::Plain,
+                  Rule::kNotWellFormed, {},           std::nullopt};
   // Bytes that are no XML at all are named as what they are, as show names them.
   const std::string notXml = fault.byRule ? std::string() : DescribeNonXml(bytes);
   if (!notXml.empty()) {
@@ -222,14 +223,16 @@ FileCheck CheckFile(const Schema* schema, const std::string& bytes, const std::s
   } catch (const NotAPreset& e) {
     refusal =
         Finding{e.at.line,          e.at.column,        Severity::Error,
-                FindingKind::Plain, Rule::kNotLoadable, "the reader cannot load this file: " + e.message};
+                FindingKind::Plain, Rule::kNotLoadable, "the reader cannot load this file: " + e.message,
+                std::nullopt};
   } catch (const ToolError& e) {
     refusal = Finding{0,
                       0,
                       Severity::Error,
                       FindingKind::Plain,
                       Rule::kNotWellFormed,
-                      std::string("not readable as XML: ") + e.what()};
+                      std::string("not readable as XML: ") + e.what(),
+                      std::nullopt};
   }
   result.wellFormed = !refusal;
   // The findings so far are about a document the reader does not load: the refusal is the one to mend.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,34 @@ enum class Severity { Error, Warning };
 /// deviation is where the library's own output differs from its schema, shown only when asked for.
 enum class FindingKind { Plain, Loss, Deviation };
 
+/// A vault by the getter that hands it out and what that getter is asked for.
+struct VaultAddress {
+  enum class Getter {
+    WriterPreferences,
+    Media,
+    Codec,
+    Muxer,
+    Target,
+    TargetCodec,
+    MetaData,
+    PreFilter,
+    PostEncodeCmd
+  };
+  Getter getter = Getter::WriterPreferences;
+  std::int32_t kind = -1;   ///< the media kind asked for, for Media, Codec and TargetCodec
+  std::uint32_t index = 0;  ///< the entry asked for, for Target, TargetCodec, PreFilter and PostEncodeCmd
+
+  bool operator==(const VaultAddress& other) const {
+    return getter == other.getter && kind == other.kind && index == other.index;
+  }
+};
+
+/// Vaults the reader refuses to hand out for a finding's reason, and that reason in brief.
+struct VaultRefusal {
+  std::vector<VaultAddress> vaults;
+  std::string reason;
+};
+
 /// A problem at a place in the file: where the element, attribute or text at fault starts.
 struct Finding {
   std::uint64_t line = 0;
@@ -23,6 +52,7 @@ struct Finding {
   FindingKind kind = FindingKind::Plain;
   std::string rule;  ///< short name of the rule, such as "unread-element"
   std::string message;
+  std::optional<VaultRefusal> refusal;  ///< for a loss that makes the reader refuse whole vaults
 };
 
 struct FileCheck {

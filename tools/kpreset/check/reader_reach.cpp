@@ -26,6 +26,18 @@ namespace Attribute = PresetAttribute;
 constexpr std::size_t kNone = ElementNode::kNone;
 constexpr std::array<KMediaKind, 2> kKinds = {KMediaKind_Audio, KMediaKind_Video};
 
+using Getter = VaultAddress::Getter;
+using Addresses = std::vector<VaultAddress>;
+
+// The vaults `getter` hands out of the element that `match` gives for each kind.
+Addresses ForKinds(Getter getter, const std::array<std::size_t, 2>& match, std::size_t element,
+                   std::uint32_t index = 0) {
+  Addresses addresses;
+  for (KMediaKind kind : kKinds)
+    if (match[kind] == element) addresses.push_back({getter, kind, index});
+  return addresses;
+}
+
 std::string KindName(KMediaKind kind) {
   return ToUtf8(kind == KMediaKind_Audio ? MediaFormatText::kAudio : MediaFormatText::kVideo);
 }
@@ -79,8 +91,9 @@ class ReaderReach {
       case KSectionLayout::Settings:
         return ReadFilterSettings(i);
       case KSectionLayout::Entries:
-        return section == KSection_PreFilters ? ReadList(i, {Attribute::kID, Attribute::kState})
-                                              : ReadList(i, {Attribute::kID});
+        return section == KSection_PreFilters
+                   ? ReadList(i, Getter::PreFilter, {Attribute::kID, Attribute::kState})
+                   : ReadList(i, Getter::PostEncodeCmd, {Attribute::kID});
     }
   }
 
@@ -148,8 +161,9 @@ class ReaderReach {
     }
   }
 
-  // The vault reader: every element child is handed to the property reader.
-  void ReadAsVault(std::size_t vault) {
+  // The vault reader: every element child is handed to the property reader. `addresses` are the
+  // getters that hand the vault out.
+  void ReadAsVault(std::size_t vault, const Addresses& addresses) {
     if (vault == kNone) return;
     Read(vault, {Attribute::kVersion});
     for (std::size_t property : Children(vault)) {
@@ -164,14 +178,14 @@ class ReaderReach {
       Read(property, {Attribute::kFlags, Attribute::kType, Attribute::kName, Attribute::kID, Attribute::kSize,
                       Attribute::kData});
       LoseChildren(property, 0, "the reader reads nothing inside a Property");
-      CheckValue(vault, property);
+      CheckValue(vault, property, addresses);
     }
   }
 
   // A property whose Data the property library does not take as a value of its Type makes the reader
   // refuse the whole vault: it would hold a value the file does not give. Asked of the library itself,
   // so that check and the reader never disagree on a value.
-  void CheckValue(std::size_t vault, std::size_t property) {
+  void CheckValue(std::size_t vault, std::size_t property, const Addresses& addresses) {
     if (m_valueChecked[property]) return;  // an element read in two roles is reported once
     m_valueChecked[property] = true;
     const ElementNode& node = Node(property);
@@ -185,11 +199,12 @@ class ReaderReach {
     const auto why = WhyNotAValue(type, switchedOn, data != nullptr ? data->value : std::string());
     if (!why) return;
     const std::size_t owner = Node(vault).parent;
-    m_out.Loss(data != nullptr ? data->at : node.at, Rule::kUnreadValue,
-               "Property \"" + node.Attribute(Attribute::kName)->value + "\"" +
-                   (data != nullptr ? "" : " without Data") + ": " + *why +
-                   ", so the reader hands out none of the properties of this " +
-                   (owner != kNone ? Node(owner).name : std::string("section")) + "'s vault");
+    const std::string reason = "Property \"" + node.Attribute(Attribute::kName)->value + "\"" +
+                               (data != nullptr ? "" : " without Data") + ": " + *why;
+    m_out.Refusal(data != nullptr ? data->at : node.at, Rule::kUnreadValue,
+                  reason + ", so the reader hands out none of the properties of this " +
+                      (owner != kNone ? Node(owner).name : std::string("section")) + "'s vault",
+                  {addresses, reason});
   }
 
   // What makes the property reader drop an element, and where; nothing when it takes the element.
@@ -218,7 +233,7 @@ class ReaderReach {
     if (section == kNone) return;
     const auto& children = Children(section);
     if (children.empty()) return;
-    ReadAsVault(children.front());
+    ReadAsVault(children.front(), {{Getter::WriterPreferences}});
     LoseChildren(
         section, 1,
         "the reader reads the first element of " + Node(section).name + " as its vault and nothing after it");
@@ -257,7 +272,7 @@ class ReaderReach {
     }
     for (std::size_t media : m_sections.media) {
       if (media == match[KMediaKind_Audio] || media == match[KMediaKind_Video]) {
-        ReadStream(media);
+        ReadStream(media, match);
         continue;
       }
       if (!ChildrenHoldContent(media)) continue;
@@ -284,14 +299,14 @@ class ReaderReach {
   }
 
   // A stream's vault is its first element child and its codec entry its last.
-  void ReadStream(std::size_t media) {
+  void ReadStream(std::size_t media, const std::array<std::size_t, 2>& match) {
     const auto& children = Children(media);
     if (children.empty()) return;
-    ReadAsVault(children.front());
+    ReadAsVault(children.front(), ForKinds(Getter::Media, match, media));
     // A single element is vault and codec entry at once: what one role leaves, the other may read.
     const std::size_t codec = children.back();
     Read(codec, {Attribute::kName});
-    if (!Children(codec).empty()) ReadAsVault(Children(codec).front());
+    if (!Children(codec).empty()) ReadAsVault(Children(codec).front(), ForKinds(Getter::Codec, match, media));
     if (children.size() == 1) return;
     LoseChildren(codec, 1,
                  "the reader reads the first element of a codec entry as its vault and nothing after it");
@@ -307,16 +322,17 @@ class ReaderReach {
   void ReadMuxer(std::size_t muxer) {
     const auto& children = Children(muxer);
     if (children.empty()) return;
-    ReadAsVault(children.front());
-    for (std::size_t t = 1; t < children.size(); ++t) ReadTarget(children[t]);
+    ReadAsVault(children.front(), {{Getter::Muxer}});
+    for (std::size_t t = 1; t < children.size(); ++t)
+      ReadTarget(children[t], static_cast<std::uint32_t>(t - 1));
   }
 
-  void ReadTarget(std::size_t target) {
+  void ReadTarget(std::size_t target, std::uint32_t index) {
     Read(target, {Attribute::kName, Attribute::kID});
     Number(target, Attribute::kID, ", so the target's ID is not read");
     const auto& children = Children(target);
     if (children.empty()) return;
-    ReadAsVault(children.front());
+    ReadAsVault(children.front(), {{Getter::Target, -1, index}});
     // The codec search for each kind over the entries after the vault.
     std::array<std::size_t, 2> match = {kNone, kNone};
     for (KMediaKind kind : kKinds) {
@@ -335,7 +351,7 @@ class ReaderReach {
     for (std::size_t c = 1; c < children.size(); ++c) {
       const std::size_t codec = children[c];
       if (codec == match[KMediaKind_Audio] || codec == match[KMediaKind_Video]) {
-        ReadTargetCodec(codec);
+        ReadTargetCodec(codec, ForKinds(Getter::TargetCodec, match, codec, index));
         continue;
       }
       if (!Node(codec).HoldsContent()) continue;
@@ -358,7 +374,7 @@ class ReaderReach {
   }
 
   // The name of a target codec goes out only with a vault.
-  void ReadTargetCodec(std::size_t codec) {
+  void ReadTargetCodec(std::size_t codec, const Addresses& addresses) {
     const auto& children = Children(codec);
     if (children.empty()) {
       if (Node(codec).HoldsContent())
@@ -367,7 +383,7 @@ class ReaderReach {
       return;
     }
     Read(codec, {Attribute::kName, Attribute::kMediaFormat});
-    ReadAsVault(children.front());
+    ReadAsVault(children.front(), addresses);
     LoseChildren(codec, 1,
                  "the reader reads the first element of a codec entry as its vault and nothing after it");
   }
@@ -384,9 +400,10 @@ class ReaderReach {
                             : "MetaData Value=\"" + value->value + "\": the reader hands out no vault of it");
       return;
     }
-    ReadAsVault(children.front());
+    // Both vaults are read before either goes out: a refusal of one is a refusal of both.
+    ReadAsVault(children.front(), {{Getter::MetaData}});
     const bool both = layout.standard && layout.custom;
-    if (both) ReadAsVault(children.back());
+    if (both) ReadAsVault(children.back(), {{Getter::MetaData}});
     for (std::size_t c = 1; c < children.size() - (both ? 1 : 0); ++c)
       if (Node(children[c]).HoldsContent())
         Lost(children[c], Rule::kUnreadElement,
@@ -430,16 +447,18 @@ class ReaderReach {
   }
 
   // The pre-filter and post-encode lists: every element child is an entry, its first element its vault.
-  void ReadList(std::size_t list, const std::vector<const char16_t*>& entryNumbers) {
+  void ReadList(std::size_t list, Getter getter, const std::vector<const char16_t*>& entryNumbers) {
     if (list == kNone) return;
     Read(list, {Attribute::kState});
     Number(list, Attribute::kState, ", so the reader's list is not read");
+    std::uint32_t index = 0;
     for (std::size_t entry : Children(list)) {
+      const std::uint32_t position = index++;
       Read(entry, entryNumbers);
       for (const char16_t* number : entryNumbers)
         Number(entry, number, ", so this number of the entry is not read");
       if (Children(entry).empty()) continue;
-      ReadAsVault(Children(entry).front());
+      ReadAsVault(Children(entry).front(), {{getter, -1, position}});
       LoseChildren(entry, 1,
                    "the reader reads the first element of an entry as its vault and nothing after it");
     }

@@ -18,7 +18,8 @@ nlohmann::ordered_json FindingJson(const std::string& file, const Finding& f) {
 class JsonReport final : public CheckReport {
  public:
   void Unchecked(const std::string& path, const char* rule, const std::string& message) override {
-    m_found.push_back(FindingJson(path, {0, 0, Severity::Error, FindingKind::Plain, rule, message}));
+    m_found.push_back(
+        FindingJson(path, {0, 0, Severity::Error, FindingKind::Plain, rule, message, std::nullopt}));
   }
   void Starting(std::size_t, const std::string&) override {}
   void Found(const std::string& path, const Finding& finding) override {

@@ -24,11 +24,15 @@ int RunShow(const PluginHost& host, const std::vector<std::string>& files, bool 
   for (const auto& file : files) {
     try {
       Preset preset = LoadPreset(host, file);
+      const std::vector<Finding> unreachable = UnreachableInFile(file);
+      std::vector<VaultRefusal> refused;
+      for (const Finding& finding : unreachable)
+        if (finding.refusal) refused.push_back(*finding.refusal);
       // The paths of one file are lines to hand to set (and to completion) as they are.
       const std::string name = paths && files.size() == 1 ? "" : InputName(file) + "\n";
-      WriteOut((first ? "" : "\n") + name + (paths ? PathLines(preset) : ShowText(preset)));
+      WriteOut((first ? "" : "\n") + name + (paths ? PathLines(preset) : ShowText(preset, refused)));
       first = false;
-      WarnOfUnreachable(file, UnreachableInFile(file));
+      WarnOfUnreachable(file, unreachable);
     } catch (const ToolError& error) {
       ReportError(error.what());
       exitCode = kExitFailure;

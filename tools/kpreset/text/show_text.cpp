@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "KForward.h"
 #include "model/data_type_names.h"
 #include "text/difference_text.h"
 
@@ -11,6 +12,11 @@ namespace kpreset {
 namespace {
 
 using Kestrune::KDataType;
+using Getter = VaultAddress::Getter;
+
+std::int32_t KindNumber(MediaKind kind) {
+  return kind == MediaKind::Audio ? Kestrune::KMediaKind_Audio : Kestrune::KMediaKind_Video;
+}
 
 std::string Flag(std::uint8_t value) {
   if (value == 0) return "off";
@@ -20,7 +26,21 @@ std::string Flag(std::uint8_t value) {
 
 class View {
  public:
+  explicit View(const std::vector<VaultRefusal>& refused) : m_refused(refused) {}
   std::string str() const { return m_out.str(); }
+
+  // Why the reader refused the vault at `address`; null when it did not.
+  const std::string* Refusal(const std::optional<VaultAddress>& address) const {
+    if (!address) return nullptr;
+    for (const VaultRefusal& refusal : m_refused)
+      for (const VaultAddress& vault : refusal.vaults)
+        if (vault == *address) return &refusal.reason;
+    return nullptr;
+  }
+  // A vault the reader refused, where the model has none.
+  void RefusedLine(int depth, const std::string& title, const std::optional<VaultAddress>& address) {
+    if (const std::string* why = Refusal(address)) Line(depth, title + ": unreadable (" + *why + ")");
+  }
 
   void Line(int depth, const std::string& text) {
     m_out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << text << '\n';
@@ -49,8 +69,9 @@ class View {
     Line(depth, name + " " + columns + (text ? Quoted(p->data) : p->data));
   }
 
-  void VaultBlock(int depth, const std::string& title, const std::optional<Vault>& vault) {
-    if (!vault) return;
+  void VaultBlock(int depth, const std::string& title, const std::optional<Vault>& vault,
+                  const std::optional<VaultAddress>& address) {
+    if (!vault) return RefusedLine(depth, title, address);
     std::string heading = title;
     if (vault->version) heading += " (vault version " + *vault->version + ")";
     if (vault->properties.empty()) heading += ": no properties";
@@ -72,35 +93,54 @@ class View {
 
   void MediaList(const std::vector<Media>& media) {
     Line(0, media.empty() ? "Media: none" : "Media");
+    bool seen[2] = {false, false};
     for (std::size_t i = 0; i < media.size(); ++i) {
       const Media& m = media[i];
       std::string title = "Stream " + std::to_string(i) + ": " + MediaKindName(m.kind);
       if (m.codec) title += ", codec " + Quoted(m.codec->name.value_or(""));
       Line(1, title);
-      VaultBlock(2, "Properties", m.properties);
-      if (m.codec) VaultBlock(2, "Codec properties", m.codec->properties);
+      // The getters reach the first stream of each kind only.
+      const bool reached = m.kind != MediaKind::Unknown && !seen[KindNumber(m.kind)];
+      if (reached) seen[KindNumber(m.kind)] = true;
+      const auto address = [&](Getter getter) {
+        return reached ? std::optional<VaultAddress>({getter, KindNumber(m.kind), 0}) : std::nullopt;
+      };
+      VaultBlock(2, "Properties", m.properties, address(Getter::Media));
+      if (m.codec)
+        VaultBlock(2, "Codec properties", m.codec->properties, address(Getter::Codec));
+      else
+        RefusedLine(2, "Codec properties", address(Getter::Codec));
     }
   }
 
   void Muxer(const kpreset::Muxer& muxer) {
     Line(0, "Muxer");
-    VaultBlock(1, "Properties", muxer.properties);
+    VaultBlock(1, "Properties", muxer.properties, VaultAddress{Getter::Muxer});
     for (std::size_t i = 0; i < muxer.targets.size(); ++i) {
+      const auto index = static_cast<std::uint32_t>(i);
       const Target& t = muxer.targets[i];
       std::string title = "Target " + std::to_string(i) + ": " + Quoted(t.name.value_or(""));
       if (t.id) title += ", ID " + std::to_string(*t.id);
       Line(1, title);
-      VaultBlock(2, "Properties", t.properties);
+      VaultBlock(2, "Properties", t.properties, VaultAddress{Getter::Target, -1, index});
       for (const auto& codec : t.codecs)
         VaultBlock(2, std::string(MediaKindName(codec.kind)) + " codec " + Quoted(codec.name.value_or("")),
-                   codec.properties);
+                   codec.properties, std::nullopt);
+      // A refused codec entry hands out neither vault nor name.
+      for (MediaKind kind : {MediaKind::Audio, MediaKind::Video}) {
+        bool shown = false;
+        for (const auto& codec : t.codecs) shown = shown || codec.kind == kind;
+        if (!shown)
+          RefusedLine(2, std::string(MediaKindName(kind)) + " codec",
+                      VaultAddress{Getter::TargetCodec, KindNumber(kind), index});
+      }
     }
   }
 
   void MetaData(const kpreset::MetaData& metadata) {
     Line(0, "Metadata");
-    VaultBlock(1, "Standard", metadata.standard);
-    VaultBlock(1, "Custom", metadata.custom);
+    VaultBlock(1, "Standard", metadata.standard, std::nullopt);
+    VaultBlock(1, "Custom", metadata.custom, std::nullopt);
   }
 
   void FilterSettings(const kpreset::FilterSettings& f) {
@@ -127,7 +167,8 @@ class View {
       if (e.id) title += ", ID " + std::to_string(*e.id);
       if (e.state) title += ", state " + std::to_string(*e.state);
       Line(1, title);
-      VaultBlock(2, "Properties", e.properties);
+      VaultBlock(2, "Properties", e.properties,
+                 VaultAddress{Getter::PreFilter, -1, static_cast<std::uint32_t>(i)});
     }
   }
 
@@ -138,23 +179,28 @@ class View {
       std::string title = "Command " + std::to_string(i);
       if (e.id) title += ", ID " + std::to_string(*e.id);
       Line(1, title);
-      VaultBlock(2, "Properties", e.properties);
+      VaultBlock(2, "Properties", e.properties,
+                 VaultAddress{Getter::PostEncodeCmd, -1, static_cast<std::uint32_t>(i)});
     }
   }
 
  private:
+  const std::vector<VaultRefusal>& m_refused;
   std::ostringstream m_out;
 };
 
 }  // namespace
 
-std::string ShowText(const Preset& p) {
-  View view;
+std::string ShowText(const Preset& p, const std::vector<VaultRefusal>& refused) {
+  View view(refused);
   view.Header(p.header);
-  view.VaultBlock(0, "Writer preferences", p.writerPreferences);
+  view.VaultBlock(0, "Writer preferences", p.writerPreferences, VaultAddress{Getter::WriterPreferences});
   view.MediaList(p.media);
   view.Muxer(p.muxer);
-  if (p.metadata) view.MetaData(*p.metadata);
+  if (p.metadata)
+    view.MetaData(*p.metadata);
+  else
+    view.RefusedLine(0, "Metadata", VaultAddress{Getter::MetaData});
   if (p.filterSettings) view.FilterSettings(*p.filterSettings);
   if (p.preFilters) view.PreFilters(*p.preFilters);
   if (p.postEncodeCmds) view.PostEncodeCmds(*p.postEncodeCmds);
