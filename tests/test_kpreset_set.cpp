@@ -365,6 +365,28 @@ TEST(KpresetSet, ConcurrentEditsOfOneFileAreAllKept) {
   }
 }
 
+TEST(KpresetSet, EveryReplacementWaitsForTheLockAnotherProgramHolds) {
+  // A shell's flock(1) takes the lock kpreset takes: set, and build and copy onto an existing file, wait
+  // for it to be given up before they replace the file.
+  TempDir dir;
+  const std::string file = CopyOf(dir, "web-video");
+  const std::string json = dir.File("web.json");
+  ktest::WriteFile(json, ktest::ReadFile(ktest::ExampleFile("web-video", ".json")));
+  const std::string commands[] = {
+      "\"$K\" set " + ktest::ShellQuoted(file) + " Header/Name=Locked",
+      "\"$K\" build " + ktest::ShellQuoted(json) + " -o " + ktest::ShellQuoted(file),
+      "\"$K\" copy " + ktest::ShellQuoted(ktest::ExampleFile("podcast-audio", ".kpreset")) + " " +
+          ktest::ShellQuoted(file),
+  };
+  for (const std::string& command : commands) {
+    const std::string log = ktest::ShellQuoted(dir.File("log"));
+    const ProcessResult run = ktest::KpresetScript(
+        "rm -f " + log + "; flock -x " + ktest::ShellQuoted(file) + " sh -c 'sleep 0.5; echo holder >> " +
+        log + "' & sleep 0.1; " + command + " && echo kpreset >> " + log + "; wait; cat " + log);
+    EXPECT_EQ(run.out, "holder\nkpreset\n") << command << "\n" << run.err;
+  }
+}
+
 TEST(KpresetSet, RefusesAnEditThatCheckWouldReject) {
   // The edited preset is checked in memory with check's rules before anything is written.
   const struct {
