@@ -11,6 +11,7 @@
 #include "format/KPresetFormat.h"
 #include "parser/CKXercesPresetFileParser.h"
 #include "parser/KMediaSearch.h"
+#include "properties/KPropertyCodec.h"
 #include "properties/KVaultTransfer.h"
 #include "support/KDomAccess.h"
 #include "support/KGuardedCall.h"
@@ -65,7 +66,7 @@ KResult HandOutVault(CKXercesPresetFileParser& reader, IKServicesManager* servic
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     const KVaultSource source = find();
     if (source.node == nullptr) return source.failure;
-    KVaultRead read = ReadVault(reader, services, source.node);
+    KVaultRead read = ReadVault(reader.HasPresetVersion(), services, source.node);
     if (read.vault) *out = read.vault.release();
     return read.result;
   });
@@ -104,6 +105,12 @@ KResult WriteIntoEntry(DOMElement* section, std::uint64_t position, CKPropertyVa
 }  // namespace
 
 // ---- Getter operations ------------------------------------------------------------------------------
+
+KResult CKXercesPresetFileParser::CreatePropertyFromElement(DOMNode* element, IKProperty** out) {
+  if (element == nullptr || out == nullptr) return ErrorNullArgument;
+  if (!HasPresetVersion()) return ErrorFailure;
+  return ReadLibraryProperty(element, m_servicesManager.Get(), out);
+}
 
 KResult CKXercesPresetFileParser::GetWriterPreferences(CKPropertyVault** vault) {
   if (vault == nullptr) return ErrorNullArgument;
@@ -188,9 +195,9 @@ KResult CKXercesPresetFileParser::GetMetaData(CKPropertyVault** standard, CKProp
     KVaultRead* standardRead = layout.standard ? &reads[0] : nullptr;
     KVaultRead* customRead = layout.custom ? &reads[1] : nullptr;
     if (standardRead != nullptr)
-      *standardRead = ReadVault(*this, m_servicesManager.Get(), FirstElementChild(m_metaData));
+      *standardRead = ReadVault(HasPresetVersion(), m_servicesManager.Get(), FirstElementChild(m_metaData));
     if (customRead != nullptr)
-      *customRead = ReadVault(*this, m_servicesManager.Get(),
+      *customRead = ReadVault(HasPresetVersion(), m_servicesManager.Get(),
                               both ? LastElementChild(m_metaData) : FirstElementChild(m_metaData));
     for (KVaultRead* read : {standardRead, customRead}) {
       if (read == nullptr) continue;

@@ -1,5 +1,7 @@
 // The Property element codec: one `Property` element read into a new property object, and one property
 // object written into an empty `Property` element.
+#include "properties/KPropertyCodec.h"
+
 #include <cstdint>
 
 #include <xercesc/dom/DOM.hpp>
@@ -11,9 +13,7 @@
 #include "format/KDataTypeNames.h"
 #include "format/KNumberText.h"
 #include "format/KPresetFormat.h"
-#include "parser/CKXercesPresetFileParser.h"
 #include "properties/KPropertyClasses.h"
-#include "properties/KPropertyCodec.h"
 #include "support/KDomAccess.h"
 #include "support/KGuardedCall.h"
 #include "support/KTwoCallText.h"
@@ -111,11 +111,9 @@ KResult ReadPropertyElement(const DOMNode* node, IKServicesManager* services, KP
   return loaded;
 }
 
-KResult CKXercesPresetFileParser::CreatePropertyFromElement(DOMNode* element, IKProperty** out) {
-  if (element == nullptr || out == nullptr) return ErrorNullArgument;
+KResult ReadLibraryProperty(const DOMNode* node, IKServicesManager* services, IKProperty** out) noexcept {
   return GuardedCall(ErrorFailure, ErrorOutOfMemory, [&]() -> KResult {
-    if (!HasPresetVersion()) return ErrorFailure;
-    return ReadPropertyElement(element, m_servicesManager.Get(), MakeLibraryProperty, out);
+    return ReadPropertyElement(node, services, MakeLibraryProperty, out);
   });
 }
 

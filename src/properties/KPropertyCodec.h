@@ -21,6 +21,11 @@ using KPropertyMaker = IKProperty* (*)(KDataType type, bool optional, IKServices
 KResult ReadPropertyElement(const xercesc::DOMNode* node, IKServicesManager* services, KPropertyMaker make,
                             IKProperty** out);
 
+/// ReadPropertyElement with the property library's class of each type, throwing nothing: whatever is
+/// thrown becomes ErrorFailure, and running out of memory ErrorOutOfMemory.
+KResult ReadLibraryProperty(const xercesc::DOMNode* node, IKServicesManager* services,
+                            IKProperty** out) noexcept;
+
 /// Fills the new, attribute-less `Property` element `element` from `property` (a plain property or an
 /// optional wrapper); where the element hangs is the caller's choice. Returns the result of the last
 /// data-text query, ErrorFailure when either argument is null or `property` has no serializer. A name or

@@ -1,5 +1,7 @@
 // The vault transfer: one `PropertyVault` element into a new vault object, and one vault object as a
 // new `PropertyVault` element.
+#include "properties/KVaultTransfer.h"
+
 #include <cstdint>
 #include <new>
 
@@ -7,9 +9,7 @@
 
 #include "KComPtr.h"
 #include "format/KPresetFormat.h"
-#include "parser/CKXercesPresetFileParser.h"
 #include "properties/KPropertyCodec.h"
-#include "properties/KVaultTransfer.h"
 #include "ruvoproperties/IKPropertyPresetInfo.h"
 #include "support/KDomAccess.h"
 #include "support/KTwoCallText.h"
@@ -18,12 +18,12 @@ using namespace xercesc;
 
 namespace Kestrune {
 
-KVaultRead ReadVault(CKXercesPresetFileParser& reader, IKServicesManager* services, DOMNode* vaultElement) {
+KVaultRead ReadVault(bool presetHasVersion, IKServicesManager* services, DOMNode* vaultElement) {
   KVaultRead read;
   if (vaultElement == nullptr || vaultElement->getNodeType() != DOMNode::ELEMENT_NODE) return read;
   // Without a preset version every element would be refused, and an empty vault would stand for
   // settings the file holds.
-  if (FirstElementChild(vaultElement) != nullptr && !reader.HasPresetVersion()) return read;
+  if (FirstElementChild(vaultElement) != nullptr && !presetHasVersion) return read;
   read.vault = std::make_unique<CKPropertyVault>(services);
   // Sibling links keep the walk linear; an indexed child list is rescanned on every item. White space
   // and comments of a hand-edited file are no properties.
@@ -32,7 +32,7 @@ KVaultRead ReadVault(CKXercesPresetFileParser& reader, IKServicesManager* servic
     // A failed element is handed on as null; the vault decides what an empty entry means. A shortage
     // of memory is no property of the file: the vault would lack what the file holds, so none is made.
     KComPtr<IKProperty> property;
-    const KResult made = reader.CreatePropertyFromElement(child, property.Put());
+    const KResult made = ReadLibraryProperty(child, services, property.Put());
     if (made == ErrorOutOfMemory) throw std::bad_alloc();
     // A property handed out with a failure could not take its Data as its value: it holds a value the
     // file does not give, and a vault of it would pass that off as read.

@@ -12,8 +12,6 @@
 
 namespace Kestrune {
 
-class CKXercesPresetFileParser;
-
 /// Whether a setter leaves out the properties whose preset flags carry KPresetFlag_NotInSomeVaults.
 enum class KPresetExclusion {
   Ignored,   ///< they are saved like any other
@@ -49,13 +47,12 @@ struct KVaultRead {
 };
 
 /// Reads the `PropertyVault` element `vaultElement` into a new vault made with `services`: each element
-/// child becomes one entry through the reader's CreatePropertyFromElement (null when that fails), other
-/// nodes are passed over, and a non-empty `Version` is handed to SetVaultVersion. No vault and
-/// ErrorFailure when the vault cannot be read exactly: `vaultElement` is null or not an element, it has
-/// element children and the preset states no version (none of them could be read), or a property could
+/// child becomes one entry through ReadLibraryProperty (null when that fails), other nodes are passed
+/// over, and a non-empty `Version` is handed to SetVaultVersion. No vault and ErrorFailure when the vault
+/// cannot be read exactly: `vaultElement` is null or not an element, it has element children and the
+/// preset states no version (`presetHasVersion` false: none of them could be read), or a property could
 /// not take its `Data` text as its value.
-KVaultRead ReadVault(CKXercesPresetFileParser& reader, IKServicesManager* services,
-                     xercesc::DOMNode* vaultElement);
+KVaultRead ReadVault(bool presetHasVersion, IKServicesManager* services, xercesc::DOMNode* vaultElement);
 
 /// Appends a new `PropertyVault` element to `owner` with one `Property` element per property of `vault`
 /// that `rule` saves, and the vault's version; returns by `rule`. A name, data or version text that the
