@@ -186,8 +186,12 @@ TEST(KpresetSet, DryRunPrintsTheDifferencesAndWritesNothing) {
                          "WriterPreferences/OutputFolder: \"/home/user/Videos/Web\" -> \"/srv/out \"\n"
                          "WriterPreferences/Overwrite: (none) -> \"1\" (BOOL, ID 4)\n");
   EXPECT_EQ(ktest::ReadFile(file), ktest::ReadFile(ktest::ExampleFile("web-video", ".kpreset")));
-  // A dry run reports what a real one would refuse.
+  // A dry run reports what a real one would refuse: a value that does not fit, a preset check rejects.
   EXPECT_EQ(Kpreset({"set", "-n", file, "Media[Video]/Codec/Bitrate=fast"}).exitCode, 1);
+  const ProcessResult rejected = Kpreset({"set", "-n", file, "-Header/WriterFormatName"});
+  EXPECT_EQ(rejected.exitCode, 1);
+  EXPECT_TRUE(Contains(rejected.err, "[required-attribute]")) << rejected.err;
+  EXPECT_EQ(rejected.out, "");
 }
 
 TEST(KpresetSet, KeepsTheFilesPermissionsAndLeavesNothingBeside) {

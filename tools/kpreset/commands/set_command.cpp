@@ -80,16 +80,14 @@ class FileEdit {
     for (const Edit& edit : m_edits) ApplyEdit(edit, edited, m_host.services());
 
     const std::vector<Difference> differences = ComparePresets(m_host, original, edited, false);
-    if (m_options.dryRun) {
-      WriteOut(DiffText(file, file + " (edited)", differences));
-      return;
+    if (!differences.empty()) {
+      // Written only once it reads back as edited and passes check; a dry run refuses what a real one
+      // would.
+      const std::string saved = EditedBytes(*reader.Get(), original, edited, file, bytes);
+      RefuseRejected(file, before, saved);
+      if (!m_options.dryRun) ReplaceLockedFile(file, lock, saved);
     }
-    if (differences.empty()) return;
-
-    // Written only once it reads back as edited and passes check.
-    const std::string saved = EditedBytes(*reader.Get(), original, edited, file, bytes);
-    RefuseRejected(file, before, saved);
-    ReplaceLockedFile(file, lock, saved);
+    if (m_options.dryRun) WriteOut(DiffText(file, file + " (edited)", differences));
   }
 
  private:
@@ -97,15 +95,16 @@ class FileEdit {
   // not touch stays as the file has it; otherwise built anew, once, as build writes.
   std::string EditedBytes(Kestrune::IKPresetFileParser4& loaded, const Preset& original, const Preset& edited,
                           const std::string& file, const std::string& bytes) {
+    const bool notes = !m_options.dryRun;
     if (UpdateInPlace(original, edited, loaded, m_host.services())) {
       std::string saved = SavedBytes(loaded, file);
       RequireReadsBack(m_host, edited, saved, file);
-      if (bytes.compare(0, 2, saved, 0, 2) != 0)
+      if (notes && bytes.compare(0, 2, saved, 0, 2) != 0)
         ReportError("note: " + file + ": saved in UTF-16, the encoding the library writes");
       return saved;
     }
     std::string saved = CheckedPresetBytes(m_host, edited, file);
-    if (SavedPresetBytes(m_host, original, file) != bytes)
+    if (notes && SavedPresetBytes(m_host, original, file) != bytes)
       ReportError(
           "note: " + file +
           ": rewritten as the library writes it (its layout, encoding and legacy names are not kept)");
