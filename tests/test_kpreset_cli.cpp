@@ -131,7 +131,7 @@ TEST(KpresetCli, ManualPagesAndCompletionsFollowTheDeclarations) {
     const std::string page = ktest::ReadFile(dir.File("man1/kpreset-" + command + ".1"));
     EXPECT_EQ(page.rfind(".TH KPRESET-", 0), 0u) << command;
     EXPECT_TRUE(Contains(page, ".SH SYNOPSIS\n.B kpreset " + command + "\n")) << command;
-    EXPECT_TRUE(Contains(page, ".SH EXAMPLE\n.nf\nkpreset " + command)) << command << ": " << page;
+    EXPECT_TRUE(Contains(page, ".SH EXAMPLES\n.nf\nkpreset " + command)) << command << ": " << page;
   }
   EXPECT_FALSE(Contains(overview, "generate")) << "the hidden command is listed";
 
@@ -158,6 +158,40 @@ TEST(KpresetCli, ManualPagesAndCompletionsFollowTheDeclarations) {
       {"-c", "source \"$0\"; COMP_WORDS=(kpreset sh); COMP_CWORD=1; _kpreset; echo \"${COMPREPLY[*]}\"",
        dir.File("bash-completion/kpreset")});
   EXPECT_EQ(completion.out, "show\n") << completion.err;
+}
+
+// The manual pages hold what --help cannot: check's rules one line each (every rule the checker has),
+// what a known deviation is, the path grammar of set, the environment, exit codes and worked examples.
+TEST(KpresetCli, ManualPagesHaveTheReference) {
+  TempDir dir;
+  ASSERT_EQ(Kpreset({"generate-docs", dir.path()}).exitCode, 0);
+  const std::string check = ktest::ReadFile(dir.File("man1/kpreset-check.1"));
+  const std::string rules = ktest::ReadFile(KXML_SOURCE_DIR "/tools/kpreset/check/check_rules.h");
+  const std::regex rule(R"re(inline constexpr char k\w+\[\] = "([a-z0-9-]+)";)re");
+  std::size_t count = 0;
+  for (auto it = std::sregex_iterator(rules.begin(), rules.end(), rule); it != std::sregex_iterator(); ++it) {
+    ++count;
+    const std::string name = (*it)[1];
+    const std::regex item("\n\\.TP\n\\.B " + std::regex_replace(name, std::regex("-"), "\\\\-") +
+                          "\n[^\n.][^\n]+\n");
+    EXPECT_TRUE(std::regex_search(check, item)) << name << " has no line of its own";
+  }
+  EXPECT_GE(count, 30u) << "the rule names were not found";
+  EXPECT_TRUE(Contains(check, ".SH RULES\n")) << check;
+  EXPECT_TRUE(Contains(check, "a known deviation is a way in which presets the library itself writes differ"))
+      << check;
+  EXPECT_TRUE(Contains(check, ".SH EXIT STATUS\n"));
+
+  const std::string set = ktest::ReadFile(dir.File("man1/kpreset-set.1"));
+  EXPECT_TRUE(Contains(set, ".PP\nPaths, as kpreset show \\-\\-paths lists them")) << set;
+  EXPECT_TRUE(Contains(set, "Muxer/Target[TARGET]/Codec[KIND]")) << set;
+
+  const std::string tool = ktest::ReadFile(dir.File("man1/kpreset.1"));
+  EXPECT_TRUE(Contains(tool, ".SH ENVIRONMENT\nNO_COLOR")) << tool;
+  EXPECT_TRUE(Contains(tool, ".SH EXIT STATUS\n0 success")) << tool;
+  const std::string examples = tool.substr(tool.find(".SH EXAMPLES\n"));
+  EXPECT_GE(std::count(examples.begin(), examples.end(), '\n'), 6) << examples;
+  EXPECT_TRUE(Contains(ktest::ReadFile(dir.File("man1/kpreset-diff.1")), ".SH ENVIRONMENT\n"));
 }
 
 // What the completions offer, as bash gives it: file names with spaces as one word, the rule names after

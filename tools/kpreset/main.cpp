@@ -31,7 +31,13 @@ class XercesSession {
 constexpr const char* kFooter =
     "Exit codes: 0 success; 1 failure (bad input, presets differ, invalid preset); 2 unreadable input "
     "(check, diff); 64 bad command line. Run 'kpreset help COMMAND' for a command's options.\n"
-    "Example: kpreset show web-video.kpreset";
+    "Environment: NO_COLOR set to anything (or TERM=dumb): diff prints no colours, even on a terminal.\n"
+    "Example: kpreset show web-video.kpreset\n"
+    "Example: kpreset show --paths web-video.kpreset | grep Bitrate\n"
+    "Example: kpreset set web-video.kpreset 'Media[Video]/Codec/Bitrate=5000'\n"
+    "Example: kpreset json web-video.kpreset | jq '.header.name = \"Web\"' | kpreset build - -o web.kpreset\n"
+    "Example: kpreset diff web-video.kpreset web.kpreset\n"
+    "Example: kpreset check presets/";
 
 // The whole command line, in the order --help lists the commands.
 std::vector<Command> DeclareCommands(CLI::App& app) {

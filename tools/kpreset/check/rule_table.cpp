@@ -47,6 +47,8 @@ const std::vector<CheckRule>& CheckRules() {
       {Rule::kUnreadCodec, K::Loss, "a Target codec entry without a vault"},
       {Rule::kDroppedProperty, K::Loss, "a Property the reader leaves out of its vault"},
       {Rule::kUnreadNumber, K::Loss, "a number attribute the reader cannot read as a number"},
+      {Rule::kUnreadValue, K::Loss,
+       "a Property Data its type cannot take, for which the reader hands out none of the vault"},
       {Rule::kUnreadText, K::Loss, "text inside an element; the reader reads only elements and attributes"},
       {Rule::kUnreadAttribute, K::Loss, "an attribute of a read element that the reader never reads"},
       {Rule::kNoPresetVersion, K::Loss, "properties in a preset whose Header has no Version; none is read"},

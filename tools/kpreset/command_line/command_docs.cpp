@@ -14,6 +14,7 @@ using Options = std::vector<const CLI::Option*>;
 
 constexpr const char* kExamplePrefix = "Example: ";
 constexpr const char* kExitPrefix = "Exit codes: ";
+constexpr const char* kEnvironmentPrefix = "Environment: ";
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -29,7 +30,8 @@ std::vector<std::string> FooterLines(const CLI::App& command, const char* prefix
   for (const auto& line : Lines(command.get_footer())) {
     const bool example = line.rfind(kExamplePrefix, 0) == 0;
     const bool exit = line.rfind(kExitPrefix, 0) == 0;
-    if (prefix == nullptr ? !example && !exit : line.rfind(prefix, 0) == 0)
+    const bool environment = line.rfind(kEnvironmentPrefix, 0) == 0;
+    if (prefix == nullptr ? !example && !exit && !environment : line.rfind(prefix, 0) == 0)
       found.push_back(prefix == nullptr ? line : line.substr(std::string(prefix).size()));
   }
   return found;
@@ -73,21 +75,38 @@ std::string OptionItem(const CLI::Option& option) {
   return item + "\n" + Troff(option.get_description()) + "\n";
 }
 
-// The footer's exit codes and examples, as sections of their own.
-std::string FooterSections(const CLI::App& command) {
+// The sections a command's declaration cannot hold (check's rules), each term on a line of its own.
+std::string ExtraSections(const std::vector<ManualSection>& sections) {
+  std::string text;
+  for (const ManualSection& section : sections) {
+    text += ".SH " + Upper(section.title) + "\n";
+    if (!section.intro.empty()) text += Troff(section.intro) + "\n";
+    for (const ManualItem& item : section.items)
+      text += ".TP\n.B " + Troff(item.term) + "\n" + Troff(item.text) + "\n";
+  }
+  return text;
+}
+
+// The footer's exit codes, environment and examples, as sections of their own, with the extra ones
+// before the examples.
+std::string FooterSections(const CLI::App& command, const std::vector<ManualSection>& extra) {
   std::string sections;
   for (const auto& line : FooterLines(command, kExitPrefix))
     sections += ".SH EXIT STATUS\n" + Troff(line) + "\n";
+  for (const auto& line : FooterLines(command, kEnvironmentPrefix))
+    sections += ".SH ENVIRONMENT\n" + Troff(line) + "\n";
+  sections += ExtraSections(extra);
   const auto examples = FooterLines(command, kExamplePrefix);
   if (!examples.empty()) {
-    sections += ".SH EXAMPLE\n.nf\n";
+    sections += ".SH EXAMPLES\n.nf\n";
     for (const auto& example : examples) sections += Troff(example) + "\n";
     sections += ".fi\n";
   }
   return sections;
 }
 
-std::string CommandPage(const CLI::App& app, const CLI::App& command, const std::string& version) {
+std::string CommandPage(const CLI::App& app, const CLI::App& command, const std::string& version,
+                        const std::vector<ManualSection>& extra) {
   const std::string name = app.get_name() + "-" + command.get_name();
   std::string page = ManHeader(name, version);
   page += ".SH NAME\n" + Troff(name) + " \\- " + Troff(command.get_description()) + "\n";
@@ -115,12 +134,13 @@ std::string CommandPage(const CLI::App& app, const CLI::App& command, const std:
   page += ".SH OPTIONS\n";
   for (const CLI::Option* option : OptionsOf(command))
     if (!option->get_positional()) page += OptionItem(*option);
-  page += FooterSections(command);
+  page += FooterSections(command, extra);
   page += ".SH SEE ALSO\n.BR " + app.get_name() + " (1)\n";
   return page;
 }
 
-std::string MainPage(const CLI::App& app, const std::string& version) {
+std::string MainPage(const CLI::App& app, const std::string& version,
+                     const std::vector<ManualSection>& extra) {
   std::string page = ManHeader(app.get_name(), version);
   page += ".SH NAME\n" + app.get_name() + " \\- " + Troff(app.get_description()) + "\n";
   page += ".SH SYNOPSIS\n.B " + app.get_name() + "\n\\fICOMMAND\\fR [\\fIARGUMENTS\\fR]\n.br\n.B " +
@@ -131,7 +151,7 @@ std::string MainPage(const CLI::App& app, const std::string& version) {
   for (const CLI::App* command : VisibleCommands(app))
     page += ".TP\n.B " + Troff(command->get_name()) + "\n" + Troff(command->get_description()) +
             "; see\n.BR " + app.get_name() + "\\-" + Troff(command->get_name()) + " (1).\n";
-  page += FooterSections(app);
+  page += FooterSections(app, extra);
   page += ".SH SEE ALSO\n";
   const auto commands = VisibleCommands(app);
   for (std::size_t i = 0; i < commands.size(); ++i)
@@ -154,12 +174,17 @@ std::vector<const CLI::App*> VisibleCommands(const CLI::App& app) {
   return app.get_subcommands([](const CLI::App* command) { return !command->get_group().empty(); });
 }
 
-std::vector<GeneratedFile> GenerateDocs(const CLI::App& app, const std::string& version) {
+std::vector<GeneratedFile> GenerateDocs(const CLI::App& app, const std::string& version,
+                                        const ManualExtras& extras) {
+  const auto extraOf = [&extras](const std::string& command) {
+    const auto found = extras.find(command);
+    return found != extras.end() ? found->second : std::vector<ManualSection>();
+  };
   std::vector<GeneratedFile> files;
-  files.push_back({"man1/" + app.get_name() + ".1", MainPage(app, version)});
+  files.push_back({"man1/" + app.get_name() + ".1", MainPage(app, version, extraOf(""))});
   for (const CLI::App* command : VisibleCommands(app))
-    files.push_back(
-        {"man1/" + app.get_name() + "-" + command->get_name() + ".1", CommandPage(app, *command, version)});
+    files.push_back({"man1/" + app.get_name() + "-" + command->get_name() + ".1",
+                     CommandPage(app, *command, version, extraOf(command->get_name()))});
   files.push_back({"bash-completion/" + app.get_name(), BashCompletion(app)});
   files.push_back({"zsh/_" + app.get_name(), ZshCompletion(app)});
   return files;

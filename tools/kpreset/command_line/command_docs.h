@@ -3,6 +3,7 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,24 @@ std::vector<const CLI::Option*> OptionsOf(const CLI::App& command);
 /// The commands the user sees: every subcommand that is not hidden, in declaration order.
 std::vector<const CLI::App*> VisibleCommands(const CLI::App& app);
 
+/// A term of a manual section and its line ("unread-element", "an element the reader never reads").
+struct ManualItem {
+  std::string term;
+  std::string text;
+};
+/// A section of a manual page beyond what the declarations hold.
+struct ManualSection {
+  std::string title;
+  std::string intro;
+  std::vector<ManualItem> items;
+};
+/// The extra sections of each command's page, by command name ("" for the tool's own page).
+using ManualExtras = std::map<std::string, std::vector<ManualSection>>;
+
 /// kpreset.1 and kpreset-COMMAND.1 for every visible command, a bash completion and a zsh completion.
-std::vector<GeneratedFile> GenerateDocs(const CLI::App& app, const std::string& version);
+/// Footer lines become sections: "Exit codes: " EXIT STATUS, "Environment: " ENVIRONMENT, "Example: "
+/// EXAMPLES; the others paragraphs of the description.
+std::vector<GeneratedFile> GenerateDocs(const CLI::App& app, const std::string& version,
+                                        const ManualExtras& extras = {});
 
 }  // namespace kpreset

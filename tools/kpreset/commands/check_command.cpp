@@ -111,8 +111,13 @@ Command DeclareCheck(CLI::App& app) {
       ->allow_extra_args(false)
       ->check(CLI::IsMember(KnownDeviationRules()));
   check->footer(
-      "Exit codes: 0 every file valid (warnings allowed); 1 a file invalid; 2 a file that cannot be read or "
-      "is not well-formed XML, or a path with no presets.\nExample: kpreset check presets/");
+      std::string("Known deviations: ") + kKnownDeviationMeaning +
+      ". man kpreset-check lists every rule, one line each.\n"
+      "Exit codes: 0 every file valid (warnings allowed); 1 a file invalid; 2 a file that cannot be "
+      "read or is not well-formed XML, or a path with no presets.\n"
+      "Example: kpreset check presets/\n"
+      "Example: kpreset check --json presets/ | jq '.findings[] | select(.severity == \"error\")'\n"
+      "Example: kpreset check --deviation negative-ui4 built.kpreset");
   // The host is not used, but check runs as the other commands on presets do.
   return {check,
           [options](const PluginHost&) {

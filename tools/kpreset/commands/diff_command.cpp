@@ -84,8 +84,10 @@ Command DeclareDiff(CLI::App& app) {
   diff->add_flag("--ignore-order", options->diff.ignoreOrder,
                  "Streams, targets, entries and properties in another order are no difference");
   diff->footer(
-      "Exit codes: 0 equal; 1 different; 2 a file that cannot be read. Colours on a terminal unless NO_COLOR "
-      "is set.\nExample: kpreset diff old.kpreset new.kpreset");
+      "Exit codes: 0 equal; 1 different; 2 a file that cannot be read.\n"
+      "Environment: colours on a terminal, none when NO_COLOR is set (to anything) or TERM is dumb.\n"
+      "Example: kpreset diff old.kpreset new.kpreset\n"
+      "Example: kpreset diff --stat --ignore-order old.kpreset new.kpreset");
   return {diff,
           [options](const PluginHost& host) { return RunDiff(host, options->a, options->b, options->diff); },
           {}};
