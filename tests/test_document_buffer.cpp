@@ -68,7 +68,9 @@ TEST_F(DocumentBuffer, UndeclaredTextIsUtf16AndUtf8BytesAreStillDetected) {
   const std::string xml = ktest::PresetXml("<Header Name=\"caf\xC3\xA9\" Version=\"1\"/>");
   std::string utf8Bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml;
   if (utf8Bytes.size() % 2 != 0) utf8Bytes += ' ';
-  const std::u16string cases[] = {U16(xml), u"\n" + U16(xml), ktest::Utf16LeUnits(utf8Bytes)};
+  const std::u16string cases[] = {U16(xml), u"\n" + U16(xml),
+                                  u"<?xml-stylesheet type=\"text/xsl\" href=\"view.xsl\"?>" + U16(xml),
+                                  u"<!-- made by hand -->" + U16(xml), ktest::Utf16LeUnits(utf8Bytes)};
   for (const std::u16string& text : cases) {
     SCOPED_TRACE(U8(text));
     ASSERT_EQ(LoadText(text), ResultOk);

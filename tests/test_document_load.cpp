@@ -2,11 +2,13 @@
 // that cannot be loaded.
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstdint>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "ktest/KFileTesting.h"
 #include "ktest/KPresetXml.h"
 #include "ktest/KTestPaths.h"
 #include "ktest/KTestReader.h"
@@ -209,6 +211,21 @@ TEST_F(DocumentLoad, PathsAreFileNamesNotUrls) {
     ASSERT_EQ(reader->SavePresetFile(U16(path + ".saved").c_str()), ResultOk);
     EXPECT_EQ(ktest::ReadFile(path + ".saved"), bytes);
   }
+}
+
+// A path longer than the system's one-call limit (PATH_MAX) is a legal path: a save reaches its file one
+// folder at a time, and so does a load of what the save wrote.
+TEST_F(DocumentLoad, APathLongerThanPathMaxLoadsAsItSaves) {
+  const std::string deep = ktest::MakeDeepFolder(dir.path(), PATH_MAX);
+  ASSERT_FALSE(deep.empty());
+  const std::string path = deep + "/preset.xml";
+  ASSERT_EQ(LoadFile(reader.Get(), ktest::DataPath("preset_full.xml")), ResultOk);
+  ASSERT_EQ(reader->SavePresetFile(U16(path).c_str()), ResultOk);
+  KComPtr<CKXercesPresetFileParser> again = ktest::NewReader();
+  ASSERT_EQ(LoadFile(again.Get(), path), ResultOk);
+  EXPECT_EQ(PresetName(again.Get()), PresetName(reader.Get()));
+  EXPECT_EQ(MediaCount(again.Get()), MediaCount(reader.Get()));
+  ktest::RemoveTree(dir.File(std::string(200, 'f')));
 }
 
 TEST_F(DocumentLoad, PathsThatNameNoReadableFileFail) {

@@ -10,6 +10,7 @@
 #include "format/KPresetSchema.h"
 #include "ktest/KFileTesting.h"
 #include "ktest/KPresetXml.h"
+#include "ktest/KSinkDouble.h"
 #include "ktest/KTestPaths.h"
 #include "ktest/KTestReader.h"
 
@@ -39,7 +40,8 @@ TEST_F(DocumentSave, EightBitAndUtf16PathsWriteTheSameFile) {
   EXPECT_EQ(FolderEntries(dir.path()), (std::vector<std::string>{"narrow.xml", "wide.xml"}));
 }
 
-// An 8-bit path is UTF-8 here; bytes that are not UTF-8 are taken one character each (Latin-1).
+// An 8-bit path is UTF-8 here; bytes that are not UTF-8 name no file the caller could mean, and are
+// refused with nothing written rather than read as some other name.
 TEST_F(DocumentSave, AnEightBitPathIsReadAsUtf8WhereItIsUtf8) {
   const struct {
     std::string given;
@@ -47,8 +49,6 @@ TEST_F(DocumentSave, AnEightBitPathIsReadAsUtf8WhereItIsUtf8) {
   } cases[] = {
       {"caf\xC3\xA9.xml", "caf\xC3\xA9.xml"},
       {"\xE2\x82\xAC-\xF0\x9F\x98\x80.xml", "\xE2\x82\xAC-\xF0\x9F\x98\x80.xml"},
-      {"lat\xE9.xml", "lat\xC3\xA9.xml"},
-      {"over\xC0\xAF.xml", "over\xC3\x80\xC2\xAF.xml"},  // an overlong form is not UTF-8
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.saved);
@@ -56,6 +56,12 @@ TEST_F(DocumentSave, AnEightBitPathIsReadAsUtf8WhereItIsUtf8) {
     EXPECT_EQ(ktest::ReadFile(dir.File(c.saved)), fixtureBytes);
     EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{c.saved});
     ASSERT_EQ(::unlink(dir.File(c.saved).c_str()), 0);
+  }
+  for (const char* notUtf8 :
+       {"lat\xE9.xml", "\xFF.xml", "over\xC0\xAF.xml", "cut\xE2\x82.xml", "surrogate\xED\xA0\x80.xml"}) {
+    SCOPED_TRACE(notUtf8);
+    EXPECT_EQ(reader->SavePresetFileA(dir.File(notUtf8).c_str()), ErrorFailure);
+    EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{});
   }
 }
 
@@ -116,16 +122,6 @@ TEST_F(DocumentSave, AFailedSaveLeavesThePreviousFileUntouched) {
   EXPECT_EQ(ktest::ReadFile(target), previous);
   EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"preset.xml"});
 
-  // An XML 1.1 document holding a control character that no file of it keeps.
-  KComPtr<CKXercesPresetFileParser> unwritable = NewReader();
-  const ktest::TempDir elsewhere;
-  ASSERT_EQ(ktest::LoadXml(unwritable.Get(), elsewhere,
-                           "<?xml version=\"1.1\"?>" + ktest::PresetXml("<Header Name=\"bell &#x7;\"/>")),
-            ResultOk);
-  EXPECT_EQ(unwritable->SavePresetFile(U16(target).c_str()), ErrorFailure);
-  EXPECT_EQ(ktest::ReadFile(target), previous);
-  EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"preset.xml"});
-
   // Targets that cannot be written at all.
   ASSERT_EQ(::mkdir(dir.File("folder.xml").c_str(), 0700), 0);
   EXPECT_EQ(Save(dir.File("folder.xml")), ErrorFailure);
@@ -135,6 +131,57 @@ TEST_F(DocumentSave, AFailedSaveLeavesThePreviousFileUntouched) {
   EXPECT_EQ(reader->SavePresetFileA(""), ErrorFailure);
   EXPECT_EQ(ktest::ReadFile(target), previous);
   EXPECT_EQ(FolderEntries(dir.path()), (std::vector<std::string>{"folder.xml", "preset.xml"}));
+}
+
+// XML 1.1 lets a file hold the controls U+0001..U+001F and U+007F..U+009F as references only, and
+// U+0085 and U+2028 are line ends to its reader unless referenced: a loaded document holding any of them
+// in an attribute saves, by both saves, with those characters written as references, reads back the
+// same and saves again byte for byte.
+TEST_F(DocumentSave, AnXml11DocumentWithControlsSavesThemAsReferences) {
+  const auto nameOf = [](CKXercesPresetFileParser* from) {
+    std::uint32_t length = 0;
+    from->GetPresetName(nullptr, &length);
+    std::u16string name(length, u'\0');
+    if (length != 0) from->GetPresetName(name.data(), &length);
+    return name;
+  };
+  const struct {
+    std::string references;
+    std::u16string text;
+  } cases[] = {
+      {"&#x1;", u"\u0001"},
+      {"&#x7;&#x1F;", u"\u0007\u001F"},
+      {"&#x7F;&#x9F;", u"\u007F\u009F"},
+      {"&#x85;", u"\u0085"},
+      {"&#x2028;", u"\u2028"},
+      {"&#x1;&#x7;&#x1F;&#x7F;&#x85;&#x9F;&#x2028;&#x9;", u"\u0001\u0007\u001F\u007F\u0085\u009F\u2028\t"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.references);
+    const std::u16string expected = u"a" + c.text + u"b";
+    const std::string xml = "<?xml version=\"1.1\"?>" +
+                            ktest::PresetXml("<Header Name=\"a" + c.references + "b\" Version=\"1\"/>" +
+                                             "<WriterPreferences><PropertyVault Version=\"a" + c.references +
+                                             "b\"/></WriterPreferences>");
+    KComPtr<CKXercesPresetFileParser> loaded = NewReader();
+    ASSERT_EQ(ktest::LoadXml(loaded.Get(), dir, xml), ResultOk);
+    ASSERT_EQ(nameOf(loaded.Get()), expected);
+    const std::string target = dir.File("controls.xml");
+    ASSERT_EQ(loaded->SavePresetFile(U16(target).c_str()), ResultOk);
+    ktest::SinkDouble sink;
+    ASSERT_EQ(loaded->SavePresetToStream(&sink), ResultOk);
+    EXPECT_EQ(sink.received, ktest::ReadFile(target));
+    const std::u16string saved = ktest::Utf16LeUnits(ktest::ReadFile(target));
+    for (const char16_t unit : c.text) {
+      if (unit == u'\t') continue;
+      EXPECT_EQ(saved.find(unit), std::u16string::npos) << ktest::U8(saved);
+    }
+    KComPtr<CKXercesPresetFileParser> again = NewReader();
+    ASSERT_EQ(again->LoadPresetFile(U16(target).c_str()), ResultOk);
+    EXPECT_EQ(nameOf(again.Get()), expected);
+    ASSERT_EQ(again->SavePresetFile(U16(target + "2").c_str()), ResultOk);
+    EXPECT_EQ(ktest::ReadFile(target + "2"), ktest::ReadFile(target));
+  }
 }
 
 // A file of many blocks is written whole and in order, and a write that fails in any block, the last

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,17 @@ using namespace Kestrune;
 using ktest::U16;
 
 namespace {
+
+// Every private-use character of the Basic Multilingual Plane, as references.
+std::string PrivateUse() {
+  std::string text;
+  char reference[16];
+  for (unsigned code = 0xE000; code <= 0xF8FF; ++code) {
+    std::snprintf(reference, sizeof reference, "&#x%X;", code);
+    text += reference;
+  }
+  return text;
+}
 
 class DocumentStream : public ::testing::Test {
  protected:
@@ -87,10 +99,13 @@ TEST_F(DocumentStream, WithoutASinkOrADocumentNothingIsSent) {
 
 // The sink hears nothing unless all the bytes could be made.
 TEST_F(DocumentStream, ASaveThatCannotBeMadeIsReportedAndTheSinkGetsNothing) {
-  // An XML 1.1 document holding a control character that no file of it keeps.
-  ASSERT_EQ(ktest::LoadXml(reader.Get(), dir,
-                           "<?xml version=\"1.1\"?>" + ktest::PresetXml("<Header Name=\"bell &#x7;\"/>")),
-            ResultOk);
+  // An XML 1.1 document holding a control character, which is saved as a reference, and every
+  // private-use character, so that nothing is left to mark where the reference goes.
+  ASSERT_EQ(
+      ktest::LoadXml(reader.Get(), dir,
+                     "<?xml version=\"1.1\"?>" +
+                         ktest::PresetXml("<Header Name=\"bell &#x7;\" Comments=\"" + PrivateUse() + "\"/>")),
+      ResultOk);
   ktest::SinkDouble sink;
   EXPECT_EQ(reader->SavePresetToStream(&sink), ErrorFailure);
   EXPECT_TRUE(sink.sizes.empty());

@@ -334,6 +334,58 @@ TEST(KpresetOutput, AFolderThatIsNotWritableIsNamed) {
   EXPECT_EQ(ktest::ReadFile(out), "old");
 }
 
+// show and the other readers reach a file whose path is longer than PATH_MAX, as a save reaches it.
+TEST(KpresetInput, APathLongerThanPathMaxIsRead) {
+  TempDir dir;
+  const std::string deep = ktest::MakeDeepFolder(dir.path(), PATH_MAX);
+  ASSERT_FALSE(deep.empty());
+  const std::string path = deep + "/p.kpreset";
+  const ProcessResult copied = Kpreset({"copy", ExampleFile("web-video", ".kpreset"), path});
+  ASSERT_EQ(copied.exitCode, 0) << copied.err;
+  const ProcessResult shown = Kpreset({"show", path});
+  EXPECT_EQ(shown.exitCode, 0) << shown.err;
+  EXPECT_EQ(Content(shown.out), Content(Kpreset({"show", ExampleFile("web-video", ".kpreset")}).out));
+  const ProcessResult checked = Kpreset({"check", path});
+  EXPECT_EQ(checked.exitCode, 0) << checked.err;
+  ktest::RemoveTree(dir.File(std::string(200, 'f')));
+}
+
+// Inputs are bounded (1 GiB unless --max-input-size says otherwise): a device that never ends is an
+// unreadable input, not a run that fills the memory, and so is a file over the limit.
+TEST(KpresetInput, InputsLargerThanTheLimitAreRefused) {
+  const ProcessResult zero = KpresetScript("timeout 120 \"$K\" check /dev/zero");
+  EXPECT_EQ(zero.exitCode, 2) << zero.err;
+  EXPECT_TRUE(Contains(zero.err, "cannot read /dev/zero: it is larger than the input limit of 1 GiB"))
+      << zero.err;
+  const std::string preset = ExampleFile("web-video", ".kpreset");
+  const ProcessResult small = Kpreset({"--max-input-size", "1K", "show", preset});
+  EXPECT_EQ(small.exitCode, 2) << small.err;
+  EXPECT_TRUE(Contains(small.err, "it is larger than the input limit of 1 KiB")) << small.err;
+  const ProcessResult piped =
+      KpresetScript("cat " + ShellQuoted(preset) + " | \"$K\" --max-input-size 1K show -");
+  EXPECT_EQ(piped.exitCode, 2) << piped.err;
+  EXPECT_TRUE(Contains(piped.err, "cannot read standard input: it is larger than the input limit"))
+      << piped.err;
+  EXPECT_EQ(Kpreset({"--max-input-size", "64K", "show", preset}).exitCode, 0);
+  for (const char* size : {"0", "1X", "-5", "G"}) {
+    const ProcessResult bad = Kpreset({"--max-input-size", size, "show", preset});
+    EXPECT_EQ(bad.exitCode, 64) << size << ": " << bad.err;
+  }
+}
+
+// A folder's walk checks files; a pipe or device named like a preset is named as not checked rather
+// than passed over in silence.
+TEST(KpresetInput, CheckSaysWhichPresetNamesInAFolderAreNoFiles) {
+  TempDir dir;
+  ktest::WriteFile(dir.File("real.kpreset"), ktest::ReadFile(ExampleFile("web-video", ".kpreset")));
+  ASSERT_EQ(mkfifo(dir.File("pipe.kpreset").c_str(), 0600), 0);
+  const ProcessResult run = Kpreset({"check", dir.path()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Contains(run.err, dir.File("pipe.kpreset") + ": not checked: it is a pipe, device or socket"))
+      << run.err;
+  EXPECT_TRUE(Contains(run.out, "1 file checked")) << run.out;
+}
+
 TEST(KpresetOutput, LongAndNonUtf8NamesAreTheUsersNames) {
   TempDir dir;
   const std::string longName = dir.File(std::string(242, 'n') + ".kpreset");  // 250 bytes, the most but 5

@@ -22,33 +22,38 @@ namespace {
 using Reader = CKXercesPresetFileParser;
 
 TEST(XmlText, EachVersionCarriesItsCharacters) {
+  // in11: as text or attribute value, where 1.1 writes its restricted characters as references;
+  // literal11: in a comment, processing instruction or CDATA section, where nothing can be referenced.
   const struct {
     const char* what;
     std::u16string text;
     bool in10;
     bool in11;
+    bool literal11;
   } cases[] = {
-      {"plain text", u"Web video 720p", true, true},
-      {"tab, line feed, carriage return", u"a\tb\nc\rd", true, true},
-      {"a surrogate pair", u"x\U0001F600y", true, true},
-      {"U+00A0 and U+2029", u"\u00A0\u2029", true, true},
-      {"a bell", u"bell \x07", false, false},
-      {"an escape", u"\x1B", false, false},
-      {"U+0000", std::u16string(1, u'\0'), false, false},
-      {"a lone high surrogate", u"x\xD800", false, false},
-      {"a lone low surrogate", u"\xDC00x", false, false},
-      {"two high surrogates", u"\xD800\xD800\xDC00", false, false},
-      {"U+FFFE", u"\xFFFE", false, false},
-      {"U+FFFF", u"\xFFFF", false, false},
-      {"delete", u"\x7F", true, false},
-      {"a C1 control", u"\x9F", true, false},
-      {"next line", u"\x85", true, false},
-      {"line separator", u"\x2028", true, false},
+      {"plain text", u"Web video 720p", true, true, true},
+      {"tab, line feed, carriage return", u"a\tb\nc\rd", true, true, true},
+      {"a surrogate pair", u"x\U0001F600y", true, true, true},
+      {"U+00A0 and U+2029", u"\u00A0\u2029", true, true, true},
+      {"a bell", u"bell \x07", false, true, false},
+      {"an escape", u"\x1B", false, true, false},
+      {"U+0000", std::u16string(1, u'\0'), false, false, false},
+      {"a lone high surrogate", u"x\xD800", false, false, false},
+      {"a lone low surrogate", u"\xDC00x", false, false, false},
+      {"two high surrogates", u"\xD800\xD800\xDC00", false, false, false},
+      {"U+FFFE", u"\xFFFE", false, false, false},
+      {"U+FFFF", u"\xFFFF", false, false, false},
+      {"delete", u"\x7F", true, true, false},
+      {"a C1 control", u"\x9F", true, true, false},
+      {"next line", u"\x85", true, true, false},
+      {"line separator", u"\x2028", true, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(XmlCarries(KXmlVersion::k1_0, c.text), c.in10);
     EXPECT_EQ(XmlCarries(KXmlVersion::k1_1, c.text), c.in11);
+    EXPECT_EQ(XmlCarriesLiterally(KXmlVersion::k1_1, c.text), c.literal11);
+    EXPECT_EQ(XmlCarriesLiterally(KXmlVersion::k1_0, c.text), c.in10);
   }
   EXPECT_TRUE(XmlCarries(KXmlVersion::k1_0, static_cast<const char16_t*>(nullptr)));
   EXPECT_EQ(XmlVersionOfText(u"1.1"), KXmlVersion::k1_1);
@@ -142,41 +147,26 @@ TEST(XmlTextSave, ALoadedXml11PresetSavesAgainAsXml11) {
   KComPtr<Reader> reader = NewReader();
   ASSERT_EQ(ktest::LoadXml(reader.Get(), dir, kXml11Preset), ResultOk);
   const ktest::KWalkTally loaded = ktest::WalkPreset(*reader.Get());
-  // What no 1.1 file keeps is refused, U+0085 included, which a 1.0 file would keep; a refused vault
-  // is taken out of the loaded document again.
-  const std::string before = ktest::SaveToXml(reader.Get(), dir);
-  EXPECT_EQ(reader->SetPresetName(u"bell \x07"), ErrorFailure);
-  EXPECT_EQ(reader->SetPresetComments(u"next\x85line"), ErrorFailure);
+  // A 1.1 file keeps the controls and U+0085 as references, so the setters take them; what no file keeps
+  // (U+0000, a lone surrogate) is still refused, and a refused vault is taken out of the document again.
+  EXPECT_EQ(reader->SetPresetName(u"bell \x07"), ResultOk);
+  EXPECT_EQ(reader->SetPresetComments(u"next\x85line"), ResultOk);
+  EXPECT_EQ(reader->SetPresetVersion(u"x\xD800"), ErrorFailure);
   CKPropertyVault versioned(nullptr);
-  ASSERT_EQ(versioned.SetVaultVersion(u"v\x85"), ResultOk);
+  ASSERT_EQ(versioned.SetVaultVersion(u"v\xD800"), ResultOk);
   EXPECT_EQ(reader->SetWriterPreferences(&versioned), ErrorFailure);
   const std::string saved = ktest::SaveToXml(reader.Get(), dir);
-  EXPECT_EQ(saved, before);
   EXPECT_EQ(saved.rfind("<?xml version=\"1.1\"", 0), 0u) << saved;
+  EXPECT_NE(saved.find("Name=\"bell &#x7;\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("Comments=\"next&#x85;line\""), std::string::npos) << saved;
 
   KComPtr<Reader> again = NewReader();
   ASSERT_EQ(ktest::LoadXml(again.Get(), dir, saved), ResultOk);
-  EXPECT_EQ(U8(ktest::WalkPreset(*again.Get()).text), U8(loaded.text));
+  EXPECT_EQ(U8(ktest::WalkPreset(*again.Get()).text), U8(ktest::WalkPreset(*reader.Get()).text));
+  EXPECT_NE(U8(loaded.text), U8(ktest::WalkPreset(*reader.Get()).text));
   EXPECT_GT(loaded.properties, 0u);
-  EXPECT_EQ(again->SetPresetComments(u"next\x85line"), ErrorFailure) << "still a 1.1 document";
-  EXPECT_EQ(ktest::SaveToXml(again.Get(), dir), saved);
-}
-
-// Xerces-C's serializer writes no character references for the controls a 1.1 file holds only as
-// references, and writes U+0085 and U+2028 as they are, which a 1.1 reader turns into line feeds: such
-// a document is not saved rather than saved otherwise.
-TEST(XmlTextSave, AXml11PresetWhoseTextItsFileCannotKeepIsNotSaved) {
-  ktest::TempDir dir;
-  for (const char* reference : {"&#x85;", "&#x2028;", "&#x1;", "&#x7F;"}) {
-    SCOPED_TRACE(reference);
-    KComPtr<Reader> reader = NewReader();
-    std::string xml = kXml11Preset;
-    xml.replace(xml.find("eleven"), 6, std::string("e") + reference + "n");
-    ASSERT_EQ(ktest::LoadXml(reader.Get(), dir, xml), ResultOk);
-    const std::string path = dir.File("refused.kpreset");
-    EXPECT_EQ(reader->SavePresetFile(U16(path).c_str()), ErrorFailure);
-    EXPECT_TRUE(ktest::ReadFile(path).empty());
-  }
+  EXPECT_EQ(again->SetPresetVersion(u"\x0085"), ResultOk) << "still a 1.1 document";
+  EXPECT_NE(ktest::SaveToXml(again.Get(), dir).find("Version=\"&#x85;\""), std::string::npos);
 }
 
 }  // namespace

@@ -142,6 +142,9 @@ class CKXercesPresetFileParser : public IKPresetFileParser4 {
   /// Serializes the document into `target` with the save's settings; a null target only checks that a
   /// serializer can be made.
   [[nodiscard]] KResult Serialize(xercesc::XMLFormatTarget* target);
+  /// The serializer's write of the document into `target`.
+  [[nodiscard]] KResult Write(xercesc::DOMLSSerializer& serializer, xercesc::DOMLSOutput& output,
+                              xercesc::XMLFormatTarget& target);
   KDocumentSource Source() const;
   /// The root of the document this reader built; null for a loaded document or none.
   xercesc::DOMElement* BuiltRoot() const;

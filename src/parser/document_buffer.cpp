@@ -18,13 +18,25 @@ namespace {
 // Names the text in the parser's messages; nothing is ever resolved against it.
 constexpr XMLCh kBufferName[] = u"preset text";
 
+// Whether the text opens with the XML declaration ("<?xml" and a blank), which the parser's detection
+// reads the encoding from. Other processing instructions ("<?xml-stylesheet ...?>") declare nothing.
+bool OpensWithDeclaration(const char16_t* text, std::uint32_t length) {
+  static constexpr char16_t kOpening[] = u"<?xml";
+  constexpr std::uint32_t kOpeningLength = 5;
+  if (length <= kOpeningLength) return false;
+  for (std::uint32_t i = 0; i < kOpeningLength; ++i)
+    if (text[i] != kOpening[i]) return false;
+  const char16_t next = text[kOpeningLength];
+  return next == u' ' || next == u'\t' || next == u'\r' || next == u'\n';
+}
+
 // Text that opens with neither a byte-order mark nor a declaration (u"<KestrunePresetFile ...>", the
 // most natural thing a host passes) would be taken for UTF-8 by the parser's detection and refused at
 // its first zero byte. Such text is UTF-16 in this machine's order: no UTF-8 document has a zero as its
 // second byte, so nothing that loads by detection is read differently.
 bool IsUndeclaredUtf16(const char16_t* text, std::uint32_t length) {
   if (length == 0 || text[0] == 0 || text[0] > 0xFF) return false;
-  return !(length > 1 && text[0] == u'<' && text[1] == u'?');
+  return !OpensWithDeclaration(text, length);
 }
 
 const XMLCh* MachineOrderUtf16() {

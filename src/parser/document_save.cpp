@@ -9,11 +9,12 @@
 
 #include "format/KPresetFormat.h"
 #include "parser/CKXercesPresetFileParser.h"
+#include "platform/KFileReplacement.h"
 #include "ruvofoundation/KStrings.h"
 #include "support/KDomAccess.h"
 #include "support/KDomParameters.h"
-#include "platform/KFileReplacement.h"
 #include "support/KGuardedCall.h"
+#include "support/KReferencePlaceholders.h"
 #include "support/KXercesOwned.h"
 
 using namespace xercesc;
@@ -66,19 +67,23 @@ KResult CKXercesPresetFileParser::Serialize(XMLFormatTarget* target) {
   DOMConfiguration* config = serializer->getDomConfig();
   for (const KDomSwitch& setting : kWriterSettings) SetIfAccepted(*config, setting.name, setting.value);
   if (target == nullptr) return ResultOk;
-  if (XmlVersionOf(m_document) == KXmlVersion::k1_1) {
-    // A document read from an XML 1.1 file is written as one, declared so, or its names and references
-    // would not read back. The serializer writes no references for the controls such a file holds only
-    // as references, and writes U+0085 and U+2028 as they are, which a reader takes for line ends: a
-    // document holding any of them is refused rather than written otherwise.
-    if (!FileCarriesEveryText(*m_document)) return ErrorFailure;
-    SetIfAccepted(*config, XMLUni::fgDOMXMLDeclaration, true);
-  }
-  output->setByteStream(target);
-  const bool written = serializer->write(m_document, output.get());
+  if (XmlVersionOf(m_document) != KXmlVersion::k1_1) return Write(*serializer, *output, *target);
+  // A document read from an XML 1.1 file is written as one, declared so, or its names and references
+  // would not read back; the characters such a file holds only as references are written so.
+  if (!FileCarriesEveryText(*m_document)) return ErrorFailure;
+  SetIfAccepted(*config, XMLUni::fgDOMXMLDeclaration, true);
+  KReferencePlaceholders references(*m_document, *target);
+  if (!references.Usable()) return ErrorFailure;
+  return Write(*serializer, *output, references);
+}
+
+KResult CKXercesPresetFileParser::Write(DOMLSSerializer& serializer, DOMLSOutput& output,
+                                        XMLFormatTarget& target) {
+  output.setByteStream(&target);
+  const bool written = serializer.write(m_document, &output);
   // The last block, should the serializer not have flushed it.
-  target->flush();
-  output->setByteStream(nullptr);
+  target.flush();
+  output.setByteStream(nullptr);
   return written ? ResultOk : ErrorFailure;
 }
 
@@ -94,16 +99,13 @@ KResult CKXercesPresetFileParser::SavePresetFile(const char16_t* path) {
   });
 }
 
-// An 8-bit path is UTF-8 on this platform; bytes that are not UTF-8 are taken one character each, so that
-// such a path still names a file.
+// An 8-bit path is UTF-8 on this platform. Bytes that are not UTF-8 name no file the caller could mean
+// by any reading of them: such a path is refused, and nothing is written.
 KResult CKXercesPresetFileParser::SavePresetFileA(const char* path) {
   if (path == nullptr) return SavePresetFile(nullptr);
   mirel::KWString widePath;
-  const KResult widened = GuardedCall(ErrorFailure, [&] {
-    if (ruvo::KUTF8ToUTF16(path, widePath) != ResultOk) widePath = ruvo::KAsciiToUTF16(path);
-    return ResultOk;
-  });
-  return widened == ResultOk ? SavePresetFile(widePath.c_str()) : widened;
+  const KResult widened = GuardedCall(ErrorFailure, [&] { return ruvo::KUTF8ToUTF16(path, widePath); });
+  return widened == ResultOk ? SavePresetFile(widePath.c_str()) : ErrorFailure;
 }
 
 }  // namespace Kestrune

@@ -74,7 +74,12 @@ bool FileCarriesEveryText(const DOMDocument& document) {
   // One preorder walk over sibling and parent links.
   const DOMNode* node = document.getFirstChild();
   while (node != nullptr) {
-    if (!XmlCarries(version, node->getNodeValue())) return false;
+    const XMLCh* value = node->getNodeValue();
+    const DOMNode::NodeType type = node->getNodeType();
+    const bool literal = type == DOMNode::COMMENT_NODE || type == DOMNode::PROCESSING_INSTRUCTION_NODE ||
+                         type == DOMNode::CDATA_SECTION_NODE;
+    if (value != nullptr && !(literal ? XmlCarriesLiterally(version, value) : XmlCarries(version, value)))
+      return false;
     if (const DOMNamedNodeMap* attributes = node->getAttributes()) {
       for (XMLSize_t i = 0; i < attributes->getLength(); ++i)
         if (!XmlCarries(version, attributes->item(i)->getNodeValue())) return false;

@@ -7,8 +7,9 @@
 #include <xercesc/framework/Wrapper4InputSource.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
-#include "platform/KFileKind.h"
+#include "platform/KFileInput.h"
 #include "support/KDomParameters.h"
+#include "support/KFileInputSource.h"
 #include "support/KGuardedCall.h"
 
 using namespace xercesc;
@@ -16,13 +17,6 @@ using namespace xercesc;
 namespace Kestrune {
 
 namespace {
-
-// Only a regular file can hold a preset. Xerces-C leaks when asked to read a folder, and a pipe or a
-// device could keep it reading for ever. A path that names nothing is left to the parser to report.
-bool NamesAnythingButAFile(const XMLCh* path) {
-  const KFileKind kind = KKindOfFile(path);
-  return kind != KFileKind::kMissing && kind != KFileKind::kRegular;
-}
 
 [[noreturn]] void Interrupt() {
   throw DOMLSException(DOMLSException::PARSE_ERR, 0, XMLPlatformUtils::fgMemoryManager);
@@ -105,8 +99,13 @@ KResult KSafeParse::Guarded(Run&& run, DOMDocument** document) {
 
 KResult KSafeParse::Parse(const XMLCh* path, DOMDocument** document) {
   *document = nullptr;
-  if (!m_armed || path == nullptr || NamesAnythingButAFile(path)) return ErrorLoadFailed;
-  return Guarded([&] { return m_parser.parseURI(path); }, document);
+  if (!m_armed || path == nullptr) return ErrorLoadFailed;
+  // Opened here, not by the parser: one folder at a time, so any legal path is read as a save writes
+  // it, and only a regular file.
+  KFileInput file(path);
+  if (file.Error() != 0) return ErrorLoadFailed;
+  KFileInputSource source(file, path);
+  return Parse(source, document);
 }
 
 KResult KSafeParse::Parse(InputSource& source, DOMDocument** document) {

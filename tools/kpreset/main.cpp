@@ -5,6 +5,7 @@
 #include <xercesc/util/XMLException.hpp>
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <iostream>
 #include <new>
 
@@ -12,6 +13,7 @@
 #include "command_line/console.h"
 #include "command_line/tool_error.h"
 #include "commands/commands.h"
+#include "files/input_file.h"
 
 namespace {
 
@@ -43,6 +45,17 @@ constexpr const char* kFooter =
 std::vector<Command> DeclareCommands(CLI::App& app) {
   app.set_version_flag("--version", std::string("kpreset ") + KPRESET_VERSION);
   app.require_subcommand(1, 1);
+  app.add_option_function<std::string>(
+         kMaxInputSizeOption,
+         [](const std::string& text) {
+           std::uint64_t bytes = 0;
+           if (!ParseSize(text, bytes))
+             throw CLI::ValidationError(kMaxInputSizeOption,
+                                        "not a size: " + text + " (for example 2G or 512M)");
+           SetInputLimit(bytes);
+         },
+         "Refuse inputs larger than SIZE (default 1G; units K, M, G, T); before the command")
+      ->type_name("SIZE");
   app.footer(kFooter);
   UseToolUsageMessages(app);
   return {DeclareShow(app), DeclareJson(app),        DeclareBuild(app), DeclareCopy(app),

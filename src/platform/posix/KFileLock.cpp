@@ -7,20 +7,30 @@
 
 #include <cerrno>
 
-#include "platform/posix/KDescriptor.h"
 #include "platform/KFileLock.h"
+#include "platform/posix/KDescriptor.h"
+#include "platform/posix/KTargetFolder.h"
 
 namespace Kestrune {
 
 namespace {
 
-int OpenForLock(const std::string& path) {
+// The path is walked as a save walks it (any length, the same link rule), and the file opened through
+// its folder.
+int OpenForLock(const KTargetFolder& where) {
   // Non-blocking, so that a FIFO put where a file was expected cannot hold the open up.
-  constexpr int kFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  int fd = ::open(path.c_str(), O_RDONLY | kFlags);
+  constexpr int kFlags = O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::openat(where.folder.Get(), where.name.c_str(), O_RDONLY | kFlags);
   // A file this process may write but not read is still locked (flock takes any descriptor).
-  if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | kFlags);
+  if (fd < 0 && errno == EACCES) fd = ::openat(where.folder.Get(), where.name.c_str(), O_WRONLY | kFlags);
   return fd;
+}
+
+// What `path` names now, looked up the same way.
+bool Named(const std::string& path, struct stat& named) {
+  const KTargetFolder where(path);
+  return where.error == 0 &&
+         ::fstatat(where.folder.Get(), where.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 KFileLock::State StateOf(const struct stat& info) {
@@ -32,8 +42,13 @@ KFileLock::State StateOf(const struct stat& info) {
 }  // namespace
 
 KFileLock::KFileLock(const std::string& path) {
+  const KTargetFolder where(path);
+  if (where.error != 0) {
+    m_error = where.error == EISDIR ? EINVAL : where.error;  // a folder is no file to lock
+    return;
+  }
   for (;;) {
-    KDescriptor file(OpenForLock(path));
+    KDescriptor file(OpenForLock(where));
     struct stat opened {};
     if (!file.Valid() || ::fstat(file.Get(), &opened) != 0) {
       m_error = errno != 0 ? errno : EIO;
@@ -53,7 +68,8 @@ KFileLock::KFileLock(const std::string& path) {
       return;
     }
     // Replaced while this process waited: the lock to take is the new file's.
-    if (::stat(path.c_str(), &named) != 0 || named.st_dev != locked.st_dev || named.st_ino != locked.st_ino)
+    if (::fstatat(where.folder.Get(), where.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        named.st_dev != locked.st_dev || named.st_ino != locked.st_ino)
       continue;
     m_state = StateOf(locked);
     m_handle = file.Release();
@@ -83,7 +99,7 @@ bool KFileLock::Unchanged(const std::string& path) const {
   if (!Held()) return false;
   struct stat now {};
   struct stat named {};
-  if (::fstat(static_cast<int>(m_handle), &now) != 0 || ::stat(path.c_str(), &named) != 0) return false;
+  if (::fstat(static_cast<int>(m_handle), &now) != 0 || !Named(path, named)) return false;
   return StateOf(now) == m_state && named.st_dev == now.st_dev && named.st_ino == now.st_ino;
 }
 

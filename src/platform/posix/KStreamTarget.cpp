@@ -23,7 +23,8 @@ KTargetKind KindOf(const KTargetFolder& where) {
   if (IsStream(info.st_mode)) return KTargetKind::kStream;
   if (S_ISDIR(info.st_mode)) return KTargetKind::kFolder;
   if (S_ISSOCK(info.st_mode)) return KTargetKind::kSocket;
-  return KTargetKind::kOther;  // a link swapped in since the walk, a block device
+  if (S_ISBLK(info.st_mode)) return KTargetKind::kBlockDevice;
+  return KTargetKind::kOther;  // a link swapped in since the walk
 }
 
 int OpenStreamTarget(const KTargetFolder& where, KDescriptor& stream) {
@@ -41,6 +42,15 @@ int OpenStreamTarget(const KTargetFolder& where, KDescriptor& stream) {
   if (!IsStream(info.st_mode)) return EINVAL;
   stream = std::move(opened);
   return 0;
+}
+
+int OpenToRead(const KTargetFolder& where, KDescriptor& file) {
+  if (where.error != 0) return where.error;
+  do {
+    file.Reset(
+        ::openat(where.folder.Get(), where.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+  } while (!file.Valid() && errno == EINTR);
+  return file.Valid() ? 0 : errno;
 }
 
 }  // namespace Kestrune

@@ -7,7 +7,7 @@
 namespace Kestrune {
 
 /// What a walked path names at its last component, without following anything further.
-enum class KTargetKind { kMissing, kFile, kStream, kFolder, kSocket, kOther, kUnknown };
+enum class KTargetKind { kMissing, kFile, kStream, kFolder, kSocket, kBlockDevice, kOther, kUnknown };
 
 /// The kind of `where.name` in `where.folder`; a FIFO and a character device are streams, written as
 /// they are rather than replaced. kUnknown when it cannot be looked at (errno says why).
@@ -19,5 +19,9 @@ KTargetKind KindOf(const KTargetFolder& where);
 /// swapped in) or EINVAL (another kind of file) given. 0, or errno. Blocks, as any writer of a FIFO,
 /// until the FIFO has a reader.
 int OpenStreamTarget(const KTargetFolder& where, KDescriptor& stream);
+
+/// Opens what `where` names for reading, as OpenStreamTarget opens it for writing: no link followed at
+/// the last component, no second lookup. Any kind of file; a FIFO's open waits for a writer. 0, or errno.
+int OpenToRead(const KTargetFolder& where, KDescriptor& file);
 
 }  // namespace Kestrune

@@ -87,8 +87,21 @@ void UseToolUsageMessages(CLI::App& app) {
 }
 
 std::optional<int> CheckCommandWord(const CLI::App& app, int argc, const char* const* argv) {
-  if (argc < 2) return UsageError(app, "a command is required", "");
-  const std::string word = argv[1];
+  // The one option of the whole tool comes before the command.
+  const std::string limit = kMaxInputSizeOption;
+  int at = 1;
+  while (at < argc) {
+    const std::string given = argv[at];
+    if (given == limit) {
+      at += 2;
+    } else if (given.rfind(limit + "=", 0) == 0) {
+      at += 1;
+    } else {
+      break;
+    }
+  }
+  if (argc <= at) return UsageError(app, "a command is required", "");
+  const std::string word = argv[at];
   if (word == "-h" || word == "--help" || word == "--version") return std::nullopt;
   if (!word.empty() && word[0] == '-') {
     const std::size_t dashes = word.find_first_not_of('-');

@@ -9,6 +9,9 @@
 
 namespace kpreset {
 
+/// The tool's one option of its own, given before the command: the largest input it reads.
+constexpr const char* kMaxInputSizeOption = "--max-input-size";
+
 class PluginHost;
 
 /// A command as it declares itself on the command line: its subcommand, holding its options and help,

@@ -2,6 +2,8 @@
 // and the counts for its summary and the exit code.
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>

@@ -1,4 +1,5 @@
 // show, json, build and copy: a preset goes through the model on its way from one form to another.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +36,7 @@ int RunShow(const PluginHost& host, const std::vector<std::string>& files, bool 
       WarnOfUnreachable(file, unreachable);
     } catch (const ToolError& error) {
       ReportError(error.what());
-      exitCode = kExitFailure;
+      exitCode = std::max(exitCode, error.exitCode());  // an input too large to read ends with 2
     }
   }
   return exitCode;

@@ -1,12 +1,34 @@
 // What the user names as input: a file, a pipe or process substitution, or `-` for standard input.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace kpreset {
 
 /// The name that stands for standard input and output on the command line.
 constexpr const char* kStandardStream = "-";
+
+/// Inputs larger than this are refused (exit 2) unless --max-input-size raises it: a preset is a few
+/// kilobytes, and a device that never ends (/dev/zero) would otherwise fill the memory.
+constexpr std::uint64_t kDefaultInputLimit = 1ull << 30;
+/// Sets the limit for the rest of the run.
+void SetInputLimit(std::uint64_t bytes);
+/// A size as the user writes it: digits and an optional binary unit (K, M, G, T, or KiB ... TiB);
+/// false for anything else or 0.
+bool ParseSize(const std::string& text, std::uint64_t& bytes);
+/// A size for messages: "1 GiB", "1536 KiB", "1000 bytes".
+std::string SizeText(std::uint64_t bytes);
+
+/// The descriptor a path names in the process's own descriptor table (/dev/stdin, /dev/stdout,
+/// /dev/stderr, /dev/fd/N, /proc/self/fd/N), or -1: such a path stands for what the descriptor is open
+/// on (a pipe, a terminal, a file opened for appending), which is read or written through the
+/// descriptor itself.
+int OwnDescriptor(const std::string& path);
+
+/// Throws the ToolError of an input over the limit (exit 2) when the regular file `path` is larger; for
+/// a file the plug-in reads itself.
+void RequireWithinInputLimit(const std::string& path);
 
 /// How `path` is named in messages: "standard input" for `-`, the path itself otherwise.
 std::string InputName(const std::string& path);

@@ -14,7 +14,6 @@
 #include "platform/KFileLock.h"
 #include "platform/KFileReplacement.h"
 #include "platform/posix/KStreamTarget.h"
-#include "text/affixes.h"
 
 namespace kpreset {
 namespace {
@@ -24,22 +23,6 @@ namespace {
 }
 
 std::string Reason(const char* otherwise) { return errno != 0 ? std::strerror(errno) : otherwise; }
-
-// The descriptor a path names in the process's own descriptor table, or -1: such a path stands for
-// what the descriptor is open on (a pipe, a terminal, a file opened for appending), which must be
-// written through the descriptor itself.
-int OwnDescriptor(const std::string& path) {
-  if (path == "/dev/stdout") return STDOUT_FILENO;
-  if (path == "/dev/stderr") return STDERR_FILENO;
-  for (const char* folder : {"/dev/fd/", "/proc/self/fd/"}) {
-    if (!StartsWith(path, folder)) continue;
-    const std::string number = path.substr(std::strlen(folder));
-    char* end = nullptr;
-    const long fd = std::strtol(number.c_str(), &end, 10);
-    if (!number.empty() && *end == '\0' && fd >= 0 && fd < 1 << 20) return static_cast<int>(fd);
-  }
-  return -1;
-}
 
 void WriteAll(int fd, const std::string& path, const std::string& bytes) {
   std::size_t done = 0;

@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "command_line/console.h"
 #include "files/input_file.h"
+#include "platform/posix/KStreamTarget.h"
 
 namespace kpreset {
 namespace {
@@ -29,24 +33,36 @@ std::vector<PresetTarget> FindPresets(const std::vector<std::string>& paths,
                                       std::vector<PresetTarget>& withoutPresets) {
   std::vector<PresetTarget> targets;
   for (const auto& path : paths) {
-    if (path == kStandardStream) {
+    if (path == kStandardStream || OwnDescriptor(path) >= 0) {
       targets.push_back({path, {}});
+      continue;
+    }
+    // Walked as a load walks it, so that a file whose path is longer than PATH_MAX is found too.
+    const Kestrune::KTargetFolder where(path);
+    if (where.error != 0 && where.error != EISDIR && where.error != ENOENT) {
+      withoutPresets.push_back({path, "no presets found (" + std::string(std::strerror(where.error)) + ")"});
+      continue;
+    }
+    if (where.error != EISDIR) {
+      if (where.error == ENOENT || Kestrune::KindOf(where) == Kestrune::KTargetKind::kMissing)
+        withoutPresets.push_back({path, "no presets found (no such file or folder)"});
+      else
+        targets.push_back({path, {}});
       continue;
     }
     std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (!fs::exists(status)) {
-      withoutPresets.push_back({path, "no presets found (no such file or folder)"});
-      continue;
-    }
-    if (!fs::is_directory(status)) {
-      targets.push_back({path, {}});
-      continue;
-    }
     std::vector<std::string> found;
     fs::recursive_directory_iterator it(path, fs::directory_options::skip_permission_denied, error);
-    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error))
-      if (it->is_regular_file(error) && IsPresetFile(it->path())) found.push_back(it->path().string());
+    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+      if (!IsPresetFile(it->path())) continue;
+      if (it->is_regular_file(error)) {
+        found.push_back(it->path().string());
+      } else if (it->is_fifo(error) || it->is_character_file(error) || it->is_block_file(error) ||
+                 it->is_socket(error)) {
+        // Reading a pipe or a device could wait or read for ever; only a named path is read as one.
+        ReportWarning(it->path().string() + ": not checked: it is a pipe, device or socket, not a file");
+      }
+    }
     if (error) {
       targets.push_back({path, "cannot search the folder: " + error.message()});
     } else if (found.empty()) {

@@ -1,12 +1,9 @@
 // Readers come only from the plug-in's factory, as in any host.
 #include "plugin/plugin_host.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <limits>
 
 #include "KResultText.h"
@@ -15,6 +12,7 @@
 #include "files/input_description.h"
 #include "files/input_file.h"
 #include "files/xml_encoding.h"
+#include "platform/KFileInput.h"
 #include "plugin/out_of_memory_watch.h"
 #include "text/utf_conversion.h"
 
@@ -27,18 +25,19 @@ using namespace Kestrune;
 constexpr std::size_t kStartRead = 4096;
 
 // The library reads any path it is given; a folder or a device is refused here with a clear reason.
+// The path is opened as the library opens it, so whatever path it loads is read here too.
 void RequireRegularFile(const std::string& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) throw ToolError(path + ": " + std::strerror(errno));
-  if (S_ISDIR(info.st_mode)) throw ToolError(path + ": it is a folder");
-  if (!S_ISREG(info.st_mode)) throw ToolError(path + ": not a regular file");
+  const KFileInput file(path);
+  if (file.Error() == EISDIR) throw ToolError(path + ": it is a folder");
+  if (file.Error() == EINVAL) throw ToolError(path + ": not a regular file");
+  if (file.Error() != 0) throw ToolError(path + ": " + std::strerror(file.Error()));
 }
 
 std::string FirstBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  KFileInput file(path);
   std::string bytes(kStartRead, '\0');
-  in.read(&bytes[0], static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  const long long got = file.Read(&bytes[0], bytes.size());
+  bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
   return bytes;
 }
 
@@ -69,6 +68,7 @@ KComPtr<IKPresetFileParser4> PluginHost::NewReader() const {
 KComPtr<IKPresetFileParser4> PluginHost::Load(const std::string& path) const {
   if (IsStreamInput(path)) return LoadBytes(InputName(path), ReadInput(path));
   RequireRegularFile(path);
+  RequireWithinInputLimit(path);
   std::u16string widePath;
   try {
     widePath = ToUtf16(path);

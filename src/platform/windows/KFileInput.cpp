@@ -1,0 +1,64 @@
+// Opening a file to read by its UTF-16 name, through the C run-time's descriptors.
+#include "platform/KFileInput.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "ruvofoundation/KStrings.h"
+
+namespace Kestrune {
+
+namespace {
+
+// Only a regular file is kept open; a folder or a device is refused.
+int OpenRegular(const char16_t* path, int& error) {
+  const int file = ::_wopen(reinterpret_cast<const wchar_t*>(path), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+  struct _stat64 info;
+  if (file < 0 || ::_fstat64(file, &info) != 0) {
+    error = errno;
+  } else if ((info.st_mode & _S_IFMT) != _S_IFREG) {
+    error = (info.st_mode & _S_IFMT) == _S_IFDIR ? EISDIR : EINVAL;
+  } else {
+    return file;
+  }
+  if (file >= 0) ::_close(file);
+  return -1;
+}
+
+}  // namespace
+
+KFileInput::KFileInput(const std::string& path) { Open(path); }
+
+KFileInput::KFileInput(const char16_t* path) {
+  if (path == nullptr) {
+    m_error = ENOENT;
+    return;
+  }
+  m_file = OpenRegular(path, m_error);
+}
+
+KFileInput::~KFileInput() {
+  if (m_file >= 0) ::_close(m_file);
+}
+
+void KFileInput::Open(const std::string& path) {
+  mirel::KWString wide;
+  if (Kestrune::Failed(ruvo::KUTF8ToUTF16(path.c_str(), wide))) {
+    m_error = EILSEQ;
+    return;
+  }
+  m_file = OpenRegular(wide.c_str(), m_error);
+}
+
+long long KFileInput::Read(void* buffer, std::size_t size) {
+  if (m_file < 0) return -1;
+  const int got = ::_read(m_file, buffer, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
+  if (got < 0) m_error = errno;
+  return got;
+}
+
+}  // namespace Kestrune
