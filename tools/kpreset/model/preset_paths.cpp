@@ -54,8 +54,23 @@ class Walker {
  public:
   PresetParts out;
 
+  // In document order, section by section.
   void Preset(kpreset::Preset& p) {
-    Header& h = p.header;
+    HeaderParts(p.header);
+    VaultAt("WriterPreferences", p.writerPreferences);
+    MediaParts(p.media);
+    MuxerParts(p.muxer);
+    if (p.metadata) {
+      VaultAt("MetaData/Standard", p.metadata->standard);
+      VaultAt("MetaData/Custom", p.metadata->custom);
+    }
+    if (p.filterSettings) FilterSettingsParts(*p.filterSettings);
+    if (p.preFilters) PreFilterParts(*p.preFilters);
+    if (p.postEncodeCmds) PostEncodeCmdParts(*p.postEncodeCmds);
+  }
+
+ private:
+  void HeaderParts(Header& h) {
     Text("Header/Name", h.name);
     Text("Header/Comments", h.comments);
     Text("Header/WriterFormatName", h.writerFormatName);
@@ -73,12 +88,12 @@ class Walker {
       part.remove = [&h, i] { h.custom.erase(h.custom.begin() + static_cast<std::ptrdiff_t>(i)); };
       out.parts.push_back(std::move(part));
     }
+  }
 
-    VaultAt("WriterPreferences", p.writerPreferences);
-
+  void MediaParts(std::vector<Media>& list) {
     KeyCounter media;
-    for (std::size_t i = 0; i < p.media.size(); ++i) {
-      Media& stream = p.media[i];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      Media& stream = list[i];
       const std::string path = "Media[" + media.Unique(MediaKindName(stream.kind)) + "]";
       Marker(path, "Media", i);
       VaultAt(path, stream.properties);
@@ -86,11 +101,13 @@ class Walker {
       CodecName(path + "/Codec", stream.codec->name);
       VaultAt(path + "/Codec", stream.codec->properties);
     }
+  }
 
-    VaultAt("Muxer", p.muxer.properties);
+  void MuxerParts(Muxer& muxer) {
+    VaultAt("Muxer", muxer.properties);
     KeyCounter targets;
-    for (std::size_t i = 0; i < p.muxer.targets.size(); ++i) {
-      Target& target = p.muxer.targets[i];
+    for (std::size_t i = 0; i < muxer.targets.size(); ++i) {
+      Target& target = muxer.targets[i];
       const std::string path =
           "Muxer/Target[" + targets.Unique(target.name.value_or("#" + std::to_string(i))) + "]";
       Marker(path, "Muxer/Target", i);
@@ -103,56 +120,48 @@ class Walker {
         VaultIn(codecPath, codec.properties);
       }
     }
+  }
 
-    if (p.metadata) {
-      VaultAt("MetaData/Standard", p.metadata->standard);
-      VaultAt("MetaData/Custom", p.metadata->custom);
+  void FilterSettingsParts(FilterSettings& f) {
+    Number("FilterSettings/Deinterlace", f.deinterlace);
+    if (f.crop) {
+      Crop& c = *f.crop;
+      Number("FilterSettings/Crop/Apply", c.apply);
+      Number("FilterSettings/Crop/Left", c.left);
+      Number("FilterSettings/Crop/Top", c.top);
+      Number("FilterSettings/Crop/Right", c.right);
+      Number("FilterSettings/Crop/Bottom", c.bottom);
+      Number("FilterSettings/Crop/Zoom", c.zoom);
     }
+    Number("FilterSettings/EmulateVideo", f.emulateVideo);
+  }
 
-    if (p.filterSettings) {
-      FilterSettings& f = *p.filterSettings;
-      Number("FilterSettings/Deinterlace", f.deinterlace);
-      if (f.crop) {
-        Crop& c = *f.crop;
-        Number("FilterSettings/Crop/Apply", c.apply);
-        Number("FilterSettings/Crop/Left", c.left);
-        Number("FilterSettings/Crop/Top", c.top);
-        Number("FilterSettings/Crop/Right", c.right);
-        Number("FilterSettings/Crop/Bottom", c.bottom);
-        Number("FilterSettings/Crop/Zoom", c.zoom);
-      }
-      Number("FilterSettings/EmulateVideo", f.emulateVideo);
-    }
-
-    if (p.preFilters) {
-      Marker("PreFilters", "", 0);
-      Number("PreFilters/State", p.preFilters->state);
-      KeyCounter keys;
-      for (std::size_t i = 0; i < p.preFilters->entries.size(); ++i) {
-        PreFilter& entry = p.preFilters->entries[i];
-        const std::string key = entry.id ? std::to_string(*entry.id) : "#" + std::to_string(i);
-        const std::string path = "PreFilters/PreFilter[" + keys.Unique(key) + "]";
-        Marker(path, "PreFilters/PreFilter", i);
-        Number(path + "/State", entry.state);
-        VaultAt(path, entry.properties);
-      }
-    }
-
-    if (p.postEncodeCmds) {
-      Marker("PostEncodeCmds", "", 0);
-      Number("PostEncodeCmds/State", p.postEncodeCmds->state);
-      KeyCounter keys;
-      for (std::size_t i = 0; i < p.postEncodeCmds->entries.size(); ++i) {
-        PostEncodeCmd& entry = p.postEncodeCmds->entries[i];
-        const std::string key = entry.id ? std::to_string(*entry.id) : "#" + std::to_string(i);
-        const std::string path = "PostEncodeCmds/PostEncodeCmd[" + keys.Unique(key) + "]";
-        Marker(path, "PostEncodeCmds/PostEncodeCmd", i);
-        VaultAt(path, entry.properties);
-      }
+  void PreFilterParts(PreFilters& list) {
+    Marker("PreFilters", "", 0);
+    Number("PreFilters/State", list.state);
+    KeyCounter keys;
+    for (std::size_t i = 0; i < list.entries.size(); ++i) {
+      PreFilter& entry = list.entries[i];
+      const std::string key = entry.id ? std::to_string(*entry.id) : "#" + std::to_string(i);
+      const std::string path = "PreFilters/PreFilter[" + keys.Unique(key) + "]";
+      Marker(path, "PreFilters/PreFilter", i);
+      Number(path + "/State", entry.state);
+      VaultAt(path, entry.properties);
     }
   }
 
- private:
+  void PostEncodeCmdParts(PostEncodeCmds& list) {
+    Marker("PostEncodeCmds", "", 0);
+    Number("PostEncodeCmds/State", list.state);
+    KeyCounter keys;
+    for (std::size_t i = 0; i < list.entries.size(); ++i) {
+      PostEncodeCmd& entry = list.entries[i];
+      const std::string key = entry.id ? std::to_string(*entry.id) : "#" + std::to_string(i);
+      const std::string path = "PostEncodeCmds/PostEncodeCmd[" + keys.Unique(key) + "]";
+      Marker(path, "PostEncodeCmds/PostEncodeCmd", i);
+      VaultAt(path, entry.properties);
+    }
+  }
   static PresetPart Value(std::string path, std::string value) {
     PresetPart part;
     part.path = std::move(path);
