@@ -218,6 +218,10 @@ TEST(KpresetCli, CompletionsOfferWhatEachPlaceTakes) {
             "Media[Video]/Codec/Bitrate=\n");
   EXPECT_TRUE(
       Contains(complete(tool + " set -n 'my\\ web.kpreset' 'Muxer/Target'"), "Muxer/Target[MP4 file]/ID=\n"));
+  // A typed word is never run to find the file it names.
+  complete(tool + " set '$(touch\\ ran)' Head");
+  complete(tool + " set 'a;touch\\ ran' Head");
+  EXPECT_FALSE(fs::exists(dir.File("presets/ran")));
   // Before any file is given, and for the other commands, only files.
   EXPECT_EQ(complete(tool + " set my"), "my web.kpreset\n");
   EXPECT_EQ(complete(tool + " show 'my\\ web.kpreset' Head"), "\n");  // nothing offered

@@ -63,7 +63,8 @@ bool TakesEdits(const CLI::App& command) { return command.get_allow_extras(); }
 // ---- bash ---------------------------------------------------------------------------------------
 
 // File names one per line, so that a name with spaces stays one word; the preset's PATH= words from
-// the first file given (its quoting taken off) where edits may follow.
+// the first file given where edits may follow. The word's quoting is taken off by eval, which is never
+// given a word that could expand or run anything.
 std::string BashHelpers(const std::string& name) {
   return "_" + name +
          "_files() {\n"
@@ -74,7 +75,7 @@ std::string BashHelpers(const std::string& name) {
          name +
          "_paths() {\n"
          "  local IFS=$'\\n' file=$2\n"
-         "  [[ $file == *[\\$\\`]* ]] || eval \"file=$file\" 2>/dev/null\n"
+         "  [[ $file == *[\\$\\`\\;\\|\\&\\<\\>\\(\\)]* ]] || eval \"file=$file\" 2>/dev/null\n"
          "  [[ -f $file ]] || return\n"
          "  COMPREPLY+=($(compgen -W \"$(\"$1\" show --paths \"$file\" 2>/dev/null | sed 's/=.*/=/')\" -- "
          "\"$3\"))\n"
