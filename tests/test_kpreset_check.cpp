@@ -584,6 +584,89 @@ TEST(KpresetCheck, LoadsOrNotAsTheReaderDoes) {
   }
 }
 
+// The same agreement over many small forms of XML, well-formed or not, in the prolog, in the root's
+// start tag, in the content and after the root: every file is loaded by the reader and checked in one run.
+TEST(KpresetCheck, LoadsOrNotAsTheReaderDoesOverManyForms) {
+  const std::vector<std::string> prologs = {"<?xml version=\"1.0\"?>",
+                                            "<?xml version='1.0' encoding='UTF-8' standalone='yes'?>",
+                                            "<?xml version=\"1.0\" standalone=\"maybe\"?>",
+                                            "<?xml encoding=\"UTF-8\"?>",
+                                            " <?xml version=\"1.0\"?>",
+                                            "<?xml version=\"1.0\"?><?xml version=\"1.0\"?>",
+                                            "<!-- c -->",
+                                            "<!-- a -- b -->",
+                                            "<?pi x?>",
+                                            "<?XML version=\"1.0\"?>",
+                                            "<?xml version=\"1.1\" encoding=\"ISO-8859-1\"?>",
+                                            "\xEF\xBB\xBF"};
+  const std::vector<std::string> attributes = {" a=\"1\" a=\"2\"",
+                                               " xmlns:p=\"\"",
+                                               " xmlns:xml=\"http://www.w3.org/XML/1998/namespace\"",
+                                               " xmlns:xml=\"u\"",
+                                               " xmlns:xmlns=\"u\"",
+                                               " xml:lang=\"en\"",
+                                               " p:a=\"1\" xmlns:p=\"u\"",
+                                               " a=\"<\"",
+                                               " a=\"&amp;\"",
+                                               " a=\"&unknown;\"",
+                                               " a=\"&#0;\"",
+                                               " a=\"&#x41;\"",
+                                               " a='\"'",
+                                               " a=1",
+                                               " a"};
+  const std::vector<std::string> contents = {"<p:x xmlns:p=\"u\"/>",
+                                             "<xmlns:x/>",
+                                             "<x:y/>",
+                                             "text",
+                                             "<![CDATA[x]]>",
+                                             "&#x1;",
+                                             "&lt;",
+                                             "]]>",
+                                             "<a></b>",
+                                             "<:a/>",
+                                             "<a:/>",
+                                             "<a b:c=\"1\" xmlns:b=\"u\" xmlns:d=\"u\" d:c=\"2\"/>",
+                                             "<?xml x?>",
+                                             "<!DOCTYPE x>",
+                                             "<a xmlns=\"\"/>",
+                                             "&#xFFFE;",
+                                             "<a>&#xD800;</a>"};
+  const std::vector<std::string> endings = {"<!-- c -->", "x", "<a/>", "<?pi?>", "\n"};
+  std::vector<std::string> documents;
+  for (const auto& prolog : prologs) documents.push_back(prolog + kValid);
+  for (const auto& attribute : attributes)
+    documents.push_back(Replace(kValid, "<KestrunePresetFile ", "<KestrunePresetFile" + attribute + " "));
+  for (const auto& content : contents) documents.push_back(BeforeRootEnd(content));
+  for (const auto& ending : endings) documents.push_back(kValid + ending);
+
+  TempDir dir;
+  std::vector<std::string> files;
+  std::vector<bool> loads;
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    files.push_back(dir.File("form" + std::to_string(i) + ".kpreset"));
+    ktest::WriteFile(files.back(), documents[i]);
+    auto reader = ktest::NewReader();
+    loads.push_back(reader->LoadPresetFile(ktest::U16(files.back()).c_str()) == Kestrune::ResultOk);
+  }
+  std::vector<std::string> args = {"check", "--json"};
+  args.insert(args.end(), files.begin(), files.end());
+  const ProcessResult run = Kpreset(args);
+  const auto out = nlohmann::json::parse(run.out);
+  std::size_t refused = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    bool unreadable = false;
+    for (const auto& finding : out["findings"])
+      if (finding["file"] == files[i] &&
+          (finding["rule"] == "not-well-formed" || finding["rule"] == "not-loadable"))
+        unreadable = true;
+    EXPECT_EQ(unreadable, !loads[i]) << documents[i];
+    refused += loads[i] ? 0 : 1;
+  }
+  // The table holds both kinds in numbers.
+  EXPECT_GT(refused, 10u);
+  EXPECT_GT(files.size() - refused, 10u);
+}
+
 // A declaration the bytes contradict is read by the bytes, and check says so as show does.
 TEST(KpresetCheck, WarnsOfADeclarationTheBytesContradict) {
   TempDir dir;

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include <xercesc/framework/XMLDocumentHandler.hpp>
 #include <xercesc/sax/InputSource.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
 
