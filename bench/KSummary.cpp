@@ -14,6 +14,7 @@ constexpr double kReadTarget = 1.5;
 constexpr std::size_t kReadTargetFrom = 1000;
 constexpr double kBuildTarget = 1.5;
 constexpr double kBufferTarget = 1.1;
+constexpr double kCrowdedSaveTarget = 1.1;
 constexpr double kScalingTarget = 1.5;
 constexpr double kCheckTarget = 2.0;
 constexpr double kToolTarget = 1.3;
@@ -111,7 +112,8 @@ void ToolRows(KTable& table, const std::vector<KInput>& inputs, const KPeakMemor
 }
 
 void PrintSummary(const std::vector<KInput>& inputs, const std::vector<KBufferInput>& buffered,
-                  const std::vector<KListInput>& lists, bool tools, const KPeakMemory& memory) {
+                  const std::vector<KListInput>& lists, bool tools, const KPeakMemory& memory,
+                  std::size_t crowdedFiles) {
   const auto pair = [&](const std::string& kind, std::size_t n) { return PairedResult(RunName(kind, n)); };
   KTable table;
   for (const KInput& in : inputs)
@@ -126,6 +128,8 @@ void PrintSummary(const std::vector<KInput>& inputs, const std::vector<KBufferIn
   for (const KBufferInput& input : buffered)
     table.Pair("LoadPresetFromBuffer vs LoadPresetFile", Input(input.in), pair("load", input.in.properties),
                kBufferTarget);
+  table.Pair("Save into a folder of " + Count(crowdedFiles) + " files vs an empty folder", Input(inputs[0]),
+             pair("crowded-save", crowdedFiles), kCrowdedSaveTarget);
 
   const KInput& small = inputs[1];
   const KInput& large = inputs.back();

@@ -23,7 +23,9 @@ std::string RunName(const std::string& kind, std::size_t properties);
 
 /// Prints the summary as a Markdown table on standard output: paired rounds (KPairedRuns) for every
 /// comparison, peak memory from the child runs; the kpreset rows when `tools`.
+/// `crowdedFiles`: how many files the folder of the crowded save holds.
 void PrintSummary(const std::vector<KInput>& inputs, const std::vector<KBufferInput>& buffered,
-                  const std::vector<KListInput>& lists, bool tools, const KPeakMemory& memory);
+                  const std::vector<KListInput>& lists, bool tools, const KPeakMemory& memory,
+                  std::size_t crowdedFiles);
 
 }  // namespace kbench

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ namespace {
 constexpr std::size_t kSizes[] = {10, 100, 1000, 10000, 100000};
 constexpr std::size_t kBufferTargetBytes[] = {7 * 1024, 25 * 1024, 100 * 1024};
 constexpr std::size_t kListEntries[] = {1000, 16000};
+constexpr std::size_t kCrowdedFiles = 100000;
 
 int EnvInt(const char* name, int fallback) {
   const char* text = std::getenv(name);
@@ -83,6 +85,29 @@ void RegisterBuildAndSave(const KInput& in, const KScratchFolder& folder, IKServ
   RegisterPair(
       RunName("serialize", in.properties), librarySide,
       [document, bareOut] { return BareSerializeDurably(*document, bareOut); }, Repetitions(), MinSeconds());
+}
+
+// A save's cost must not grow with its folder: the same preset saved into a folder holding 100,000 other
+// files and into an empty one, each time over the file the last round saved.
+void RegisterCrowdedSave(const KInput& in, const KScratchFolder& folder, IKServicesManager* services) {
+  const std::string crowded = folder.File("crowded");
+  const std::string empty = folder.File("empty");
+  std::filesystem::create_directory(crowded);
+  std::filesystem::create_directory(empty);
+  std::fprintf(stderr, "making %zu files in one folder\n", kCrowdedFiles);
+  for (std::size_t i = 0; i < kCrowdedFiles; ++i) {
+    std::FILE* made = std::fopen((crowded + "/other-" + std::to_string(i)).c_str(), "w");
+    if (made == nullptr || std::fclose(made) != 0) throw std::runtime_error("cannot fill " + crowded);
+  }
+  const auto saveInto = [&in, services](const std::u16string& target) {
+    return [&in, services, target] {
+      auto reader = NewReader(services);
+      return reader && reader->LoadPresetFile(in.widePath.c_str()) == ResultOk &&
+             reader->SavePresetFile(target.c_str()) == ResultOk;
+    };
+  };
+  RegisterPair(RunName("crowded-save", kCrowdedFiles), saveInto(Widen(crowded + "/preset.kpreset")),
+               saveInto(Widen(empty + "/preset.kpreset")), Repetitions(), MinSeconds());
 }
 
 // The same preset loaded from memory and from its file.
@@ -203,6 +228,7 @@ int RunBenchmarks(int argc, char** argv) {
       RegisterBuildAndSave(in, folder, services, finishedTrees);
     }
     for (const KBufferInput& input : buffered) RegisterBufferLoad(input, services);
+    RegisterCrowdedSave(inputs[0], folder, services);
     std::vector<KListInput> lists;
     for (const std::size_t entries : kListEntries) {
       std::fprintf(stderr, "generating the preset with %zu entries in each list\n", entries);
@@ -226,7 +252,7 @@ int RunBenchmarks(int argc, char** argv) {
     if (tools) memory.show = CommandPeakKiB(self, {KpresetPath(), "show", inputs.back().path});
 
     for (xercesc::DOMDocument* document : finishedTrees) document->release();
-    PrintSummary(inputs, buffered, lists, tools, memory);
+    PrintSummary(inputs, buffered, lists, tools, memory, kCrowdedFiles);
     for (const std::string& error : collector.errors()) std::fprintf(stderr, "error: %s\n", error.c_str());
     status = collector.errors().empty() ? 0 : 1;
   } catch (const std::exception& e) {
