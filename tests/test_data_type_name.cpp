@@ -1,9 +1,6 @@
 // Data-type names for people: every number the enumeration defines has its own spelling, and the
 // format's table answers with the same texts.
-#include <fstream>
-#include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,15 +27,9 @@ struct Enumerator {
 // The enumerators as KDataType.h spells them, read from the header itself, so that one added there
 // without a name fails here.
 std::vector<Enumerator> EnumeratorsOfTheHeader() {
-  std::ifstream header(KXML_SOURCE_DIR "/include/KDataType.h");
-  std::stringstream text;
-  text << header.rdbuf();
-  const std::string source = text.str();
-  const std::regex definition(R"((KDataType_\w+) = (\d+),)");
   std::vector<Enumerator> found;
-  for (auto it = std::sregex_iterator(source.begin(), source.end(), definition); it != std::sregex_iterator();
-       ++it)
-    found.push_back({(*it)[1].str(), static_cast<unsigned>(std::stoul((*it)[2].str()))});
+  for (const auto& groups : ktest::SourceMatches("include/KDataType.h", R"((KDataType_\w+) = (\d+),)"))
+    found.push_back({groups[0], static_cast<unsigned>(std::stoul(groups[1]))});
   return found;
 }
 

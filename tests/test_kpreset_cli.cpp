@@ -166,12 +166,11 @@ TEST(KpresetCli, ManualPagesHaveTheReference) {
   TempDir dir;
   ASSERT_EQ(Kpreset({"generate-docs", dir.path()}).exitCode, 0);
   const std::string check = ktest::ReadFile(dir.File("man1/kpreset-check.1"));
-  const std::string rules = ktest::ReadFile(KXML_SOURCE_DIR "/tools/kpreset/check/check_rules.h");
-  const std::regex rule(R"re(inline constexpr char k\w+\[\] = "([a-z0-9-]+)";)re");
-  std::size_t count = 0;
-  for (auto it = std::sregex_iterator(rules.begin(), rules.end(), rule); it != std::sregex_iterator(); ++it) {
-    ++count;
-    const std::string name = (*it)[1];
+  const auto rules = SourceMatches("tools/kpreset/check/check_rules.h",
+                                   R"re(inline constexpr char k\w+\[\] = "([a-z0-9-]+)";)re");
+  const std::size_t count = rules.size();
+  for (const auto& groups : rules) {
+    const std::string& name = groups[0];
     const std::regex item("\n\\.TP\n\\.B " + std::regex_replace(name, std::regex("-"), "\\\\-") +
                           "\n[^\n.][^\n]+\n");
     EXPECT_TRUE(std::regex_search(check, item)) << name << " has no line of its own";

@@ -1,15 +1,13 @@
 // Result codes as text: every code the library defines has its own name and a meaning.
 #include <cstdint>
-#include <fstream>
-#include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "KResultText.h"
+#include "ktest/KTestReader.h"
 
 using namespace Kestrune;
 
@@ -27,15 +25,10 @@ struct DefinedCode {
 // The codes as KResult.h defines them, read from the header itself, so that a code added there
 // without a text here fails this test.
 std::vector<DefinedCode> CodesDefinedInTheHeader() {
-  std::ifstream header(KXML_SOURCE_DIR "/include/KResult.h");
-  std::stringstream text;
-  text << header.rdbuf();
-  const std::string source = text.str();
-  const std::regex definition(R"(constexpr KResult (\w+) = (0x[0-9A-Fa-f]+|0);)");
   std::vector<DefinedCode> codes;
-  for (auto it = std::sregex_iterator(source.begin(), source.end(), definition); it != std::sregex_iterator();
-       ++it)
-    codes.push_back({(*it)[1].str(), static_cast<KResult>(std::stoul((*it)[2].str(), nullptr, 0))});
+  for (const auto& groups :
+       ktest::SourceMatches("include/KResult.h", R"(constexpr KResult (\w+) = (0x[0-9A-Fa-f]+|0);)"))
+    codes.push_back({groups[0], static_cast<KResult>(std::stoul(groups[1], nullptr, 0))});
   return codes;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -89,6 +90,20 @@ std::string ReadFile(const std::string& path) {
   std::ostringstream bytes;
   if (in) bytes << in.rdbuf();  // in blocks: files of several MB are read in every round of some tests
   return bytes.str();
+}
+
+std::vector<std::vector<std::string>> SourceMatches(const std::string& relativePath,
+                                                    const std::string& pattern) {
+  const std::string source = ReadFile(std::string(KXML_SOURCE_DIR) + "/" + relativePath);
+  const std::regex expression(pattern);
+  std::vector<std::vector<std::string>> matches;
+  for (auto it = std::sregex_iterator(source.begin(), source.end(), expression); it != std::sregex_iterator();
+       ++it) {
+    std::vector<std::string> groups;
+    for (std::size_t i = 1; i < it->size(); ++i) groups.push_back((*it)[i].str());
+    matches.push_back(std::move(groups));
+  }
+  return matches;
 }
 
 std::string Utf16LeWithBom(const std::string& xml) { return Utf16LeWithBom(U16(xml)); }

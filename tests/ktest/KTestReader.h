@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "KXMLPresetReader.h"
 #include "ktest/KFileTesting.h"
@@ -23,6 +24,11 @@ KComPtr<Kestrune::CKXercesPresetFileParser> NewReader(Kestrune::IKServicesManage
 void WriteFile(const std::string& path, const std::string& bytes);
 /// Reads a whole file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
+/// The groups of every match of `pattern` in the project's source file `relativePath` ("include/KResult.h"),
+/// in order: a test reads the definitions of a header itself, so that one added there without its
+/// counterpart fails.
+std::vector<std::vector<std::string>> SourceMatches(const std::string& relativePath,
+                                                    const std::string& pattern);
 /// UTF-16LE bytes with a byte-order mark for an ASCII/UTF-8 XML text, as the library saves files.
 std::string Utf16LeWithBom(const std::string& xml);
 /// UTF-16LE bytes with a byte-order mark for UTF-16 text.
