@@ -253,50 +253,6 @@ TEST_F(TempFolder, TempFileCanBeWrittenThroughAPortAndDeleted) {
   EXPECT_FALSE(Inspect(U8(name)).exists);
 }
 
-namespace {
-
-// The id of a process that has ended, for names that claim to be its leftovers.
-pid_t EndedProcess() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return child;
-}
-
-}  // namespace
-
-// A killed process leaves its temporary files and its fallback folder behind; the first use of the
-// temporary folder in a later process removes them, and only them.
-TEST_F(TempFolder, TheFirstUseRemovesWhatProcessesThatNoLongerRunLeft) {
-  const std::string ended = std::to_string(EndedProcess());
-  const std::string running = std::to_string(::getppid());
-  const std::string uid = std::to_string(::geteuid());
-  ASSERT_EQ(::mkdir(SharedName().c_str(), 0700), 0);
-  const std::string inFolder = SharedName() + "/";
-  const std::vector<std::string> removed = {
-      inFolder + "ktmp-" + ended + "-abc123",
-      Base() + "/kestrune-" + uid + "-" + ended + "-abc123",
-  };
-  const std::vector<std::string> kept = {
-      inFolder + "ktmp-" + running + "-abc123",  // its maker still runs
-      inFolder + "ktmp-abc123",                  // no maker named
-      inFolder + "ktmp-" + ended + "-abc1234",   // not a name this code gives
-      inFolder + "KestrunePresetSchema.xml",     // not a temporary file
-      Base() + "/kestrune-" + uid + "-" + running + "-abc123",
-      Base() + "/kestrune-" + uid + "5-" + ended + "-abc123",  // another user's name
-  };
-  for (const std::string& path : removed) ASSERT_EQ(::mkdir(path.c_str(), 0700), 0) << path;
-  ::rmdir(removed[0].c_str());
-  WriteFile(removed[0], "left by a killed process");
-  WriteFile(removed[1] + "/ktmp-" + ended + "-xyz789", "inside a killed process's fallback folder");
-  for (const std::string& path : kept) WriteFile(path, "kept");
-
-  ExpectPrivate(Folder());
-  for (const std::string& path : removed) EXPECT_FALSE(Inspect(path).exists) << path;
-  for (const std::string& path : kept) EXPECT_EQ(ReadFile(path), "kept") << path;
-}
-
 TEST_F(TempFolder, AFallbackFolderIsRemovedWhenTheProcessEnds) {
   WriteFile(SharedName(), "squatter");
   const std::string report = Base() + "/report";

@@ -2,7 +2,6 @@
 // made through the checked folder's descriptor, never by a path that could have been swapped since.
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,7 +11,6 @@
 #include <cstring>
 #include <mutex>
 #include <random>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -60,21 +58,6 @@ std::string RandomPart() {
   return part;
 }
 
-// The process that made an entry named `prefix` + "<pid>-<random>", or 0 when `name` is no such entry.
-pid_t MakerOf(const char* name, const std::string& prefix) {
-  if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) return 0;
-  const char* p = name + prefix.size();
-  const char* digits = p;
-  long long pid = 0;
-  while (*p >= '0' && *p <= '9' && p - digits < 10) pid = pid * 10 + (*p++ - '0');
-  if (p == digits || *p++ != '-' || std::strlen(p) != kRandomLength) return 0;
-  for (; *p != '\0'; ++p)
-    if (!((*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9'))) return 0;
-  return pid > 0 && pid <= INT_MAX ? static_cast<pid_t>(pid) : 0;
-}
-
-bool ProcessIsGone(pid_t pid) { return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH; }
-
 // Calls `visit(name)` for each entry of the folder open as `folder`.
 template <class Visit>
 void ForEachEntry(int folder, Visit&& visit) {
@@ -106,20 +89,6 @@ void RemoveTree(int parent, const std::string& name, int depth) {
       ::unlinkat(folder.Get(), entry.c_str(), 0);
   });
   ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
-}
-
-// Removes the entries of `folder` that processes no longer running left under this code's names: of
-// this user, of the kind expected (`folders` or regular files), named exactly so. Nothing else.
-void RemoveLeftovers(int folder, const std::string& prefix, bool folders) {
-  ForEachEntry(folder, [&](const std::string& name) {
-    const pid_t maker = MakerOf(name.c_str(), prefix);
-    struct stat info;
-    if (maker == 0 || !ProcessIsGone(maker) ||
-        ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || info.st_uid != ::geteuid())
-      return;
-    if (folders && S_ISDIR(info.st_mode)) RemoveTree(folder, name, 0);
-    if (!folders && S_ISREG(info.st_mode)) ::unlinkat(folder, name.c_str(), 0);
-  });
 }
 
 // A folder in which others may create, rename or remove entries lets them swap what a path names, so
@@ -178,7 +147,6 @@ struct OwnFolder {
 struct ProcessState {
   std::mutex lock;
   std::vector<OwnFolder> ownFolders;
-  std::set<std::string> swept;  // folders whose leftovers this process has removed already
   bool exitHandler = false;
 };
 
@@ -200,7 +168,7 @@ void RemoveOwnFolders() {
 
 // When the shared name is taken by something we must not use (anyone can create it first), this process
 // makes a folder of its own and keeps using it, so that temporary files and the files written beside
-// them stay in one folder; it is removed at exit, or by a later process when this one was killed.
+// them stay in one folder; it is removed at exit (a killed process leaves it, as any temporary file).
 Descriptor OwnFallbackFolder(ProcessState& state, const Descriptor& base, const std::string& basePath,
                              const std::string& sharedName, std::string& name) {
   for (const OwnFolder& own : state.ownFolders) {
@@ -242,8 +210,7 @@ struct TempFolder {
   std::string path;  // with the trailing separator
 };
 
-// The private folder, open; on first use in this process the leftovers of processes that no longer run
-// are removed from it and from its base.
+// The private folder, open.
 bool OpenTempFolder(TempFolder& out) {
   Descriptor base;
   std::string basePath;
@@ -261,8 +228,6 @@ bool OpenTempFolder(TempFolder& out) {
   if (!folder.Valid()) folder = OwnFallbackFolder(process, base, basePath, sharedName, name);
   if (!folder.Valid()) return false;
   out.path = basePath + "/" + name + "/";
-  if (process.swept.insert(basePath + "/").second) RemoveLeftovers(base.Get(), sharedName + "-", true);
-  if (process.swept.insert(out.path).second) RemoveLeftovers(folder.Get(), kTempFilePrefix, false);
   out.folder = std::move(folder);
   return true;
 }
@@ -280,10 +245,9 @@ mirel::KWString RuvoGetTempFileName() {
   TempFolder temp;
   mirel::KWString folder;
   if (!OpenTempFolder(temp) || !NativeToUTF16(temp.path, folder)) return {};
-  const std::string prefix = kTempFilePrefix + std::to_string(::getpid()) + "-";
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     // Both forms of the name are built before the file exists, so nothing can fail after it is made.
-    const std::string name = prefix + RandomPart();
+    const std::string name = kTempFilePrefix + RandomPart();
     mirel::KWString wide = folder;
     for (const char c : name) wide += static_cast<char16_t>(c);
     const int fd =

@@ -16,13 +16,13 @@ namespace ruvo {
 /// sticky bit), since such a user could swap what the path names. A folder of the shared name is never
 /// used when it is a symlink, not a folder, owned by someone else or writable by others (wider read bits
 /// are taken back); this process then uses "kestrune-<uid>-<pid>-<random>" of its own, removed at exit.
-/// Everything is checked and made through descriptors. The first use in a process removes what
-/// processes that no longer run left: their temporary files and fallback folders. Empty when no folder
+/// Everything is checked and made through descriptors. Nothing judges another process's files alive or
+/// dead: what is left in the folder stays, as with any system's temporary folder. Empty when no folder
 /// can be had.
 RUVOFOUNDATION_API mirel::KWString RuvoGetTempFolder();
 
-/// Creates a new, empty file (mode 0600) named "ktmp-<pid>-<random>" in RuvoGetTempFolder(), exclusively,
-/// and returns its full path; empty on failure.
+/// Creates a new, empty file (mode 0600) named "ktmp-<random>" in RuvoGetTempFolder(), exclusively, and
+/// returns its full path; empty on failure. The caller deletes it.
 RUVOFOUNDATION_API mirel::KWString RuvoGetTempFileName();
 
 /// Deletes a file; ErrorInvalidPointer for a null path, ErrorFailure when it cannot. Never allocates or
