@@ -408,7 +408,7 @@ TEST_F(PropertyCodec, IdentifiersAreWrittenSigned) {
     script.id = id;
     auto property = KComPtr<IKProperty>::Adopt((new KScriptedProperty(script, log))->Main());
     DOMElement* element = Empty();
-    WritePropertyElement(property.Get(), element);
+    static_cast<void>(WritePropertyElement(property.Get(), element));  // only the attribute counts here
     EXPECT_EQ(Attr(element, u"ID"), text);
   }
 }
@@ -439,7 +439,7 @@ TEST_F(PropertyCodec, TypeNamesOfEveryNumber) {
     script.type = static_cast<KDataType>(number);
     auto property = KComPtr<IKProperty>::Adopt((new KScriptedProperty(script, log))->Main());
     DOMElement* element = Empty();
-    WritePropertyElement(property.Get(), element);
+    static_cast<void>(WritePropertyElement(property.Get(), element));  // only the attribute counts here
     EXPECT_EQ(Attr(element, u"Type"), expected) << number;
     EXPECT_EQ(Attr(element, u"Flags"), "<absent>") << number;
   }
@@ -533,7 +533,7 @@ TEST_F(PropertyCodec, TheDoubleTypeAndUnknownTypesReadBackAsTheirTextSays) {
   script.dataText = u"0.25";
   auto scripted = KComPtr<IKProperty>::Adopt((new KScriptedProperty(script, log))->Main());
   DOMElement* element = Empty();
-  WritePropertyElement(scripted.Get(), element);
+  ASSERT_EQ(WritePropertyElement(scripted.Get(), element), ResultOk);
   KComPtr<IKProperty> back;
   ASSERT_EQ(m_reader->CreatePropertyFromElement(element, back.Put()), ResultOk);
   EXPECT_EQ(typeid(*back.Get()), typeid(CKFloatProperty));

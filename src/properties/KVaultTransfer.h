@@ -52,13 +52,14 @@ struct KVaultRead {
 /// cannot be read exactly: `vaultElement` is null or not an element, it has element children and the
 /// preset states no version (`presetHasVersion` false: none of them could be read), or a property could
 /// not take its `Data` text as its value.
-KVaultRead ReadVault(bool presetHasVersion, IKServicesManager* services, xercesc::DOMNode* vaultElement);
+[[nodiscard]] KVaultRead ReadVault(bool presetHasVersion, IKServicesManager* services,
+                                   xercesc::DOMNode* vaultElement);
 
 /// Appends a new `PropertyVault` element to `owner` with one `Property` element per property of `vault`
 /// that `rule` saves, and the vault's version; returns by `rule`. A name, data or version text that the
 /// file cannot carry refuses the vault at once: its element is removed again, the result is ErrorFailure
 /// and `refused`, when given, is set.
-KResult WriteVault(xercesc::DOMElement* owner, CKPropertyVault& vault, const KVaultRule& rule,
-                   bool* refused = nullptr);
+[[nodiscard]] KResult WriteVault(xercesc::DOMElement* owner, CKPropertyVault& vault, const KVaultRule& rule,
+                                 bool* refused = nullptr);
 
 }  // namespace Kestrune
