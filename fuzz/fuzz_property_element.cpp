@@ -99,7 +99,7 @@ void CheckRoundTrip(const CodecBench& bench, IKProperty* property) {
     auto reread = KComPtr<IKProperty>::Adopt(again);
     if (Failed(read) || !reread) Fail("a written element does not read back", *written, *written);
     DOMElement* rewritten = bench.document->createElement(PresetElement::kProperty);
-    WritePropertyElement(reread.Get(), rewritten);
+    static_cast<void>(WritePropertyElement(reread.Get(), rewritten));  // the elements are compared
     if (Describe(written) != Describe(rewritten))
       Fail("a written element reads back different", *written, *rewritten);
     rewritten->release();

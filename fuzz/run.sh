@@ -19,7 +19,7 @@ if [[ ${#targets[@]} -eq 0 ]]; then targets=(fuzz_load_buffer fuzz_property_elem
 cmake -S "$root" -B "$dir" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKXML_SANITIZE=address,undefined,fuzzer-no-link -DKXML_BUILD_FUZZ=ON \
   -DKXML_BUILD_TESTS=OFF -DKXML_BUILD_EXAMPLES=OFF >/dev/null
-cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}"
+cmake --build "$dir" -j "${KXML_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
