@@ -252,8 +252,9 @@ class IKPresetFileParser : public IKUnknown {
   /// not KestrunePresetFile (the reader then holds no document); ErrorFileCreate when anything else fails.
   /// \since IKPresetFileParser
   virtual KResult LoadPresetFromBuffer(const char16_t* text, std::uint32_t length) = 0;
-  /// SavePresetFile with an 8-bit path, read as UTF-8 (bytes that are not UTF-8 are taken one character
-  /// each).
+  /// SavePresetFile with an 8-bit path, read as UTF-8.
+  /// \return SavePresetFile's result; ErrorFailure, with nothing written, for a path that is not UTF-8
+  /// (it names no file the caller could mean).
   /// \since IKPresetFileParser
   virtual KResult SavePresetFileA(const char* path) = 0;
   /// Serializes the document as SavePresetFile would and hands the bytes to `sink`: chunks of 100 bytes and a
@@ -263,7 +264,8 @@ class IKPresetFileParser : public IKUnknown {
   /// \since IKPresetFileParser
   virtual KResult SavePresetToStream(IKPresetSink* sink) = 0;
   /// Loads the preset file at the UTF-16 `path` and caches its sections. Call Initialize first: a load does
-  /// not clear an earlier one.
+  /// not clear an earlier one. The path is reached as a save reaches its file (a path of any length; a link
+  /// another user planted in a folder everyone may write is not followed).
   /// \return ResultOk; ErrorFailure without a DOM implementation (no Initialize); ErrorLoadFailed for a null
   /// path, a path that names no regular file, or a file that does not parse or whose root element is not
   /// KestrunePresetFile; the reader then holds no document.

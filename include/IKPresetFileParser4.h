@@ -30,10 +30,14 @@ class IKPresetFileParser4 : public IKPresetFileParser3 {
   /// \since IKPresetFileParser4
   virtual KResult GetEmulateVideo(std::uint8_t* emulate) = 0;
   /// Writes the document to the file at the UTF-16 `path` as UTF-16LE with a byte-order mark, through an
-  /// atomic replacement: the old file survives a failed save and nothing is left behind. A null path writes
-  /// nothing and returns ResultOk.
+  /// atomic replacement: the old file survives a failed save and nothing is left behind. The new file gets
+  /// the old one's permission bits, owner (where this process may give it), extended attributes and access
+  /// list; a save that cannot give them fails rather than grant more. Being a new file, it takes only the
+  /// name given: other hard links of the old file keep the old content. A null path writes nothing and
+  /// returns ResultOk.
   /// \return ResultOk; ErrorFailure without a document or DOM implementation, when a text no file can carry
-  /// is in the document, or when the file cannot be written.
+  /// is in the document, or when the file cannot be written. (A document read from an XML 1.1 file is
+  /// written as 1.1, its controls, U+0085 and U+2028 as character references.)
   /// \since IKPresetFileParser4
   virtual KResult SavePresetFile(const char16_t* path) = 0;
 
