@@ -181,6 +181,37 @@ TEST_F(FileReplacement, TheAccessListAndExtendedAttributesAreKept) {
   EXPECT_EQ(metadata(Target()), before);
 }
 
+// An attribute the saving user can read but not give (a security label only the superuser sets) cannot
+// go to the new file: the save fails and the target stays as it was, with nothing beside it.
+TEST_F(FileReplacement, AnAttributeTheSaverCannotGiveFailsTheSave) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs the superuser to set a security attribute and become uid 65534";
+  constexpr uid_t kUser = 65534;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  const std::string folder = dir.File("user");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  ASSERT_EQ(::chown(folder.c_str(), kUser, kUser), 0);
+  const std::string target = folder + "/preset.kpreset";
+  WriteFile(target, "old");
+  ASSERT_EQ(::chown(target.c_str(), kUser, kUser), 0);
+  std::string error;
+  if (!Shell("setfattr -n security.kxml -v label " + target, error))
+    GTEST_SKIP() << "no security attributes here: " << error;
+  for (const KNewFile form : kForms) {
+    SCOPED_TRACE(FormName(form));
+    const int status = ktest::RunInChild([&] {
+      if (!ktest::BecomeUser(kUser)) return ktest::kChildSkipped;
+      KFileReplacement file(target, form);
+      file.Write("new", 3);
+      return file.Commit() == ErrorFailure && file.Error() == EPERM ? 0 : 1;
+    });
+    if (status == ktest::kChildSkipped) GTEST_SKIP() << "cannot become uid 65534";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadFile(target), "old");
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"preset.kpreset"});
+  }
+}
+
 TEST_F(FileReplacement, ALegalNameOfAnyLengthCanBeReplaced) {
   for (const KNewFile form : kForms) {
     for (const std::size_t length : {std::size_t{250}, std::size_t{255}}) {
