@@ -150,20 +150,19 @@ TEST(KpresetCheck, FindingsTable) {
        withProperty(Replace(property, "ID=\"1\"", "ID=\"one\"")),
        1,
        {"error: Property ID=\"one\": not an unsigned 32-bit number (ui4) [attribute-type]",
-        "error: Property ID=\"one\": the reader cannot read this as a number, so the reader drops the "
-        "Property "
-        "[dropped-property]"}},
+        "error: Property ID=\"one\": the reader cannot read this as a number, so the reader hands out none "
+        "of the properties of this WriterPreferences's vault [dropped-property]"}},
       {"ui4 beyond 32 bits",
        withProperty(Replace(property, "ID=\"1\"", "ID=\"4294967296\"")),
        1,
        {"error: Property ID=\"4294967296\": not an unsigned 32-bit number (ui4)",
         "error: Property ID=\"4294967296\": the reader cannot read this as a number"}},
-      // The schema's ui4 takes these; the reader reads signed 32-bit numbers and drops the property.
+      // The schema's ui4 takes these; the reader reads signed 32-bit numbers and refuses the vault.
       {"ID beyond the reader's numbers",
        withProperty(Replace(property, "ID=\"1\"", "ID=\"4294967295\"")),
        1,
-       {"error: Property ID=\"4294967295\": the reader cannot read this as a number, so the reader drops the "
-        "Property [dropped-property]"}},
+       {"error: Property ID=\"4294967295\": the reader cannot read this as a number, so the reader hands out "
+        "none of the properties of this WriterPreferences's vault [dropped-property]"}},
       {"ID one past the signed range",
        withProperty(Replace(property, "ID=\"1\"", "ID=\"2147483648\"")),
        1,
@@ -177,7 +176,8 @@ TEST(KpresetCheck, FindingsTable) {
        withProperty(Replace(property, " Type=\"KDataType_LONG\"", "")),
        1,
        {"error: Property lacks its required attribute Type",
-        "error: Property without Type, so the reader drops the Property [dropped-property]"}},
+        "error: Property without Type, so the reader hands out none of the properties of this "
+        "WriterPreferences's vault [dropped-property]"}},
       {"unknown type name",
        withProperty(Replace(property, "KDataType_LONG", "KDataType_Long")),
        1,
@@ -783,7 +783,8 @@ TEST(KpresetCheck, AVaultTheReaderRefusesIsNotCarriedOnAsRead) {
   }
 }
 
-// show marks the one vault the reader refused, wherever it stands, and shows every other.
+// show marks the one vault the reader refused, wherever it stands, and shows every other; check names the
+// refusal at the property, whether the reader could not take its value or could not make it at all.
 TEST(KpresetCheck, ShowMarksTheVaultTheReaderRefusedWithTheReason) {
   auto vault = [](int slot) { return "<PropertyVault>@" + std::to_string(slot) + "</PropertyVault>"; };
   const std::string preset =
@@ -797,37 +798,49 @@ TEST(KpresetCheck, ShowMarksTheVaultTheReaderRefusedWithTheReason) {
       "</PreFilter></PreFilters><PostEncodeCmds State=\"1\"><PostEncodeCmd ID=\"1\">" + vault(8) +
       "</PostEncodeCmd></PostEncodeCmds></KestrunePresetFile>";
   const std::string good = "<Property ID=\"1\" Name=\"A\" Type=\"KDataType_LONG\" Size=\"4\" Data=\"5\"/>";
-  const std::string bad =
-      "<Property ID=\"1\" Name=\"A\" Type=\"KDataType_FLOAT\" Size=\"8\" Data=\"29,97\"/>";
-  const std::string reason = ": unreadable (Property \"A\": \"29,97\" is not a value of a FLOAT property";
-  const std::string shown[] = {
-      "Writer preferences" + reason,
-      "Stream 0: Video, codec \"c\"\n    Properties" + reason,
-      "    Codec properties" + reason,
-      "Muxer\n  Properties" + reason,
-      "Target 0: \"t\", ID 1\n    Properties" + reason,
-      "    Video codec" + reason,
-      "Metadata" + reason,
-      "Pre-filter 0, ID 1, state 1\n    Properties" + reason,
-      "Command 0, ID 1\n    Properties" + reason,
+  const struct {
+    std::string bad;     // with `good` in the vault the reader refuses
+    std::string reason;  // as show gives it
+    std::string rule;
+  } refusals[] = {
+      {"<Property ID=\"1\" Name=\"A\" Type=\"KDataType_FLOAT\" Size=\"8\" Data=\"29,97\"/>",
+       "Property \"A\": \"29,97\" is not a value of a FLOAT property", "unread-value"},
+      {"<Property ID=\"one\" Name=\"B\" Type=\"KDataType_LONG\" Size=\"4\" Data=\"5\"/>",
+       "Property ID=\"one\": the reader cannot read this as a number", "dropped-property"},
+      {"<Property ID=\"2\" Name=\"B\" Size=\"4\" Data=\"5\"/>", "Property without Type", "dropped-property"},
   };
   TempDir dir;
   const std::string file = dir.File("refused.kpreset");
-  for (int slot = 0; slot < 9; ++slot) {
-    SCOPED_TRACE(shown[slot]);
-    std::string xml = preset;
-    for (int other = 0; other < 9; ++other)
-      xml = Replace(xml, "@" + std::to_string(other), other == slot ? bad : good);
-    ktest::WriteFile(file, ktest::Utf16LeWithBom(xml));
-    const ProcessResult run = Kpreset({"show", file});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(Contains(run.out, shown[slot])) << run.out;
-    std::size_t unreadable = 0;
-    for (std::size_t at = run.out.find("unreadable"); at != std::string::npos;
-         at = run.out.find("unreadable", at + 1))
-      ++unreadable;
-    EXPECT_EQ(unreadable, 1u) << run.out;
-    EXPECT_TRUE(Contains(run.err, "[unread-value]")) << run.err;
+  for (const auto& refusal : refusals) {
+    const std::string reason = ": unreadable (" + refusal.reason;
+    const std::string shown[] = {
+        "Writer preferences" + reason,
+        "Stream 0: Video, codec \"c\"\n    Properties" + reason,
+        "    Codec properties" + reason,
+        "Muxer\n  Properties" + reason,
+        "Target 0: \"t\", ID 1\n    Properties" + reason,
+        "    Video codec" + reason,
+        "Metadata" + reason,
+        "Pre-filter 0, ID 1, state 1\n    Properties" + reason,
+        "Command 0, ID 1\n    Properties" + reason,
+    };
+    for (int slot = 0; slot < 9; ++slot) {
+      SCOPED_TRACE(shown[slot]);
+      std::string xml = preset;
+      for (int other = 0; other < 9; ++other)
+        xml = Replace(xml, "@" + std::to_string(other), other == slot ? good + refusal.bad : good);
+      ktest::WriteFile(file, ktest::Utf16LeWithBom(xml));
+      const ProcessResult run = Kpreset({"show", file});
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_TRUE(Contains(run.out, shown[slot])) << run.out;
+      std::size_t unreadable = 0;
+      for (std::size_t at = run.out.find("unreadable"); at != std::string::npos;
+           at = run.out.find("unreadable", at + 1))
+        ++unreadable;
+      EXPECT_EQ(unreadable, 1u) << run.out;
+      EXPECT_TRUE(Contains(run.err, "so the reader hands out none of the properties of this")) << run.err;
+      EXPECT_TRUE(Contains(run.err, "[" + refusal.rule + "]")) << run.err;
+    }
   }
 }
 

@@ -352,7 +352,7 @@ TEST_F(VaultTransfer, GettersThatFindNoVaultHandOutNone) {
   }
 }
 
-TEST_F(VaultTransfer, TheVaultReaderSkipsNonElementsKeepsGoingPastBadPropertiesAndTakesTheVersion) {
+TEST_F(VaultTransfer, TheVaultReaderSkipsWhatHoldsNoPropertyAndTakesTheVersion) {
   struct Case {
     const char* what;
     std::string vault;
@@ -364,10 +364,12 @@ TEST_F(VaultTransfer, TheVaultReaderSkipsNonElementsKeepsGoingPastBadPropertiesA
        "<PropertyVault Version=\"2.5\">\n  " + P("a") + "\n  <!-- note -->" + P("b") + "\n</PropertyVault>",
        {"a", "b"},
        "2.5"},
-      {"a property without Type",
-       PV(P("a") + "<Property Name=\"bad\" ID=\"1\" Size=\"4\" Data=\"1\"/>" + P("c")),
+      // A Property that says anything but makes no property refuses the vault (below).
+      {"a Property that says nothing",
+       PV(P("a") + "<Property>\n <!-- none --> </Property>" + P("c")),
        {"a", "c"},
        ""},
+      {"an element of another role", PV(P("a") + PV(P("b"))), {"a"}, ""},
       {"an empty Version", PV(P("a"), " Version=\"\""), {"a"}, ""},
       {"no properties", PV(""), {}, ""},
   };
@@ -385,16 +387,32 @@ TEST_F(VaultTransfer, TheVaultReaderSkipsNonElementsKeepsGoingPastBadPropertiesA
 }
 
 // A property whose Data the property library cannot take as its value would go out holding a value the
-// file does not: the whole vault is refused, by every getter, as without a preset version. Forms the
-// stored files hold (a DWORD in the signed form of the file's other numbers) still read.
+// file does not, and a Property it cannot make at all would be missing from a vault reported as read: the
+// whole vault is refused, by every getter, as without a preset version. Forms the stored files hold (a
+// DWORD in the signed form of the file's other numbers, a type the library does not know, kept as written,
+// an empty Property as a writer leaves one it could not fill) still read.
 TEST_F(VaultTransfer, NoGetterHandsOutAVaultHoldingAValueItsFileDoesNotGive) {
   const std::string good = "Type=\"KDataType_LONG\" Size=\"4\" Data=\"1\"";
+  // Keeps every property and puts a Property of `attributes` after it.
+  const auto beside = [&](const std::string& attributes) { return good + "/><Property " + attributes; };
   struct Case {
     const char* what;
     std::string attributes;  // in place of `good` in every property of every section
     std::string value;       // the value every vault holds; empty when none may be handed out
   };
   const Case cases[] = {
+      {"a Property without Type", beside("Name=\"x\" ID=\"1\" Size=\"4\" Data=\"1\""), ""},
+      {"a Property without Name", beside("ID=\"1\" Type=\"KDataType_LONG\" Size=\"4\" Data=\"1\""), ""},
+      {"a Property without ID", beside("Name=\"x\" Type=\"KDataType_LONG\" Size=\"4\" Data=\"1\""), ""},
+      {"a Property without Size", beside("Name=\"x\" ID=\"1\" Type=\"KDataType_LONG\" Data=\"1\""), ""},
+      {"an ID that is no number", beside("Name=\"x\" ID=\"one\" Type=\"KDataType_LONG\" Size=\"4\""), ""},
+      {"an ID beyond the signed numbers",
+       beside("Name=\"x\" ID=\"4294967295\" Type=\"KDataType_LONG\" Size=\"4\""), ""},
+      {"a Size that is no number", beside("Name=\"x\" ID=\"1\" Type=\"KDataType_LONG\" Size=\"4.5\""), ""},
+      {"Flags that are no number",
+       beside("Flags=\"on\" Name=\"x\" ID=\"1\" Type=\"KDataType_LONG\" Size=\"4\""), ""},
+      {"an empty Property", beside(""), "1"},
+      {"a type the library does not know", "Type=\"KDataType_Long\" Size=\"4\" Data=\"wide\"", "wide"},
       {"long word", "Type=\"KDataType_LONG\" Size=\"4\" Data=\"wide\"", ""},
       {"long with a unit", "Type=\"KDataType_LONG\" Size=\"4\" Data=\"720px\"", ""},
       {"long out of range", "Type=\"KDataType_LONG\" Size=\"4\" Data=\"2147483648\"", ""},
@@ -408,7 +426,8 @@ TEST_F(VaultTransfer, NoGetterHandsOutAVaultHoldingAValueItsFileDoesNotGive) {
   };
   for (const Case& c : cases) {
     std::string preset = kFullPreset;
-    for (std::size_t at = preset.find(good); at != std::string::npos; at = preset.find(good, at))
+    for (std::size_t at = preset.find(good); at != std::string::npos;
+         at = preset.find(good, at + c.attributes.size()))
       preset.replace(at, good.size(), c.attributes);
     Reader& reader = Load(preset);
     const bool readable = !c.value.empty() || c.attributes.find("WSTRING") != std::string::npos;

@@ -6,6 +6,8 @@
 #include <new>
 
 #include <xercesc/dom/DOM.hpp>
+#include <xercesc/util/XMLChar.hpp>
+#include <xercesc/util/XMLString.hpp>
 
 #include "KComPtr.h"
 #include "format/KPresetFormat.h"
@@ -18,6 +20,25 @@ using namespace xercesc;
 
 namespace Kestrune {
 
+namespace {
+
+// A Property element that says something: attributes, elements or text, which the codec did not make into
+// a property.
+bool IsUnmadeProperty(const DOMNode* element) {
+  if (!XMLString::equals(element->getNodeName(), PresetElement::kProperty)) return false;
+  if (element->hasAttributes()) return true;
+  for (const DOMNode* child = element->getFirstChild(); child != nullptr; child = child->getNextSibling()) {
+    const auto type = child->getNodeType();
+    if (type == DOMNode::ELEMENT_NODE) return true;
+    if ((type == DOMNode::TEXT_NODE || type == DOMNode::CDATA_SECTION_NODE) &&
+        !XMLChar1_0::isAllSpaces(child->getNodeValue(), XMLString::stringLen(child->getNodeValue())))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 KVaultRead ReadVault(bool presetHasVersion, IKServicesManager* services, DOMNode* vaultElement) {
   KVaultRead read;
   if (vaultElement == nullptr || vaultElement->getNodeType() != DOMNode::ELEMENT_NODE) return read;
@@ -29,14 +50,18 @@ KVaultRead ReadVault(bool presetHasVersion, IKServicesManager* services, DOMNode
   // and comments of a hand-edited file are no properties.
   for (DOMNode* child = vaultElement->getFirstChild(); child != nullptr; child = child->getNextSibling()) {
     if (child->getNodeType() != DOMNode::ELEMENT_NODE) continue;
-    // A failed element is handed on as null; the vault decides what an empty entry means. A shortage
-    // of memory is no property of the file: the vault would lack what the file holds, so none is made.
+    // A shortage of memory is no property of the file: the vault would lack what the file holds, so
+    // none is made.
     KComPtr<IKProperty> property;
     const KResult made = ReadLibraryProperty(child, services, property.Put());
     if (made == ErrorOutOfMemory) throw std::bad_alloc();
     // A property handed out with a failure could not take its Data as its value: it holds a value the
-    // file does not give, and a vault of it would pass that off as read.
-    if (Failed(made) && property) return KVaultRead{};
+    // file does not give. A Property made into nothing would be missing from a vault reported as read.
+    // Either way the vault is not the file's.
+    if (Failed(made) && (property || IsUnmadeProperty(child))) return KVaultRead{};
+    // Other elements that make no property (another role's element, as a one-element Media's codec
+    // vault) and an empty Property, as a writer leaves one it could not fill, hold no setting here:
+    // handed on as null, which the vault passes over.
     if (read.vault->AddProperty(property.Get()) == ErrorOutOfMemory) throw std::bad_alloc();
   }
   read.result = ResultOk;

@@ -47,11 +47,12 @@ struct KVaultRead {
 };
 
 /// Reads the `PropertyVault` element `vaultElement` into a new vault made with `services`: each element
-/// child becomes one entry through ReadLibraryProperty (null when that fails), other nodes are passed
-/// over, and a non-empty `Version` is handed to SetVaultVersion. No vault and ErrorFailure when the vault
-/// cannot be read exactly: `vaultElement` is null or not an element, it has element children and the
-/// preset states no version (`presetHasVersion` false: none of them could be read), or a property could
-/// not take its `Data` text as its value.
+/// child becomes one entry through ReadLibraryProperty, other nodes and elements that make no property
+/// (an empty `Property`, an element of another name) are passed over, and a non-empty `Version` is handed
+/// to SetVaultVersion. No vault and ErrorFailure when the vault cannot be read exactly: `vaultElement` is
+/// null or not an element, it has element children and the preset states no version (`presetHasVersion`
+/// false: none of them could be read), a property could not take its `Data` text as its value, or a
+/// `Property` that says anything could not be made into a property.
 [[nodiscard]] KVaultRead ReadVault(bool presetHasVersion, IKServicesManager* services,
                                    xercesc::DOMNode* vaultElement);
 

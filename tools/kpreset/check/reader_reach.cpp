@@ -59,7 +59,7 @@ class ReaderReach {
         m_read(tree.size(), false),
         m_reported(tree.size(), false),
         m_attributesRead(tree.size()),
-        m_valueChecked(tree.size(), false) {}
+        m_refusing(tree.size(), false) {}
 
   void Run() {
     if (m_tree.empty()) return;
@@ -170,9 +170,15 @@ class ReaderReach {
       m_propertiesRead = true;
       // An element that says nothing loses nothing when it is dropped.
       if (!Node(property).HoldsContent()) continue;
-      // Reported at the end: an element one vault drops can be read in another role.
       if (auto drop = WhyDropped(property)) {
-        m_dropped.push_back({property, std::move(*drop)});
+        // A Property the reader cannot make refuses the vault; another element it drops can be read in
+        // another role (a one-element Media's codec vault), so that is reported at the end.
+        if (Is(property, PresetElement::kProperty)) {
+          RefuseVault(vault, property, drop->at, Rule::kDroppedProperty, drop->why, addresses);
+          m_reported[property] = true;  // with all it holds: the reader reads none of it
+        } else {
+          m_dropped.push_back({property, std::move(*drop)});
+        }
         continue;
       }
       Read(property, {Attribute::kFlags, Attribute::kType, Attribute::kName, Attribute::kID, Attribute::kSize,
@@ -186,8 +192,6 @@ class ReaderReach {
   // refuse the whole vault: it would hold a value the file does not give. Asked of the library itself,
   // so that check and the reader never disagree on a value.
   void CheckValue(std::size_t vault, std::size_t property, const Addresses& addresses) {
-    if (m_valueChecked[property]) return;  // an element read in two roles is reported once
-    m_valueChecked[property] = true;
     const ElementNode& node = Node(property);
     const AttributeSeen* flags = node.Attribute(Attribute::kFlags);
     const std::int32_t state = flags != nullptr ? ReadAsReader(flags->value).value_or(0) : 0;
@@ -198,10 +202,19 @@ class ReaderReach {
     const KDataType type = DataTypeOfTypeText(ToUtf16(node.Attribute(Attribute::kType)->value).c_str());
     const auto why = WhyNotAValue(type, switchedOn, data != nullptr ? data->value : std::string());
     if (!why) return;
+    RefuseVault(vault, property, data != nullptr ? data->at : node.at, Rule::kUnreadValue,
+                "Property \"" + node.Attribute(Attribute::kName)->value + "\"" +
+                    (data != nullptr ? "" : " without Data") + ": " + *why,
+                addresses);
+  }
+
+  // The reader hands out no vault that holds `property`, for `reason`.
+  void RefuseVault(std::size_t vault, std::size_t property, Position at, const char* rule,
+                   const std::string& reason, const Addresses& addresses) {
+    if (m_refusing[property]) return;  // an element read in two roles is reported once
+    m_refusing[property] = true;
     const std::size_t owner = Node(vault).parent;
-    const std::string reason = "Property \"" + node.Attribute(Attribute::kName)->value + "\"" +
-                               (data != nullptr ? "" : " without Data") + ": " + *why;
-    m_out.Refusal(data != nullptr ? data->at : node.at, Rule::kUnreadValue,
+    m_out.Refusal(at, rule,
                   reason + ", so the reader hands out none of the properties of this " +
                       (owner != kNone ? Node(owner).name : std::string("section")) + "'s vault",
                   {addresses, reason});
@@ -214,17 +227,16 @@ class ReaderReach {
   };
   std::optional<Drop> WhyDropped(std::size_t i) const {
     const ElementNode& node = Node(i);
-    const auto drops = [&] { return ", so the reader drops the " + node.name; };
     for (const char16_t* number : {Attribute::kFlags, Attribute::kID, Attribute::kSize}) {
       const AttributeSeen* attribute = node.Attribute(number);
       if (attribute != nullptr && !ReadAsReader(attribute->value))
         return Drop{node.name + " " + attribute->name + "=\"" + attribute->value +
-                        "\": the reader cannot read this as a number" + drops(),
+                        "\": the reader cannot read this as a number",
                     attribute->at};
     }
     for (const char16_t* required : {Attribute::kType, Attribute::kName, Attribute::kID, Attribute::kSize})
       if (node.Attribute(required) == nullptr)
-        return Drop{node.name + " without " + ToUtf8(required) + drops(), node.at};
+        return Drop{node.name + " without " + ToUtf8(required), node.at};
     return std::nullopt;
   }
 
@@ -495,7 +507,8 @@ class ReaderReach {
   void ReportTheRest() {
     for (const auto& [property, drop] : m_dropped) {
       if (m_read[property] || m_reported[property]) continue;
-      m_out.Loss(drop.at, Rule::kDroppedProperty, drop.why);
+      m_out.Loss(drop.at, Rule::kDroppedProperty,
+                 drop.why + ", so the reader drops the " + Node(property).name);
       m_reported[property] = true;
     }
     std::vector<bool> covered(m_tree.size(), false);
@@ -528,7 +541,7 @@ class ReaderReach {
   std::vector<bool> m_read;
   std::vector<bool> m_reported;
   std::vector<std::vector<const char16_t*>> m_attributesRead;
-  std::vector<bool> m_valueChecked;
+  std::vector<bool> m_refusing;
   std::vector<std::pair<std::size_t, Drop>> m_dropped;
   Sections m_sections;
   bool m_propertiesRead = false;

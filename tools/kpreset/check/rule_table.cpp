@@ -45,7 +45,9 @@ const std::vector<CheckRule>& CheckRules() {
       {Rule::kUnreadStream, K::Loss, "a Media whose MediaFormat the reader does not recognise"},
       {Rule::kSecondTargetCodec, K::Loss, "a second codec entry of one kind in a Target"},
       {Rule::kUnreadCodec, K::Loss, "a Target codec entry without a vault"},
-      {Rule::kDroppedProperty, K::Loss, "a Property the reader leaves out of its vault"},
+      {Rule::kDroppedProperty, K::Loss,
+       "a Property the reader cannot make, for which it hands out none of the vault; another element it "
+       "leaves out of a vault"},
       {Rule::kUnreadNumber, K::Loss, "a number attribute the reader cannot read as a number"},
       {Rule::kUnreadValue, K::Loss,
        "a Property Data its type cannot take, for which the reader hands out none of the vault"},
