@@ -7,6 +7,11 @@ packages=(cmake g++ make pkg-config libxerces-c-dev libgtest-dev libgmock-dev nl
 if [[ "${KXML_WITH_BENCH:-0}" == 1 ]]; then packages+=(libbenchmark-dev libxml2-utils); fi
 if [[ "${KXML_WITH_FUZZ:-0}" == 1 ]]; then packages+=(clang-14 libclang-rt-14-dev); fi
 if [[ "${KXML_WITH_DOCS:-0}" == 1 ]]; then packages+=(doxygen); fi
+# The Windows build: MinGW-w64 cross compilers, Wine to run the tests, Debian's GoogleTest sources and
+# what unpacks Xerces-C's source package.
+if [[ "${KXML_WITH_WINDOWS:-0}" == 1 ]]; then
+  packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 googletest dpkg-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -18,7 +23,7 @@ if [[ $(id -u) -eq 0 ]]; then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt-get install -y -qq -o DPkg::Lock::Timeout=600 --no-install-recommends "${missing[@]}"
 else
   echo "Missing packages: ${missing[*]}" >&2
   echo "Run: sudo apt-get install -y ${missing[*]}" >&2

@@ -9,6 +9,7 @@
 
 #include "format/KPresetFormat.h"
 #include "parser/CKXercesPresetFileParser.h"
+#include "platform/KEightBitPath.h"
 #include "platform/KFileReplacement.h"
 #include "ruvofoundation/KStrings.h"
 #include "support/KDomAccess.h"
@@ -99,12 +100,14 @@ KResult CKXercesPresetFileParser::SavePresetFile(const char16_t* path) {
   });
 }
 
-// An 8-bit path is UTF-8 on this platform. Bytes that are not UTF-8 name no file the caller could mean
-// by any reading of them: such a path is refused, and nothing is written.
+// The 8-bit path is in the platform's form: the ANSI code page on Windows, UTF-8 elsewhere. Bytes that
+// are not valid there name no file the caller could mean by any reading of them: such a path is
+// refused, and nothing is written.
 KResult CKXercesPresetFileParser::SavePresetFileA(const char* path) {
   if (path == nullptr) return SavePresetFile(nullptr);
   mirel::KWString widePath;
-  const KResult widened = GuardedCall(ErrorFailure, [&] { return ruvo::KUTF8ToUTF16(path, widePath); });
+  const KResult widened = GuardedCall(
+      ErrorFailure, [&] { return KEightBitPathToUTF16(path, widePath) ? ResultOk : ErrorFailure; });
   return widened == ResultOk ? SavePresetFile(widePath.c_str()) : ErrorFailure;
 }
 

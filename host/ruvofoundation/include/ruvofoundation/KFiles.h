@@ -42,4 +42,11 @@ RUVOFOUNDATION_API int KWChmod(const char16_t* path, int mode);
 /// one with a lone surrogate, so that such a path names no file.
 RUVOFOUNDATION_API std::string KNativePath(const char16_t* path);
 
+#if defined(_WIN32)
+/// A UTF-16 path as Win32's wide functions take it at any length: as it is when short enough, else made
+/// absolute in the `\\?\` form, which lifts MAX_PATH. Empty for a null or empty path, one with a lone
+/// surrogate, or one that cannot be made absolute.
+RUVOFOUNDATION_API std::wstring KWin32Path(const char16_t* path);
+#endif
+
 }  // namespace ruvo

@@ -4,9 +4,34 @@
 #include <cstdint>
 #include <mutex>
 
+#include "KExportFoundation.h"
+
 namespace ruvo {
 
 /// Re-entrant lock; `Depth` counts the current nesting and is only meaningful to the holder.
+#if defined(_WIN32)
+/// On Windows it is a critical section, kept in opaque storage so that users need not include
+/// <windows.h>.
+class RUVOFOUNDATION_API KObjectLock {
+ public:
+  /// Room and alignment for a CRITICAL_SECTION (40 bytes on 64-bit Windows; checked where it is made).
+  struct Storage {
+    alignas(8) unsigned char bytes[40];
+  };
+  KObjectLock();
+  ~KObjectLock();
+  KObjectLock(const KObjectLock&) = delete;
+  KObjectLock& operator=(const KObjectLock&) = delete;
+
+  void Lock();
+  void Unlock();
+  std::int32_t Depth() const { return m_depth; }
+
+ private:
+  Storage m_section;
+  std::int32_t m_depth = 0;
+};
+#else
 class KObjectLock {
  public:
   KObjectLock() = default;
@@ -27,6 +52,7 @@ class KObjectLock {
   std::recursive_mutex m_mutex;
   std::int32_t m_depth = 0;
 };
+#endif
 
 /// Holds a KObjectLock for one scope, also when an exception passes.
 class KLockGuard {

@@ -16,7 +16,8 @@ enum KestByteOrdering : std::int32_t { KestByteOrder_Native = 1 };
 /// A file opened for writing (access mode 1) or reading (access mode 0). Symlinks are not followed.
 class RUVOFOUNDATION_API CFilePort {
  public:
-  /// `shared` is the host's sharing flag; POSIX files are always shared, so it changes nothing here.
+  /// `shared` is the host's sharing flag: on Windows an unshared port keeps others from opening the file
+  /// while it is open; POSIX files are always shared.
   CFilePort(std::int32_t accessMode, bool shared);
   ~CFilePort();
   CFilePort(const CFilePort&) = delete;
@@ -35,6 +36,7 @@ class RUVOFOUNDATION_API CFilePort {
  private:
   int m_fd = -1;
   std::int32_t m_accessMode;
+  bool m_shared = true;
 };
 
 /// Buffers writes to a CFilePort; the port must outlive the stream unless the stream owns it. The first

@@ -1,0 +1,75 @@
+// Whole-file reads and direct writes through POSIX descriptors, so that a pipe or a terminal is read and
+// written like any file.
+#include "platform/KFileIO.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace Kestrune {
+
+namespace {
+
+constexpr std::size_t kReadBlock = 64 * 1024;
+
+int ReadAll(int fd, std::string& bytes, std::size_t limit) {
+  bytes.clear();
+  struct stat info {};
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    bytes.reserve(std::min(limit, static_cast<std::size_t>(info.st_size)));
+  char block[kReadBlock];
+  while (bytes.size() < limit) {
+    const ssize_t got = read(fd, block, std::min(sizeof block, limit - bytes.size()));
+    if (got == 0) return 0;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.append(block, static_cast<std::size_t>(got));
+  }
+  return 0;
+}
+
+}  // namespace
+
+int KReadFile(const std::string& path, std::string& bytes, std::size_t limit) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return errno;
+  const int error = ReadAll(fd, bytes, limit);
+  close(fd);
+  return error;
+}
+
+int KReadStandardInput(std::string& bytes) {
+  return ReadAll(STDIN_FILENO, bytes, static_cast<std::size_t>(-1));
+}
+
+int KWriteToDescriptor(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return wrote < 0 && errno != 0 ? errno : EIO;
+    done += static_cast<std::size_t>(wrote);
+  }
+  return 0;
+}
+
+int KWriteToDevice(const std::string& path, const std::string& bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return errno;
+  const int error = KWriteToDescriptor(fd, bytes);
+  if (close(fd) != 0 && error == 0) return errno;
+  return error;
+}
+
+int KMakeFolder(const std::string& path) {
+  return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST ? 0 : errno;
+}
+
+bool KIsTerminal(KStandardStream stream) { return isatty(stream) == 1; }
+
+}  // namespace Kestrune

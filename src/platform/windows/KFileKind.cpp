@@ -1,0 +1,48 @@
+// File kinds from the file's attributes, or from its handle for what is no file on a disk.
+#include <windows.h>
+
+#include <cerrno>
+
+#include "platform/KFileKind.h"
+#include "platform/windows/KWin32Error.h"
+#include "ruvofoundation/KFiles.h"
+#include "ruvofoundation/KStrings.h"
+
+namespace Kestrune {
+
+namespace {
+
+KFileKind KindOfWide(const std::wstring& path, int* error) {
+  const auto missing = [error](int code) {
+    if (error != nullptr) *error = code;
+    return KFileKind::kMissing;
+  };
+  if (path.empty()) return missing(ENOENT);
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DEVICE) == 0)
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? KFileKind::kFolder : KFileKind::kRegular;
+  // Devices and pipes ("NUL", "CON", "\\.\pipe\...") have no attributes of a file: their handle says.
+  const HANDLE handle = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return missing(KLastErrno());
+  const DWORD type = ::GetFileType(handle);
+  ::CloseHandle(handle);
+  if (type == FILE_TYPE_PIPE) return KFileKind::kPipe;
+  if (type == FILE_TYPE_CHAR) return KFileKind::kCharacter;
+  return type == FILE_TYPE_DISK ? KFileKind::kRegular : KFileKind::kOther;
+}
+
+}  // namespace
+
+KFileKind KKindOfFile(const char16_t* path, int* error) {
+  return KindOfWide(path != nullptr ? ruvo::KWin32Path(path) : std::wstring(), error);
+}
+
+KFileKind KKindOfFile(const std::string& path, int* error) {
+  mirel::KWString wide;
+  if (ruvo::KUTF8ToUTF16(path.c_str(), wide) != ResultOk) wide.clear();
+  return KKindOfFile(wide.c_str(), error);
+}
+
+}  // namespace Kestrune

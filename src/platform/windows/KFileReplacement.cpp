@@ -1,0 +1,255 @@
+// Write-beside-and-replace of a file with Win32's own means: ReplaceFileW, MoveFileExW, FlushFileBuffers.
+#include <windows.h>
+
+#include "platform/windows/KFileReplacement.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <random>
+
+#include "platform/windows/KFullPath.h"
+#include "platform/windows/KWin32Error.h"
+#include "ruvofoundation/KFiles.h"
+#include "ruvofoundation/KStrings.h"
+
+namespace Kestrune {
+
+namespace {
+
+constexpr int kNameAttempts = 32;
+constexpr std::size_t kRandomLength = 6;
+constexpr wchar_t kLeftoverPrefix[] = L".kpreset-";
+// A target held by someone else is tried this often, waiting a little longer each time (about 2 s).
+constexpr int kPlaceAttempts = 12;
+constexpr DWORD kFirstWaitMs = 20;
+
+HANDLE AsHandle(void* file) { return static_cast<HANDLE>(file); }
+
+// Where the target's name starts: after its last separator.
+std::size_t NameStart(const std::wstring& path) {
+  const std::size_t slash = path.find_last_of(L"\\/");
+  if (slash != std::wstring::npos) return slash + 1;
+  return path.size() >= 2 && path[1] == L':' ? 2 : 0;  // "C:name" is relative to the drive's folder
+}
+
+// The new files of one target share a prefix, so a later save of it finds what a killed one left and
+// leaves the files of other targets alone. The hash only keeps the name short.
+std::wstring LeftoverPrefix(const std::wstring& name) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a over the UTF-16 units
+  for (const wchar_t unit : name) {
+    hash = (hash ^ (static_cast<std::uint32_t>(unit) & 0xFF)) * 16777619u;
+    hash = (hash ^ (static_cast<std::uint32_t>(unit) >> 8)) * 16777619u;
+  }
+  wchar_t text[16];
+  std::swprintf(text, 16, L"%08x-", static_cast<unsigned>(hash));
+  return kLeftoverPrefix + std::wstring(text);
+}
+
+std::wstring RandomPart() {
+  static constexpr wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof kLetters / sizeof *kLetters) - 2);
+  std::wstring part;
+  for (std::size_t i = 0; i < kRandomLength; ++i) part += kLetters[pick(random)];
+  return part;
+}
+
+bool ProcessIsGone(DWORD pid) {
+  if (pid == ::GetCurrentProcessId()) return false;
+  const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
+  if (process == nullptr) return ::GetLastError() == ERROR_INVALID_PARAMETER;
+  const bool gone = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+  ::CloseHandle(process);
+  return gone;
+}
+
+// The process that made a leftover named `prefix` + "<pid>-<random>", or 0 when `name` is not one.
+DWORD LeftoverOwner(const std::wstring& name, const std::wstring& prefix) {
+  if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+  std::size_t i = prefix.size();
+  unsigned long long pid = 0;
+  const std::size_t digits = i;
+  while (i < name.size() && name[i] >= L'0' && name[i] <= L'9' && i - digits < 10)
+    pid = pid * 10 + (name[i++] - L'0');
+  if (i == digits || i >= name.size() || name[i++] != L'-' || name.size() - i != kRandomLength) return 0;
+  for (; i < name.size(); ++i)
+    if (!((name[i] >= L'a' && name[i] <= L'z') || (name[i] >= L'0' && name[i] <= L'9'))) return 0;
+  return pid > 0 && pid <= 0xFFFFFFFFull ? static_cast<DWORD>(pid) : 0;
+}
+
+// Removes what saves of this target in processes that no longer run left (killed between lifting the
+// deletion mark and the replacement). A process still running may yet commit its own.
+void RemoveLeftovers(const std::wstring& folder, const std::wstring& prefix) {
+  WIN32_FIND_DATAW entry;
+  const HANDLE search = ::FindFirstFileW((folder + prefix + L"*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::wstring name = entry.cFileName;
+    const DWORD owner = LeftoverOwner(name, prefix);
+    if (owner != 0 && (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && ProcessIsGone(owner))
+      ::DeleteFileW((folder + name).c_str());
+  } while (::FindNextFileW(search, &entry));
+  ::FindClose(search);
+}
+
+// Marks or unmarks an open file for deletion when its last handle closes.
+bool MarkForDeletion(HANDLE file, bool deleted) {
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = deleted ? TRUE : FALSE;
+  return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
+bool IsTransient(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED ||
+         error == ERROR_UNABLE_TO_REMOVE_REPLACED || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT ||
+         error == ERROR_USER_MAPPED_FILE;
+}
+
+}  // namespace
+
+KFileReplacement::KFileReplacement(const char16_t* path, KNewFile) { OpenPath(path); }
+
+KFileReplacement::KFileReplacement(const std::string& path, KNewFile) {
+  mirel::KWString wide;
+  if (ruvo::KUTF8ToUTF16(path.c_str(), wide) == ResultOk)
+    OpenPath(wide.c_str());
+  else
+    Fail(EILSEQ);
+}
+
+// The target by its full path: ReplaceFileW takes no other, and a later change of the current folder
+// cannot move it.
+void KFileReplacement::OpenPath(const char16_t* path) {
+  if (path == nullptr || *path == 0) return Fail(ENOENT);
+  if (ruvo::KWin32Path(path).empty()) return Fail(EILSEQ);  // a lone surrogate
+  mirel::KWString full;
+  if (!KFullPath(path, full)) return Fail(ENOENT);
+  Open(std::wstring(reinterpret_cast<const wchar_t*>(full.c_str()), full.size()));
+}
+
+KFileReplacement::~KFileReplacement() { Discard(); }
+
+void KFileReplacement::Open(const std::wstring& target) {
+  m_target = target;
+  const std::size_t nameStart = NameStart(target);
+  if (nameStart == target.size()) return Fail(EISDIR);  // a trailing separator names a folder
+  const DWORD attributes = ::GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    // Replacing a read-only file would get round its protection, as renaming over it would on POSIX.
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Fail(EISDIR);
+    if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) return Fail(EINVAL);
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return Fail(EACCES);
+    m_targetExisted = true;
+  } else {
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND) return Fail(KErrnoOf(error));
+  }
+  const std::wstring folder = target.substr(0, nameStart);
+  if (folder.empty() || ::GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES)
+    RemoveLeftovers(folder, LeftoverPrefix(target.substr(nameStart)));
+  OpenNew();
+}
+
+bool KFileReplacement::OpenNew() {
+  const std::size_t nameStart = NameStart(m_target);
+  const std::wstring prefix = m_target.substr(0, nameStart) + LeftoverPrefix(m_target.substr(nameStart)) +
+                              std::to_wstring(::GetCurrentProcessId()) + L"-";
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    // The name is held before the file exists: nothing that can throw comes between making the file
+    // and being able to remove it.
+    m_temporary = prefix + RandomPart();
+    // DELETE access lets the deletion mark be set and lifted; no sharing keeps others out meanwhile.
+    const HANDLE file = ::CreateFileW(m_temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      m_file = file;
+      // Where the file system cannot mark it, a killed save leaves it for the next save to remove.
+      (void)MarkForDeletion(file, true);
+      return true;
+    }
+    const DWORD error = ::GetLastError();
+    m_temporary.clear();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+      Fail(error == ERROR_PATH_NOT_FOUND ? ENOENT : KErrnoOf(error));
+      return false;
+    }
+  }
+  Fail(EEXIST);
+  return false;
+}
+
+void KFileReplacement::Write(const void* data, std::size_t size) {
+  if (Failed() || size == 0) return;
+  const unsigned char* bytes = static_cast<const unsigned char*>(data);
+  while (size > 0) {
+    const DWORD chunk = size < (1u << 30) ? static_cast<DWORD>(size) : (1u << 30);
+    DWORD written = 0;
+    if (!::WriteFile(AsHandle(m_file), bytes, chunk, &written, nullptr) || written == 0)
+      return Fail(KLastErrno());
+    bytes += written;
+    size -= written;
+  }
+}
+
+// ReplaceFileW for an existing target (its attributes and security descriptor stay), MoveFileExW for a
+// new one; a target someone holds for a moment is tried again.
+bool KFileReplacement::PutInPlace() {
+  DWORD wait = kFirstWaitMs;
+  for (int attempt = 0;; ++attempt) {
+    const BOOL placed = m_targetExisted ? ::ReplaceFileW(m_target.c_str(), m_temporary.c_str(), nullptr,
+                                                         REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                                        : ::MoveFileExW(m_temporary.c_str(), m_target.c_str(),
+                                                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (placed) return true;
+    const DWORD error = ::GetLastError();
+    if (!IsTransient(error) || attempt + 1 == kPlaceAttempts) {
+      Fail(IsTransient(error) ? EBUSY : KErrnoOf(error));
+      return false;
+    }
+    ::Sleep(wait);
+    wait = wait * 3 / 2;
+  }
+}
+
+KResult KFileReplacement::Commit() {
+  if (!Failed()) {
+    // On disk before it takes the target's place: otherwise a crash right after could leave it empty.
+    if (!::FlushFileBuffers(AsHandle(m_file)) || !MarkForDeletion(AsHandle(m_file), false))
+      Fail(KLastErrno());
+  }
+  if (!Failed()) {
+    // ReplaceFileW opens the new file itself; close errors count too.
+    const HANDLE file = AsHandle(m_file);
+    m_file = nullptr;
+    if (!::CloseHandle(file)) Fail(KLastErrno());
+  }
+  if (!Failed() && PutInPlace()) m_temporary.clear();
+  if (Failed()) {
+    Discard();
+    return ErrorFailure;
+  }
+  return ResultOk;
+}
+
+void KFileReplacement::Discard() noexcept {
+  if (m_file != nullptr) {
+    // Marked for deletion, it goes with its handle; the explicit delete covers a file system that
+    // could not mark it.
+    (void)MarkForDeletion(AsHandle(m_file), true);
+    ::CloseHandle(AsHandle(m_file));
+    m_file = nullptr;
+  }
+  if (!m_temporary.empty()) {
+    ::DeleteFileW(m_temporary.c_str());
+    m_temporary.clear();
+  }
+}
+
+int KReplaceFile(const std::string& path, const void* data, std::size_t size) {
+  KFileReplacement file(path);
+  file.Write(data, size);
+  file.Commit();
+  return file.Error();
+}
+
+}  // namespace Kestrune
