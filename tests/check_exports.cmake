@@ -1,8 +1,37 @@
 # Fails unless the library exports exactly the factory and the KCustomData members: every member a host
-# calls, and no copy constructor (a copy would share the record's strings).
-execute_process(COMMAND nm -D --defined-only -C ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+# calls, and no copy constructor (a copy would share the record's strings). The symbols are the ELF
+# dynamic ones (nm -D), or with OBJDUMP given a DLL's export table (objdump -p), demangled by CXXFILT.
+if(OBJDUMP)
+  execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE table RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "objdump failed on ${LIBRARY}")
+  endif()
+  # The names follow "[Ordinal/Name Pointer] Table", one "[ n] name" per line; brackets would keep
+  # CMake from splitting the lines into a list.
+  string(REPLACE "[" "<" table "${table}")
+  string(REPLACE "]" ">" table "${table}")
+  string(REGEX MATCH "<Ordinal/Name Pointer> Table\n([ \t]+<[ 0-9]+> [^\n]+\n?)*" names "${table}")
+  string(REGEX MATCHALL "<[ 0-9]+> [^\n]+" entries "${names}")
+  set(mangled "")
+  foreach(entry ${entries})
+    string(REGEX REPLACE "^<[ 0-9]+> " "" entry "${entry}")
+    string(APPEND mangled "${entry}\n")
+  endforeach()
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/plugin_exports.txt "${mangled}")
+  execute_process(COMMAND ${CXXFILT} INPUT_FILE ${CMAKE_CURRENT_BINARY_DIR}/plugin_exports.txt
+                  OUTPUT_VARIABLE demangled RESULT_VARIABLE rc)
+  set(symbols "")
+  string(REPLACE "\n" ";" list "${demangled}")
+  foreach(symbol ${list})
+    if(symbol)
+      string(APPEND symbols "0 T ${symbol}\n")
+    endif()
+  endforeach()
+else()
+  execute_process(COMMAND nm -D --defined-only -C ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+endif()
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+  message(FATAL_ERROR "reading the exports of ${LIBRARY} failed")
 endif()
 set(required
   "KGetPresetReader"

@@ -430,6 +430,7 @@ TEST(KpresetBuild, AFailedBuildLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(ktest::ReadFile(out), ktest::ReadFile(ExampleFile("web-video", ".kpreset")));
 }
 
+#if !defined(_WIN32)  // a full device (/dev/full) is a Linux device
 TEST(KpresetCommands, OutputThatCannotBeWrittenIsAFailure) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"json", ExampleFile("web-video", ".kpreset")},
@@ -440,6 +441,7 @@ TEST(KpresetCommands, OutputThatCannotBeWrittenIsAFailure) {
     EXPECT_TRUE(Contains(run.err, "kpreset: cannot write standard output")) << args[0] << ": " << run.err;
   }
 }
+#endif
 
 // Bad files, paths and command lines for every command: a message on standard error, the documented
 // exit code, and nothing written.

@@ -379,6 +379,7 @@ TEST(KpresetCheck, JsonFindingsForMachines) {
   EXPECT_EQ(missing["summary"]["withoutPresets"], 1);
 }
 
+#if !defined(_WIN32)  // a link cycle of folders needs POSIX symlinks
 TEST(KpresetCheck, FoldersSummaryAndExitCodes) {
   TempDir dir;
   fs::create_directories(dir.File("a/b"));
@@ -435,6 +436,7 @@ TEST(KpresetCheck, FoldersSummaryAndExitCodes) {
   const ProcessResult valid = Kpreset({"check", dir.File("a/valid.kpreset")});
   EXPECT_EQ(valid.exitCode, 0);
 }
+#endif
 
 // A file that is no XML at all is told apart as show tells it: kpreset's JSON form gets the command
 // that makes a preset of it, not an XML parser's complaint about its first character.
@@ -519,6 +521,7 @@ TEST(KpresetCheck, ALoneSurrogateEndsNoCheck) {
       << run.out;
 }
 
+#if !defined(_WIN32)  // runs a POSIX shell for its redirection
 // A declaration whose encoding name is a long run of non-ASCII bytes is no encoding: check reports the
 // file unreadable, and show refuses it from standard input (where the tool decodes it) without a crash.
 TEST(KpresetCheck, ADeclarationNamingNoEncodingIsRefusedNotACrash) {
@@ -533,6 +536,7 @@ TEST(KpresetCheck, ADeclarationNamingNoEncodingIsRefusedNotACrash) {
   EXPECT_EQ(show.exitCode, 1) << show.err;
   EXPECT_TRUE(Contains(show.err, "names no encoding")) << show.err;
 }
+#endif
 
 // check and the reader parse alike: whatever the reader refuses to load, check calls unreadable (exit
 // 2) at a place in the file, and a document the reader loads check never calls unreadable.
@@ -685,6 +689,7 @@ TEST(KpresetCheck, WarnsOfADeclarationTheBytesContradict) {
       << show.err;
 }
 
+#if !defined(_WIN32)  // a terminal here is a pseudo-terminal (POSIX)
 TEST(KpresetCheck, ProgressLineOnlyOnATerminal) {
   TempDir dir;
   for (int i = 0; i < 25; ++i)
@@ -703,6 +708,7 @@ TEST(KpresetCheck, ProgressLineOnlyOnATerminal) {
   // Not a terminal: the captured standard error stays clean.
   EXPECT_EQ(Kpreset({"check", "-q", dir.path()}).err, "");
 }
+#endif
 
 // A Data text the property library does not take as a value of its Type makes the reader refuse the
 // whole vault: check reports it where the text stands, as a loss.

@@ -111,6 +111,7 @@ TEST(KpresetCli, HelpForTheToolAndEveryCommand) {
   }
 }
 
+#if !defined(_WIN32)  // the completions are checked by bash; a cross build writes none
 // The pages and completions name exactly the commands --help lists, each with its options.
 TEST(KpresetCli, ManualPagesAndCompletionsFollowTheDeclarations) {
   TempDir dir;
@@ -159,6 +160,7 @@ TEST(KpresetCli, ManualPagesAndCompletionsFollowTheDeclarations) {
        dir.File("bash-completion/kpreset")});
   EXPECT_EQ(completion.out, "show\n") << completion.err;
 }
+#endif
 
 // The manual pages hold what --help cannot: check's rules one line each (every rule the checker has),
 // what a known deviation is, the path grammar of set, the environment, exit codes and worked examples.

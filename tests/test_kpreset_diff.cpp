@@ -38,8 +38,10 @@ std::string FileLines(const std::string& changed) { return "--- " + kWebVideo + 
 // Also resets the variable when the test ends early.
 class EnvironmentVariable {
  public:
-  EnvironmentVariable(const char* name, const char* value) : m_name(name) { setenv(name, value, 1); }
-  ~EnvironmentVariable() { unsetenv(m_name); }
+  EnvironmentVariable(const char* name, const char* value) : m_name(name) {
+    ktest::SetEnvironment(name, value);
+  }
+  ~EnvironmentVariable() { ktest::SetEnvironment(m_name, nullptr); }
   EnvironmentVariable(const EnvironmentVariable&) = delete;
   EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
 
@@ -242,6 +244,7 @@ TEST(KpresetDiff, StatCountsEachSectionAndQuietPrintsNothing) {
   EXPECT_EQ(Kpreset({"diff", "--quiet", "--json", kWebVideo, changed}).exitCode, 64);
 }
 
+#if !defined(_WIN32)  // a terminal here is a pseudo-terminal (POSIX)
 TEST(KpresetDiff, ColoursOnlyATerminalThatTakesThem) {
   TempDir dir;
   const std::string changed = BuildChanged(dir, [](Json& j) {
@@ -268,6 +271,7 @@ TEST(KpresetDiff, ColoursOnlyATerminalThatTakesThem) {
     EXPECT_EQ(shown.find('\x1b'), std::string::npos) << variable << ": " << shown;
   }
 }
+#endif
 
 TEST(KpresetDiff, FormattingIsIgnored) {
   // The same preset in UTF-8 with an XML declaration, attributes in another order and on lines of their

@@ -194,6 +194,7 @@ TEST(KpresetSet, DryRunPrintsTheDifferencesAndWritesNothing) {
   EXPECT_EQ(rejected.out, "");
 }
 
+#if !defined(_WIN32)  // POSIX permission bits
 TEST(KpresetSet, KeepsTheFilesPermissionsAndLeavesNothingBeside) {
   TempDir dir;
   const std::string file = CopyOf(dir, "podcast-audio");
@@ -203,6 +204,7 @@ TEST(KpresetSet, KeepsTheFilesPermissionsAndLeavesNothingBeside) {
   EXPECT_EQ(ktest::FolderEntries(dir.path()), std::vector<std::string>{"podcast-audio.kpreset"});
   EXPECT_TRUE(Contains(Kpreset({"show", file}).out, "Name:               \"Private\""));
 }
+#endif
 
 TEST(KpresetSet, RefusesAFileWithContentTheReaderCannotReach) {
   // What is written anew carries only what the interfaces read: the second video stream's vault could be
@@ -330,6 +332,7 @@ TEST(KpresetSet, SaysWhenAFileIsSavedInTheLibrarysEncoding) {
   EXPECT_TRUE(Contains(Kpreset({"show", file}).out, "Name:               \"M\""));
 }
 
+#if !defined(_WIN32)  // runs a POSIX shell for its redirection
 TEST(KpresetSet, ConcurrentEditsOfOneFileAreAllKept) {
   // Eight runs at once, each changing another property, several rounds: every run reports success and
   // every edit is in the file afterwards. Without the lock most of them were lost.
@@ -368,6 +371,7 @@ TEST(KpresetSet, ConcurrentEditsOfOneFileAreAllKept) {
           << diff.out;
   }
 }
+#endif
 
 TEST(KpresetSet, EveryReplacementWaitsForTheLockAnotherProgramHolds) {
   // A shell's flock(1) takes the lock kpreset takes: set, and build and copy onto an existing file, wait

@@ -82,10 +82,10 @@ const bool g_probesRegistered = [] {
 }();
 
 ktest::ProcessResult RunProbe(const Probe& probe) {
-  ::setenv(kProbeVariable, "1", 1);
-  ktest::ProcessResult result =
-      ktest::RunProcess("/proc/self/exe", {std::string("--gtest_filter=") + kProbeSuite + "." + probe.name});
-  ::unsetenv(kProbeVariable);
+  ktest::SetEnvironment(kProbeVariable, "1");
+  ktest::ProcessResult result = ktest::RunProcess(
+      ktest::OwnProgram(), {std::string("--gtest_filter=") + kProbeSuite + "." + probe.name});
+  ktest::SetEnvironment(kProbeVariable, nullptr);
   return result;
 }
 

@@ -586,7 +586,13 @@ TEST_P(RoundTrip, KeepsValueNameIdTypeStateAndSize) {
 
     EXPECT_EQ(typeid(*copy.Get()), typeid(*original.Get()));
     EXPECT_EQ(ktest::DataBytes(copy.Get()), ktest::DataBytes(original.Get()));
+#if defined(_WIN32)
+    // SetPropertyName takes the local code page, the ANSI one on Windows: what it cannot spell is lost
+    // on the way to the property (the interface has no other form).
+    EXPECT_EQ(ktest::PropertyName(copy.Get()), u"Qualit\u00E9 vid\u00E9o ??");
+#else
     EXPECT_EQ(ktest::PropertyName(copy.Get()), u"Qualit\u00E9 vid\u00E9o \u6620\u50CF");
+#endif
     std::uint32_t copyId = 0;
     copy->GetPropertyID(&copyId);
     EXPECT_EQ(copyId, id);

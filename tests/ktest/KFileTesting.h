@@ -1,7 +1,9 @@
 // File-system conditions for the tests: folders of their own, full disks, private temporary folders.
 #pragma once
 
+#if !defined(_WIN32)
 #include <sys/resource.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@ class TempDir {
   std::string m_path;
 };
 
+#if !defined(_WIN32)
 /// While it lives, files this process writes may not grow beyond `bytes` (a write past it fails with
 /// EFBIG instead of raising SIGXFSZ): a disk that fills up part-way through a save.
 class FileSizeLimit {
@@ -36,9 +39,14 @@ class FileSizeLimit {
   rlimit m_previous{};
   void (*m_previousHandler)(int) = nullptr;
 };
+#endif
 
-/// While it lives, TMPDIR names `folder`, so the foundation library's temporary folder is one the test
-/// owns alone and can list.
+/// Lets other users pass through `folder` without listing or writing it (0711; nothing on Windows, where
+/// the temporary folder is the user's own).
+void LetOthersPassThrough(const std::string& folder);
+
+/// While it lives, TMPDIR (TMP and TEMP on Windows) names `folder`, so the foundation library's temporary
+/// folder is one the test owns alone and can list.
 class TempFolderOverride {
  public:
   explicit TempFolderOverride(const std::string& folder);

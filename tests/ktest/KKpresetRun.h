@@ -30,12 +30,14 @@ inline ProcessResult Kpreset(const std::vector<std::string>& args, const Process
   return run;
 }
 
+#if !defined(_WIN32)
 /// Runs a bash script in which "$K" is the tool: pipes, redirections and process substitutions.
 inline ProcessResult KpresetScript(const std::string& script) {
   ProcessResult run = RunProcess("/bin/bash", {"-c", "K=\"$0\"; " + script, KPRESET_PATH});
   EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
   return run;
 }
+#endif
 
 /// A bundled example: ExampleFile("web-video", ".kpreset").
 inline std::string ExampleFile(const std::string& name, const std::string& extension) {

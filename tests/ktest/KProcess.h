@@ -1,7 +1,9 @@
 // Runs a program as a child process for tests that drive a command-line tool.
 #pragma once
 
+#if !defined(_WIN32)
 #include <sys/types.h>
+#endif
 
 #include <functional>
 #include <string>
@@ -27,6 +29,13 @@ struct ProcessStreams {
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const ProcessStreams& streams = {});
 
+/// The running program's own file, to run it again as a child.
+std::string OwnProgram();
+
+/// Sets the environment variable `name` that children inherit; a null `value` removes it.
+void SetEnvironment(const char* name, const char* value);
+
+#if !defined(_WIN32)
 /// Exit status of a child that could not set itself up (e.g. give up the superuser's rights): skip.
 constexpr int kChildSkipped = 77;
 
@@ -55,5 +64,6 @@ class PseudoTerminal {
   int m_master = -1;
   std::string m_device;
 };
+#endif
 
 }  // namespace ktest

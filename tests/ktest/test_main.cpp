@@ -1,7 +1,5 @@
 // The main of every test program: GoogleTest with the leak check after each test, in a temporary folder
 // of the program's own.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include "ktest/KFileTesting.h"
@@ -15,7 +13,7 @@ int main(int argc, char** argv) {
   const ktest::TempDir programTemp;
   // Others may pass through but neither list nor write: a test whose child gives up its rights still
   // reaches the files it made.
-  ::chmod(programTemp.path().c_str(), 0711);
+  ktest::LetOthersPassThrough(programTemp.path());
   const ktest::TempFolderOverride useProgramTemp(programTemp.path());
   // The foundation library's folder is there from the start, as on any machine that ran the host once,
   // so only what tests leave inside it counts.

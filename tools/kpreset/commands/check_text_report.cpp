@@ -1,10 +1,9 @@
 // check's text report: findings as FILE:LINE:COLUMN lines while the files are checked, a summary in
 // words, a progress line on a terminal.
-#include <unistd.h>
-
 #include <iostream>
 
 #include "commands/check_report.h"
+#include "platform/KFileIO.h"
 
 namespace kpreset {
 namespace {
@@ -17,7 +16,7 @@ constexpr std::size_t kFindingsShown = 100;
 class Progress {
  public:
   Progress(bool wanted, std::size_t total)
-      : m_shown(wanted && total >= kProgressFrom && isatty(STDERR_FILENO)), m_total(total) {}
+      : m_shown(wanted && total >= kProgressFrom && Kestrune::KIsTerminal(Kestrune::kStandardError)), m_total(total) {}
   ~Progress() { Clear(); }
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;

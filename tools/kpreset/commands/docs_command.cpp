@@ -1,6 +1,4 @@
 // generate-docs: the build runs the tool to write its manual pages and completions, which are installed.
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -10,14 +8,15 @@
 #include "command_line/tool_error.h"
 #include "commands/commands.h"
 #include "files/output_file.h"
+#include "platform/KFileIO.h"
 
 namespace kpreset {
 
 namespace {
 
 void MakeFolder(const std::string& folder) {
-  if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)
-    throw ToolError("cannot make " + folder + ": " + std::strerror(errno));
+  if (const int error = Kestrune::KMakeFolder(folder))
+    throw ToolError("cannot make " + folder + ": " + std::strerror(error));
 }
 
 // What check's page adds: every rule it applies, one line each, by the kind of finding it makes.

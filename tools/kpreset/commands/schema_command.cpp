@@ -1,6 +1,4 @@
 // schema: the schema file beside presets, so that their xmlns reference resolves.
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -9,13 +7,15 @@
 #include "commands/commands.h"
 #include "files/output_file.h"
 #include "format/KPresetSchema.h"
+#include "platform/KFileKind.h"
 
 namespace kpreset {
 
 int RunSchema(const std::string& folder) {
-  struct stat info {};
-  if (stat(folder.c_str(), &info) != 0) throw ToolError(folder + ": " + std::strerror(errno));
-  if (!S_ISDIR(info.st_mode)) throw ToolError(folder + ": not a folder");
+  int error = 0;
+  const Kestrune::KFileKind kind = Kestrune::KKindOfFile(folder, &error);
+  if (kind == Kestrune::KFileKind::kMissing) throw ToolError(folder + ": " + std::strerror(error));
+  if (kind != Kestrune::KFileKind::kFolder) throw ToolError(folder + ": not a folder");
   WriteOutput(folder + "/" + Kestrune::kSchemaFileName, Kestrune::SchemaFileBytes());
   return kExitOk;
 }

@@ -1,8 +1,10 @@
 // Input is read with plain descriptors, so that a pipe or a terminal is read like any file.
 #include "files/input_file.h"
 
+#if !defined(_WIN32)
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdint>
@@ -11,7 +13,11 @@
 #include <map>
 
 #include "command_line/tool_error.h"
+#include "platform/KFileIO.h"
+#include "platform/KFileKind.h"
+#if !defined(_WIN32)
 #include "platform/posix/KStreamTarget.h"
+#endif
 #include "text/affixes.h"
 
 namespace kpreset {
@@ -32,6 +38,24 @@ std::uint64_t g_inputLimit = kDefaultInputLimit;
        kExitUnreadable);
 }
 
+#if defined(_WIN32)
+// Windows reads the file whole by its UTF-16 path through the platform layer.
+std::string ReadPath(const std::string& path) {
+  std::string bytes;
+  int error = 0;
+  if (path != kStandardStream) {
+    const Kestrune::KFileKind kind = Kestrune::KKindOfFile(path, &error);
+    if (kind == Kestrune::KFileKind::kMissing) Fail(path, std::strerror(error));
+    if (kind == Kestrune::KFileKind::kFolder) Fail(path, "it is a folder");
+    error = Kestrune::KReadFile(path, bytes, static_cast<std::size_t>(g_inputLimit) + 1);
+  } else {
+    error = Kestrune::KReadStandardInput(bytes);
+  }
+  if (error != 0) Fail(path, std::strerror(error));
+  if (bytes.size() > g_inputLimit) FailTooLarge(path);
+  return bytes;
+}
+#else
 std::string ReadAll(int fd, const std::string& path) {
   std::string bytes;
   struct stat info {};
@@ -79,6 +103,8 @@ std::string ReadPath(const std::string& path) {
   return ReadAll(file.Get(), path);
 }
 
+#endif
+
 }  // namespace
 
 std::string SizeText(std::uint64_t bytes) {
@@ -112,18 +138,26 @@ bool ParseSize(const std::string& text, std::uint64_t& bytes) {
 void SetInputLimit(std::uint64_t bytes) { g_inputLimit = bytes; }
 
 void RequireWithinInputLimit(const std::string& path) {
+#if defined(_WIN32)
+  std::string start;
+  if (Kestrune::KKindOfFile(path) == Kestrune::KFileKind::kRegular &&
+      Kestrune::KReadFile(path, start, static_cast<std::size_t>(g_inputLimit) + 1) == 0 &&
+      start.size() > g_inputLimit)
+    FailTooLarge(path);
+#else
   const Kestrune::KTargetFolder where(path);
   Kestrune::KDescriptor file;
   struct stat info {};
   if (Kestrune::KindOf(where) == Kestrune::KTargetKind::kFile && Kestrune::OpenToRead(where, file) == 0 &&
       fstat(file.Get(), &info) == 0 && static_cast<std::uint64_t>(info.st_size) > g_inputLimit)
     FailTooLarge(path);
+#endif
 }
 
 int OwnDescriptor(const std::string& path) {
-  if (path == "/dev/stdin") return STDIN_FILENO;
-  if (path == "/dev/stdout") return STDOUT_FILENO;
-  if (path == "/dev/stderr") return STDERR_FILENO;
+  if (path == "/dev/stdin") return Kestrune::kStandardInput;
+  if (path == "/dev/stdout") return Kestrune::kStandardOutput;
+  if (path == "/dev/stderr") return Kestrune::kStandardError;
   for (const std::string folder : {"/dev/fd/", "/proc/self/fd/"}) {
     if (!StartsWith(path, folder)) continue;
     const std::string number = path.substr(folder.size());
@@ -137,8 +171,13 @@ int OwnDescriptor(const std::string& path) {
 std::string InputName(const std::string& path) { return path == kStandardStream ? "standard input" : path; }
 
 bool IsStreamInput(const std::string& path) {
+#if defined(_WIN32)
+  const Kestrune::KFileKind kind = Kestrune::KKindOfFile(path);
+  return path == kStandardStream || kind == Kestrune::KFileKind::kPipe || kind == Kestrune::KFileKind::kCharacter;
+#else
   return path == kStandardStream || OwnDescriptor(path) >= 0 ||
          Kestrune::KindOf(Kestrune::KTargetFolder(path)) == Kestrune::KTargetKind::kStream;
+#endif
 }
 
 std::string ReadInput(const std::string& path) {

@@ -11,7 +11,10 @@
 
 #include "command_line/console.h"
 #include "files/input_file.h"
+#include "platform/KFileKind.h"
+#if !defined(_WIN32)
 #include "platform/posix/KStreamTarget.h"
+#endif
 
 namespace kpreset {
 namespace {
@@ -21,7 +24,7 @@ namespace fs = std::filesystem;
 constexpr const char* kPresetExtension = ".kpreset";
 
 bool IsPresetFile(const fs::path& path) {
-  std::string extension = path.extension().string();
+  std::string extension = path.extension().u8string();
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return extension == kPresetExtension;
@@ -37,6 +40,16 @@ std::vector<PresetTarget> FindPresets(const std::vector<std::string>& paths,
       targets.push_back({path, {}});
       continue;
     }
+#if defined(_WIN32)
+    const Kestrune::KFileKind kind = Kestrune::KKindOfFile(path);
+    if (kind != Kestrune::KFileKind::kFolder) {
+      if (kind == Kestrune::KFileKind::kMissing)
+        withoutPresets.push_back({path, "no presets found (no such file or folder)"});
+      else
+        targets.push_back({path, {}});
+      continue;
+    }
+#else
     // Walked as a load walks it, so that a file whose path is longer than PATH_MAX is found too.
     const Kestrune::KTargetFolder where(path);
     if (where.error != 0 && where.error != EISDIR && where.error != ENOENT) {
@@ -50,17 +63,18 @@ std::vector<PresetTarget> FindPresets(const std::vector<std::string>& paths,
         targets.push_back({path, {}});
       continue;
     }
+#endif
     std::error_code error;
     std::vector<std::string> found;
-    fs::recursive_directory_iterator it(path, fs::directory_options::skip_permission_denied, error);
+    fs::recursive_directory_iterator it(fs::u8path(path), fs::directory_options::skip_permission_denied, error);
     for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
       if (!IsPresetFile(it->path())) continue;
       if (it->is_regular_file(error)) {
-        found.push_back(it->path().string());
+        found.push_back(it->path().u8string());
       } else if (it->is_fifo(error) || it->is_character_file(error) || it->is_block_file(error) ||
                  it->is_socket(error)) {
         // Reading a pipe or a device could wait or read for ever; only a named path is read as one.
-        ReportWarning(it->path().string() + ": not checked: it is a pipe, device or socket, not a file");
+        ReportWarning(it->path().u8string() + ": not checked: it is a pipe, device or socket, not a file");
       }
     }
     if (error) {

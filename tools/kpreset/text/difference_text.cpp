@@ -1,13 +1,13 @@
 // Colours follow git's: red for what goes, green for what comes, and the header bold.
 #include "text/difference_text.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+
+#include "platform/KFileIO.h"
 
 namespace kpreset {
 namespace {
@@ -105,7 +105,7 @@ bool ColourOnStandardOutput() {
   if (noColour != nullptr && noColour[0] != '\0') return false;
   const char* term = std::getenv("TERM");
   if (term != nullptr && std::strcmp(term, "dumb") == 0) return false;
-  return isatty(STDOUT_FILENO) == 1;
+  return Kestrune::KIsTerminal(Kestrune::kStandardOutput);
 }
 
 std::string DifferenceLines(const std::string& a, const std::string& b,

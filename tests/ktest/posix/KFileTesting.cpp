@@ -92,6 +92,8 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
   return names;
 }
 
+void LetOthersPassThrough(const std::string& folder) { ::chmod(folder.c_str(), 0711); }
+
 int PermissionBits(const std::string& path) {
   struct stat info;
   return ::stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;

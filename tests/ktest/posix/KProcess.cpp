@@ -58,6 +58,15 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   return result;
 }
 
+std::string OwnProgram() { return "/proc/self/exe"; }
+
+void SetEnvironment(const char* name, const char* value) {
+  if (value != nullptr)
+    ::setenv(name, value, 1);
+  else
+    ::unsetenv(name);
+}
+
 int RunInChild(const std::function<int()>& body) {
   std::fflush(nullptr);
   const pid_t child = ::fork();

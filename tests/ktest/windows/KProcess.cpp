@@ -1,0 +1,88 @@
+// Child processes on Windows: CreateProcessW with a command line quoted as the C run-time parses it, the
+// output sent to files so that a chatty child can never block on a full pipe while the test waits.
+#include <windows.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "ktest/KFileTesting.h"
+#include "ktest/KProcess.h"
+#include "ktest/KTestReader.h"
+
+namespace ktest {
+
+namespace {
+
+std::wstring Wide(const std::string& utf8) { return std::filesystem::u8path(utf8).wstring(); }
+
+// One argument as CommandLineToArgvW reads it back: quoted, with backslashes doubled before a quote.
+std::wstring Quoted(const std::wstring& argument) {
+  if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) return argument;
+  std::wstring out = L"\"";
+  std::size_t backslashes = 0;
+  for (const wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    out += c;
+  }
+  out.append(backslashes * 2, L'\\');
+  return out + L"\"";
+}
+
+HANDLE Inheritable(const std::wstring& path, DWORD access, DWORD disposition) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  return ::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
+                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+std::string OwnProgram() {
+  std::wstring path(32768, L'\0');
+  path.resize(::GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size())));
+  return std::filesystem::path(path).u8string();
+}
+
+void SetEnvironment(const char* name, const char* value) { ::SetEnvironmentVariableA(name, value); }
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const ProcessStreams& streams) {
+  TempDir capture;
+  const std::string outPath = streams.output.empty() ? capture.File("stdout") : streams.output;
+  const std::string errPath = capture.File("stderr");
+  const HANDLE input = Inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
+  const HANDLE output =
+      Inheritable(Wide(outPath), GENERIC_WRITE, streams.output.empty() ? CREATE_ALWAYS : OPEN_EXISTING);
+  const HANDLE error = Inheritable(Wide(errPath), GENERIC_WRITE, CREATE_ALWAYS);
+
+  std::wstring commandLine = Quoted(Wide(program));
+  for (const std::string& arg : args) commandLine += L" " + Quoted(Wide(arg));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = input;
+  startup.hStdOutput = output;
+  startup.hStdError = error;
+  PROCESS_INFORMATION process{};
+  const BOOL started = ::CreateProcessW(Wide(program).c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0,
+                                        nullptr, nullptr, &startup, &process);
+  for (const HANDLE handle : {input, output, error})
+    if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
+  if (!started) throw std::runtime_error("cannot start " + program);
+  ::WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 0;
+  ::GetExitCodeProcess(process.hProcess, &code);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  ProcessResult result;
+  result.exitCode = static_cast<int>(code);
+  if (streams.output.empty()) result.out = ReadFile(outPath);
+  result.err = ReadFile(errPath);
+  return result;
+}
+
+}  // namespace ktest
