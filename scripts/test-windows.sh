@@ -17,9 +17,10 @@ export WINEPREFIX=${KXML_WINE_PREFIX:-$cache/wine-prefix}
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
-# A persistent server does nothing while an older one of the prefix is still up: wait for that first.
+# A persistent server does nothing while an older one of the prefix is still up: wait for that first,
+# and end one that a stopped run left persistent.
 mkdir -p "$WINEPREFIX"
-"$wineserver" -w
+timeout 20 "$wineserver" -w || { "$wineserver" -k || true; "$wineserver" -w; }
 # Without one server kept for the run every test process pays seconds to start its own.
 "$wineserver" -p
 trap '"$wineserver" -k 2>/dev/null || true' EXIT

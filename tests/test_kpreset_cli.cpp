@@ -195,6 +195,7 @@ TEST(KpresetCli, ManualPagesHaveTheReference) {
   EXPECT_TRUE(Contains(ktest::ReadFile(dir.File("man1/kpreset-diff.1")), ".SH ENVIRONMENT\n"));
 }
 
+#if !defined(_WIN32)  // the completions are bash's
 // What the completions offer, as bash gives it: file names with spaces as one word, the rule names after
 // --deviation, and after set FILE the paths that file holds (as show --paths lists them).
 TEST(KpresetCli, CompletionsOfferWhatEachPlaceTakes) {
@@ -236,6 +237,7 @@ TEST(KpresetCli, CompletionsOfferWhatEachPlaceTakes) {
     EXPECT_EQ(syntax.exitCode, 0) << syntax.err;
   }
 }
+#endif
 
 }  // namespace
 }  // namespace ktest

@@ -16,7 +16,8 @@ constexpr std::size_t kFindingsShown = 100;
 class Progress {
  public:
   Progress(bool wanted, std::size_t total)
-      : m_shown(wanted && total >= kProgressFrom && Kestrune::KIsTerminal(Kestrune::kStandardError)), m_total(total) {}
+      : m_shown(wanted && total >= kProgressFrom && Kestrune::KIsTerminal(Kestrune::kStandardError)),
+        m_total(total) {}
   ~Progress() { Clear(); }
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
