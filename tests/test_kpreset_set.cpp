@@ -373,6 +373,7 @@ TEST(KpresetSet, ConcurrentEditsOfOneFileAreAllKept) {
 }
 #endif
 
+#if !defined(_WIN32)  // the other program is a POSIX shell holding flock
 TEST(KpresetSet, EveryReplacementWaitsForTheLockAnotherProgramHolds) {
   // A shell's flock(1) takes the lock kpreset takes: set, and build and copy onto an existing file, wait
   // for it to be given up before they replace the file.
@@ -394,6 +395,7 @@ TEST(KpresetSet, EveryReplacementWaitsForTheLockAnotherProgramHolds) {
     EXPECT_EQ(run.out, "holder\nkpreset\n") << command << "\n" << run.err;
   }
 }
+#endif
 
 TEST(KpresetSet, RefusesAnEditThatCheckWouldReject) {
   // The edited preset is checked in memory with check's rules before anything is written.

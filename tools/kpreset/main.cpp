@@ -13,6 +13,7 @@
 #include "command_line/console.h"
 #include "command_line/tool_error.h"
 #include "commands/commands.h"
+#include "platform/KCommandLine.h"
 #include "files/input_file.h"
 
 namespace {
@@ -96,8 +97,15 @@ int RunReportingFailures(const std::vector<Command>& commands) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int rawCount, char** rawArguments) {
+  // UTF-8 arguments and byte-exact streams on every platform.
+  Kestrune::KPrepareStandardStreams();
+  Kestrune::KCommandLine commandLine(rawCount, rawArguments);
+  const int argc = commandLine.Count();
+  char** const argv = commandLine.Values();
   CLI::App app{"Shows, converts, compares and checks Kestrune preset files.", "kpreset"};
+  // "/path" is a path, not an option, on Windows too.
+  app.allow_windows_style_options(false);
   const std::vector<Command> commands = DeclareCommands(app);
   if (const auto usage = CheckCommandWord(app, argc, argv)) return *usage;
   try {

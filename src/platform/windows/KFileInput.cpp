@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <climits>
 
+#include "platform/KFileKind.h"
+#include "ruvofoundation/KFiles.h"
 #include "ruvofoundation/KStrings.h"
 
 namespace Kestrune {
@@ -16,10 +18,14 @@ namespace {
 
 // Only a regular file is kept open; a folder or a device is refused.
 int OpenRegular(const char16_t* path, int& error) {
-  const int file = ::_wopen(reinterpret_cast<const wchar_t*>(path), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+  // The long form where MAX_PATH would cut the path short.
+  const std::wstring wide = ruvo::KWin32Path(path);
+  const int file = wide.empty() ? -1 : ::_wopen(wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
   struct _stat64 info;
   if (file < 0 || ::_fstat64(file, &info) != 0) {
-    error = errno;
+    // Windows refuses to open a folder as a file with EACCES.
+    error = wide.empty() ? ENOENT : errno;
+    if (file < 0 && error == EACCES && KKindOfFile(path) == KFileKind::kFolder) error = EISDIR;
   } else if ((info.st_mode & _S_IFMT) != _S_IFREG) {
     error = (info.st_mode & _S_IFMT) == _S_IFDIR ? EISDIR : EINVAL;
   } else {
