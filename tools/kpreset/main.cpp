@@ -13,8 +13,8 @@
 #include "command_line/console.h"
 #include "command_line/tool_error.h"
 #include "commands/commands.h"
-#include "platform/KCommandLine.h"
 #include "files/input_file.h"
+#include "platform/KCommandLine.h"
 
 namespace {
 

@@ -173,7 +173,8 @@ std::string InputName(const std::string& path) { return path == kStandardStream 
 bool IsStreamInput(const std::string& path) {
 #if defined(_WIN32)
   const Kestrune::KFileKind kind = Kestrune::KKindOfFile(path);
-  return path == kStandardStream || kind == Kestrune::KFileKind::kPipe || kind == Kestrune::KFileKind::kCharacter;
+  return path == kStandardStream || kind == Kestrune::KFileKind::kPipe ||
+         kind == Kestrune::KFileKind::kCharacter;
 #else
   return path == kStandardStream || OwnDescriptor(path) >= 0 ||
          Kestrune::KindOf(Kestrune::KTargetFolder(path)) == Kestrune::KTargetKind::kStream;

@@ -66,7 +66,8 @@ std::vector<PresetTarget> FindPresets(const std::vector<std::string>& paths,
 #endif
     std::error_code error;
     std::vector<std::string> found;
-    fs::recursive_directory_iterator it(fs::u8path(path), fs::directory_options::skip_permission_denied, error);
+    fs::recursive_directory_iterator it(fs::u8path(path), fs::directory_options::skip_permission_denied,
+                                        error);
     for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
       if (!IsPresetFile(it->path())) continue;
       if (it->is_regular_file(error)) {
