@@ -99,6 +99,22 @@ bool MarkForDeletion(HANDLE file, bool deleted) {
   return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
 }
 
+// The attributes a replaced file keeps; read-only targets are refused before they get here.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// Whether other programs let the target be deleted (replaced) now. Asked first, so that a target held
+// without delete sharing is waited for without ReplaceFileW trying: some implementations leave a
+// temporary file behind for each try.
+bool MayBeReplaced(const std::wstring& target) {
+  const HANDLE probe =
+      ::CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) return ::GetLastError() != ERROR_SHARING_VIOLATION;
+  ::CloseHandle(probe);
+  return true;
+}
+
 bool IsTransient(DWORD error) {
   return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED ||
          error == ERROR_UNABLE_TO_REMOVE_REPLACED || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT ||
@@ -194,13 +210,25 @@ void KFileReplacement::Write(const void* data, std::size_t size) {
 // ReplaceFileW for an existing target (its attributes and security descriptor stay), MoveFileExW for a
 // new one; a target someone holds for a moment is tried again.
 bool KFileReplacement::PutInPlace() {
+  const DWORD attributes = m_targetExisted ? ::GetFileAttributesW(m_target.c_str()) : INVALID_FILE_ATTRIBUTES;
   DWORD wait = kFirstWaitMs;
   for (int attempt = 0;; ++attempt) {
-    const BOOL placed = m_targetExisted ? ::ReplaceFileW(m_target.c_str(), m_temporary.c_str(), nullptr,
-                                                         REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-                                        : ::MoveFileExW(m_temporary.c_str(), m_target.c_str(),
-                                                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (placed) return true;
+    BOOL placed = FALSE;
+    if (!m_targetExisted) {
+      placed = ::MoveFileExW(m_temporary.c_str(), m_target.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    } else if (MayBeReplaced(m_target)) {
+      placed = ::ReplaceFileW(m_target.c_str(), m_temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                              nullptr, nullptr);
+    } else {
+      ::SetLastError(ERROR_SHARING_VIOLATION);
+    }
+    if (placed) {
+      // Not every implementation of ReplaceFileW carries the attributes over (Wine's does not).
+      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kKeptAttributes) != 0)
+        (void)::SetFileAttributesW(m_target.c_str(), attributes & kKeptAttributes);
+      return true;
+    }
     const DWORD error = ::GetLastError();
     if (!IsTransient(error) || attempt + 1 == kPlaceAttempts) {
       Fail(IsTransient(error) ? EBUSY : KErrnoOf(error));

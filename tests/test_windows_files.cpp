@@ -1,0 +1,181 @@
+// What saves and loads promise, kept with Windows means: UTF-16 and long paths, a target another
+// program holds or that is read-only, an existing target's attributes, the ANSI code page of
+// SavePresetFileA, and the object lock.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ktest/KFileTesting.h"
+#include "ktest/KTestPaths.h"
+#include "ktest/KTestReader.h"
+#include "platform/KFileReplacement.h"
+#include "ruvofoundation/KObjectLock.h"
+
+using namespace Kestrune;
+
+namespace {
+
+std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
+
+// The bytes of a file, read by its UTF-16 name; empty when it cannot be opened.
+std::string ReadWide(const std::wstring& path) {
+  const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string bytes;
+  char block[65536];
+  DWORD got = 0;
+  while (::ReadFile(file, block, sizeof block, &got, nullptr) && got > 0) bytes.append(block, got);
+  ::CloseHandle(file);
+  return bytes;
+}
+
+void WriteWide(const std::wstring& path, const std::string& bytes) {
+  const HANDLE file =
+      ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD wrote = 0;
+  ASSERT_TRUE(::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr));
+  ::CloseHandle(file);
+}
+
+// The names in a folder, "." and ".." left out.
+std::vector<std::wstring> Names(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW entry;
+  const HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = entry.cFileName;
+    if (name != L"." && name != L"..") names.push_back(name);
+  } while (::FindNextFileW(search, &entry));
+  ::FindClose(search);
+  return names;
+}
+
+class WindowsFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(reader->LoadPresetFile(ktest::U16(fixture).c_str()), ResultOk);
+    folder = Wide(ktest::U16(dir.path()));
+  }
+  std::u16string In(const std::u16string& name) const { return ktest::U16(dir.path()) + u"\\" + name; }
+
+  const std::string fixture = ktest::DataPath("preset_full.xml");
+  const std::string fixtureBytes = ktest::ReadFile(fixture);
+  ktest::TempDir dir;
+  std::wstring folder;
+  KComPtr<CKXercesPresetFileParser> reader = ktest::NewReader();
+};
+
+// The narrow C run-time would have written "prÃ©set-Ã¼.kpreset"; the name must arrive as it is given,
+// and so must a path past MAX_PATH, which only the \\?\ form reaches.
+TEST_F(WindowsFiles, NonAsciiAndLongPathsSaveAndLoadUnderTheirOwnNames) {
+  std::u16string deep = ktest::U16(dir.path());
+  for (int i = 0; i < 6; ++i) {
+    deep += u"\\" + std::u16string(50, static_cast<char16_t>(u'a' + i));
+    ASSERT_TRUE(::CreateDirectoryW((L"\\\\?\\" + Wide(deep)).c_str(), nullptr));
+  }
+  const std::u16string cases[] = {In(u"pr\u00E9set-\u00FC.kpreset"), In(u"\u6620\u50CF \U0001F600.kpreset"),
+                                  deep + u"\\long.kpreset"};
+  ASSERT_GT(cases[2].size(), static_cast<std::size_t>(MAX_PATH));
+  for (const std::u16string& path : cases) {
+    SCOPED_TRACE(ktest::U8(path));
+    ASSERT_EQ(reader->SavePresetFile(path.c_str()), ResultOk);
+    EXPECT_EQ(ReadWide((path.size() >= MAX_PATH ? L"\\\\?\\" : L"") + Wide(path)), fixtureBytes);
+    const auto copy = ktest::NewReader();
+    EXPECT_EQ(copy->LoadPresetFile(path.c_str()), ResultOk);
+  }
+  EXPECT_EQ(Names(folder).size(), 3u) << "the two files and the folder, nothing beside them";
+  // The folders past MAX_PATH are removed here: the fixture's clean-up cannot reach them.
+  ::DeleteFileW((L"\\\\?\\" + Wide(cases[2])).c_str());
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_TRUE(::RemoveDirectoryW((L"\\\\?\\" + Wide(deep)).c_str()));
+    deep.erase(deep.rfind(u'\\'));
+  }
+}
+
+// "A" means the process's ANSI code page on Windows: é is one byte there.
+TEST_F(WindowsFiles, AnEightBitPathIsInTheAnsiCodePage) {
+  if (::GetACP() != 1252)
+    GTEST_SKIP() << "the case is written for code page 1252, this process has " << ::GetACP();
+  const std::string narrow = dir.path() + "\\pr\xE9set.kpreset";
+  ASSERT_EQ(reader->SavePresetFileA(narrow.c_str()), ResultOk);
+  EXPECT_EQ(ReadWide(folder + L"\\pr\u00E9set.kpreset"), fixtureBytes);
+  EXPECT_EQ(Names(folder), std::vector<std::wstring>{L"pr\u00E9set.kpreset"});
+}
+
+// A program that holds the target open without delete sharing keeps the save from replacing it: the
+// save waits a little, then fails, the old content in place and nothing left beside it. Once the file is
+// let go the same save succeeds.
+TEST_F(WindowsFiles, ATargetHeldOpenByAnotherProgramIsLeftIntactAndTheSaveFails) {
+  const std::wstring target = folder + L"\\held.kpreset";
+  WriteWide(target, "old");
+  const HANDLE held = ::CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  KFileReplacement file(In(u"held.kpreset").c_str());
+  file.Write("new", 3);
+  EXPECT_EQ(file.Commit(), ErrorFailure);
+  EXPECT_EQ(file.Error(), EBUSY);
+  ::CloseHandle(held);
+  EXPECT_EQ(ReadWide(target), "old");
+  EXPECT_EQ(Names(folder), std::vector<std::wstring>{L"held.kpreset"});
+  ASSERT_EQ(reader->SavePresetFile(In(u"held.kpreset").c_str()), ResultOk);
+  EXPECT_EQ(ReadWide(target), fixtureBytes);
+}
+
+// Read-only is Windows' write protection: replacing the file would get round it, as renaming over a
+// file without write permission would on POSIX.
+TEST_F(WindowsFiles, AReadOnlyTargetIsRefused) {
+  const std::wstring target = folder + L"\\protected.kpreset";
+  WriteWide(target, "old");
+  ASSERT_TRUE(::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
+  KFileReplacement file(In(u"protected.kpreset").c_str());
+  EXPECT_EQ(file.Error(), EACCES);
+  EXPECT_EQ(reader->SavePresetFile(In(u"protected.kpreset").c_str()), ErrorFailure);
+  EXPECT_EQ(ReadWide(target), "old");
+  EXPECT_EQ(Names(folder), std::vector<std::wstring>{L"protected.kpreset"});
+}
+
+// ReplaceFileW gives the new content the old file's attributes.
+TEST_F(WindowsFiles, AnExistingTargetKeepsItsAttributes) {
+  const std::wstring target = folder + L"\\hidden.kpreset";
+  WriteWide(target, "old");
+  ASSERT_TRUE(::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+  ASSERT_EQ(reader->SavePresetFile(In(u"hidden.kpreset").c_str()), ResultOk);
+  EXPECT_EQ(ReadWide(target), fixtureBytes);
+  EXPECT_NE(::GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+  EXPECT_EQ(Names(folder), std::vector<std::wstring>{L"hidden.kpreset"});
+}
+
+// The object lock is a critical section: re-entrant for its holder, exclusive between threads.
+TEST(WindowsObjectLock, ExcludesOtherThreadsAndLetsItsHolderReenter) {
+  ruvo::KObjectLock lock;
+  long long counter = 0;
+  std::atomic<int> inside{0};
+  std::atomic<bool> overlapped{false};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 20000; ++i) {
+        ruvo::KLockGuard outer(lock);
+        ruvo::KLockGuard inner(lock);  // the holder takes it again without blocking
+        if (inside.fetch_add(1) != 0) overlapped = true;
+        if (lock.Depth() != 2) overlapped = true;
+        ++counter;
+        inside.fetch_sub(1);
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_FALSE(overlapped);
+  EXPECT_EQ(counter, 8 * 20000);
+  EXPECT_EQ(lock.Depth(), 0);
+}
+
+}  // namespace
