@@ -443,6 +443,19 @@ TEST(KpresetCommands, OutputThatCannotBeWrittenIsAFailure) {
 }
 #endif
 
+// A name outside ASCII reaches the files as it is given: on Windows through the UTF-16 command line and
+// UTF-16 paths, where the ANSI code page would have spelled another name.
+TEST(KpresetCommands, NonAsciiFileNamesAreReadAndWrittenAsGiven) {
+  TempDir dir;
+  const std::string name = "pr\xC3\xA9set-\xC3\xBC \xE6\x98\xA0.kpreset";
+  ASSERT_EQ(Kpreset({"copy", ExampleFile("web-video", ".kpreset"), dir.File(name)}).exitCode, 0);
+  EXPECT_EQ(ktest::FolderEntries(dir.path()), std::vector<std::string>{name});
+  const ProcessResult shown = Kpreset({"show", dir.File(name)});
+  EXPECT_EQ(shown.exitCode, 0) << shown.err;
+  EXPECT_TRUE(Contains(shown.out, dir.File(name) + "\n")) << shown.out;
+  EXPECT_TRUE(Contains(shown.out, "Web video 720p")) << shown.out;
+}
+
 // Bad files, paths and command lines for every command: a message on standard error, the documented
 // exit code, and nothing written.
 TEST(KpresetCommands, BadInputFailsCleanly) {
