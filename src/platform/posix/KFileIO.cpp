@@ -43,10 +43,6 @@ int KReadFile(const std::string& path, std::string& bytes, std::size_t limit) {
   return error;
 }
 
-int KReadStandardInput(std::string& bytes) {
-  return ReadAll(STDIN_FILENO, bytes, static_cast<std::size_t>(-1));
-}
-
 int KWriteToDescriptor(int fd, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {

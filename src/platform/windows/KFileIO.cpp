@@ -64,10 +64,11 @@ int KReadFile(const std::string& path, std::string& bytes, std::size_t limit) {
   return error;
 }
 
-int KReadStandardInput(std::string& bytes) {
+int KReadStandardInput(std::string& bytes, std::uint64_t limit) {
   const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
   if (input == INVALID_HANDLE_VALUE || input == nullptr) return EBADF;
-  return ReadAll(input, bytes, static_cast<std::size_t>(-1));
+  const int error = ReadAll(input, bytes, static_cast<std::size_t>(-1));
+  return error == 0 && bytes.size() > limit ? EFBIG : error;
 }
 
 int KWriteToDescriptor(int fd, const std::string& bytes) {

@@ -1,29 +1,17 @@
-// Input is read with plain descriptors, so that a pipe or a terminal is read like any file.
+// Input is read through the platform layer, so that a pipe or a terminal is read like any file and a path
+// reaches its file as a save reaches it.
 #include "files/input_file.h"
-
-#if !defined(_WIN32)
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 
 #include "command_line/tool_error.h"
 #include "platform/KFileIO.h"
-#include "platform/KFileKind.h"
-#if !defined(_WIN32)
-#include "platform/posix/KStreamTarget.h"
-#endif
-#include "text/affixes.h"
 
 namespace kpreset {
 namespace {
-
-constexpr std::size_t kReadBlock = 64 * 1024;
 
 std::uint64_t g_inputLimit = kDefaultInputLimit;
 
@@ -38,72 +26,18 @@ std::uint64_t g_inputLimit = kDefaultInputLimit;
        kExitUnreadable);
 }
 
-#if defined(_WIN32)
-// Windows reads the file whole by its UTF-16 path through the platform layer.
 std::string ReadPath(const std::string& path) {
   std::string bytes;
-  int error = 0;
-  if (path != kStandardStream) {
-    const Kestrune::KFileKind kind = Kestrune::KKindOfFile(path, &error);
-    if (kind == Kestrune::KFileKind::kMissing) Fail(path, std::strerror(error));
-    if (kind == Kestrune::KFileKind::kFolder) Fail(path, "it is a folder");
-    error = Kestrune::KReadFile(path, bytes, static_cast<std::size_t>(g_inputLimit) + 1);
-  } else {
-    error = Kestrune::KReadStandardInput(bytes);
-  }
-  if (error != 0) Fail(path, std::strerror(error));
-  if (bytes.size() > g_inputLimit) FailTooLarge(path);
-  return bytes;
+  Kestrune::KPathReport report;
+  const int error = path == kStandardStream ? Kestrune::KReadStandardInput(bytes, g_inputLimit)
+                                            : Kestrune::KReadInput(path, bytes, g_inputLimit, report);
+  if (error == 0) return bytes;
+  if (report.kind == Kestrune::KFileKind::kFolder) Fail(path, "it is a folder");
+  if (report.kind == Kestrune::KFileKind::kSocket) Fail(path, "it is a socket, not a file");
+  if (report.kind == Kestrune::KFileKind::kBlock) Fail(path, "it is a block device, not a file");
+  if (error == EFBIG) FailTooLarge(path);
+  Fail(path, std::strerror(error));
 }
-#else
-std::string ReadAll(int fd, const std::string& path) {
-  std::string bytes;
-  struct stat info {};
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-    if (static_cast<std::uint64_t>(info.st_size) > g_inputLimit) FailTooLarge(path);
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-  }
-  char block[kReadBlock];
-  for (;;) {
-    const ssize_t got = read(fd, block, sizeof block);
-    if (got == 0) return bytes;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      Fail(path, std::strerror(errno));
-    }
-    // A device or pipe that never ends (/dev/zero) would fill the memory.
-    if (bytes.size() + static_cast<std::size_t>(got) > g_inputLimit) FailTooLarge(path);
-    bytes.append(block, static_cast<std::size_t>(got));
-  }
-}
-
-// The path is walked one folder at a time, as a save walks it: any legal path is read, and a link by the
-// library's rule.
-std::string ReadPath(const std::string& path) {
-  if (path == kStandardStream) return ReadAll(STDIN_FILENO, path);
-  const int own = OwnDescriptor(path);
-  if (own >= 0) return ReadAll(own, path);
-  const Kestrune::KTargetFolder where(path);
-  if (where.error == EISDIR) Fail(path, "it is a folder");
-  if (where.error != 0) Fail(path, std::strerror(where.error));
-  switch (Kestrune::KindOf(where)) {
-    case Kestrune::KTargetKind::kMissing:
-      Fail(path, std::strerror(ENOENT));
-    case Kestrune::KTargetKind::kFolder:
-      Fail(path, "it is a folder");
-    case Kestrune::KTargetKind::kSocket:
-      Fail(path, "it is a socket, not a file");
-    case Kestrune::KTargetKind::kBlockDevice:
-      Fail(path, "it is a block device, not a file");
-    default:
-      break;
-  }
-  Kestrune::KDescriptor file;
-  if (const int error = Kestrune::OpenToRead(where, file)) Fail(path, std::strerror(error));
-  return ReadAll(file.Get(), path);
-}
-
-#endif
 
 }  // namespace
 
@@ -138,47 +72,15 @@ bool ParseSize(const std::string& text, std::uint64_t& bytes) {
 void SetInputLimit(std::uint64_t bytes) { g_inputLimit = bytes; }
 
 void RequireWithinInputLimit(const std::string& path) {
-#if defined(_WIN32)
-  std::string start;
-  if (Kestrune::KKindOfFile(path) == Kestrune::KFileKind::kRegular &&
-      Kestrune::KReadFile(path, start, static_cast<std::size_t>(g_inputLimit) + 1) == 0 &&
-      start.size() > g_inputLimit)
-    FailTooLarge(path);
-#else
-  const Kestrune::KTargetFolder where(path);
-  Kestrune::KDescriptor file;
-  struct stat info {};
-  if (Kestrune::KindOf(where) == Kestrune::KTargetKind::kFile && Kestrune::OpenToRead(where, file) == 0 &&
-      fstat(file.Get(), &info) == 0 && static_cast<std::uint64_t>(info.st_size) > g_inputLimit)
-    FailTooLarge(path);
-#endif
+  if (Kestrune::KRegularFileLargerThan(path, g_inputLimit)) FailTooLarge(path);
 }
 
-int OwnDescriptor(const std::string& path) {
-  if (path == "/dev/stdin") return Kestrune::kStandardInput;
-  if (path == "/dev/stdout") return Kestrune::kStandardOutput;
-  if (path == "/dev/stderr") return Kestrune::kStandardError;
-  for (const std::string folder : {"/dev/fd/", "/proc/self/fd/"}) {
-    if (!StartsWith(path, folder)) continue;
-    const std::string number = path.substr(folder.size());
-    char* end = nullptr;
-    const long fd = std::strtol(number.c_str(), &end, 10);
-    if (!number.empty() && *end == '\0' && fd >= 0 && fd < 1 << 20) return static_cast<int>(fd);
-  }
-  return -1;
-}
+int OwnDescriptor(const std::string& path) { return Kestrune::KOwnDescriptor(path); }
 
 std::string InputName(const std::string& path) { return path == kStandardStream ? "standard input" : path; }
 
 bool IsStreamInput(const std::string& path) {
-#if defined(_WIN32)
-  const Kestrune::KFileKind kind = Kestrune::KKindOfFile(path);
-  return path == kStandardStream || kind == Kestrune::KFileKind::kPipe ||
-         kind == Kestrune::KFileKind::kCharacter;
-#else
-  return path == kStandardStream || OwnDescriptor(path) >= 0 ||
-         Kestrune::KindOf(Kestrune::KTargetFolder(path)) == Kestrune::KTargetKind::kStream;
-#endif
+  return path == kStandardStream || Kestrune::KIsStreamPath(path);
 }
 
 std::string ReadInput(const std::string& path) {

@@ -20,10 +20,8 @@ bool ParseSize(const std::string& text, std::uint64_t& bytes);
 /// A size for messages: "1 GiB", "1536 KiB", "1000 bytes".
 std::string SizeText(std::uint64_t bytes);
 
-/// The descriptor a path names in the process's own descriptor table (/dev/stdin, /dev/stdout,
-/// /dev/stderr, /dev/fd/N, /proc/self/fd/N), or -1: such a path stands for what the descriptor is open
-/// on (a pipe, a terminal, a file opened for appending), which is read or written through the
-/// descriptor itself.
+/// The descriptor a path names in the process's own descriptor table (/dev/stdin, /dev/fd/N, ...), or
+/// -1: such a path stands for what the descriptor is open on (Kestrune::KOwnDescriptor).
 int OwnDescriptor(const std::string& path);
 
 /// Throws the ToolError of an input over the limit (exit 2) when the regular file `path` is larger; for

@@ -11,10 +11,7 @@
 
 #include "command_line/console.h"
 #include "files/input_file.h"
-#include "platform/KFileKind.h"
-#if !defined(_WIN32)
-#include "platform/posix/KStreamTarget.h"
-#endif
+#include "platform/KFileIO.h"
 
 namespace kpreset {
 namespace {
@@ -40,30 +37,18 @@ std::vector<PresetTarget> FindPresets(const std::vector<std::string>& paths,
       targets.push_back({path, {}});
       continue;
     }
-#if defined(_WIN32)
-    const Kestrune::KFileKind kind = Kestrune::KKindOfFile(path);
-    if (kind != Kestrune::KFileKind::kFolder) {
-      if (kind == Kestrune::KFileKind::kMissing)
-        withoutPresets.push_back({path, "no presets found (no such file or folder)"});
-      else
-        targets.push_back({path, {}});
-      continue;
-    }
-#else
     // Walked as a load walks it, so that a file whose path is longer than PATH_MAX is found too.
-    const Kestrune::KTargetFolder where(path);
-    if (where.error != 0 && where.error != EISDIR && where.error != ENOENT) {
-      withoutPresets.push_back({path, "no presets found (" + std::string(std::strerror(where.error)) + ")"});
-      continue;
-    }
-    if (where.error != EISDIR) {
-      if (where.error == ENOENT || Kestrune::KindOf(where) == Kestrune::KTargetKind::kMissing)
+    int reason = 0;
+    const Kestrune::KFileKind kind = Kestrune::KKindOfTarget(path, &reason);
+    if (kind != Kestrune::KFileKind::kFolder) {
+      if (kind != Kestrune::KFileKind::kMissing)
+        targets.push_back({path, {}});
+      else if (reason == ENOENT)
         withoutPresets.push_back({path, "no presets found (no such file or folder)"});
       else
-        targets.push_back({path, {}});
+        withoutPresets.push_back({path, "no presets found (" + std::string(std::strerror(reason)) + ")"});
       continue;
     }
-#endif
     std::error_code error;
     std::vector<std::string> found;
     fs::recursive_directory_iterator it(fs::u8path(path), fs::directory_options::skip_permission_denied,
