@@ -24,6 +24,7 @@ run("configure with find_package" ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DI
     -DCMAKE_CXX_COMPILER=${CXX})
 run("build with find_package" ${CMAKE_COMMAND} --build ${WORK_DIR}/consumer)
 run("run the find_package consumer" ${WORK_DIR}/consumer/consumer ${PRESET})
+run("run the interface contract host" ${WORK_DIR}/consumer/interface_contract)
 
 find_program(PKG_CONFIG pkg-config REQUIRED)
 file(GLOB_RECURSE pcfile ${prefix}/*/KXMLPresetReader.pc)
