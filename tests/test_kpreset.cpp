@@ -229,6 +229,60 @@ TEST(KpresetShow, PathsAreTheEditsSetTakes) {
       << two.out;
 }
 
+// Awkward texts come out of show --paths in a form set takes back unchanged: each part is one line, and
+// setting the lines of one preset onto another of the same shape makes the two equal.
+TEST(KpresetShow, PathLinesCarryAwkwardTextsBackToSet) {
+  const std::vector<std::string> texts = {"two\nlines",
+                                          "cr\r\nlf",
+                                          "lone\rcr",
+                                          "tab\there",
+                                          "  padded  ",
+                                          "\"quoted\"",
+                                          "say \"hi\" \\ bye",
+                                          "Vid\u00e9o \u2013 \u65e5\u672c",
+                                          "a=b",
+                                          ""};
+  const std::vector<std::string> names = {"Rate=Fast", "Audio/Video", "Line\nbreak", "Br[ack]et",
+                                          "\u00dcn\u00efcode"};
+  auto form = [&](bool awkward) {
+    Json json = Json::parse(ktest::ReadFile(ExampleFile("optional-settings", ".json")));
+    auto text = [&](std::size_t i) { return awkward ? texts[i % texts.size()] : std::string("x"); };
+    json["header"]["name"] = text(0);
+    json["header"]["comments"] = text(1);
+    json["header"]["custom"] = Json::array();
+    auto& properties = json["writerPreferences"]["properties"];
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      json["header"]["custom"].push_back({{"name", names[i]}, {"value", text(i + 2)}});
+      properties.push_back({{"name", names[i]}, {"id", 20 + i}, {"type", "WSTRING"}, {"data", text(i + 7)}});
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      properties.push_back(
+          {{"name", "Text" + std::to_string(i)}, {"id", 40 + i}, {"type", "WSTRING"}, {"data", text(i)}});
+    return json.dump(2);
+  };
+  TempDir dir;
+  for (const bool awkward : {true, false}) {
+    const std::string name = awkward ? "awkward" : "plain";
+    ktest::WriteFile(dir.File(name + ".json"), form(awkward));
+    const ProcessResult build =
+        Kpreset({"build", dir.File(name + ".json"), "-o", dir.File(name + ".kpreset")});
+    ASSERT_EQ(build.exitCode, 0) << build.err;
+  }
+  const ProcessResult paths = Kpreset({"show", "--paths", dir.File("awkward.kpreset")});
+  ASSERT_EQ(paths.exitCode, 0) << paths.err;
+  std::vector<std::string> args = {"set", dir.File("plain.kpreset")};
+  std::istringstream in(paths.out);
+  for (std::string line; std::getline(in, line);) args.push_back(line);
+  const ProcessResult set = Kpreset(args);
+  ASSERT_EQ(set.exitCode, 0) << set.err << paths.out;
+  const ProcessResult diff = Kpreset({"diff", dir.File("awkward.kpreset"), dir.File("plain.kpreset")});
+  EXPECT_EQ(diff.exitCode, 0) << diff.out << paths.out;
+  // Plain values stay as they are, for grep and for the eye; the others are JSON strings, as diff quotes.
+  EXPECT_TRUE(Contains(paths.out, "\nHeader/Custom[Audio/Video]=\"tab\\there\"\n")) << paths.out;
+  EXPECT_TRUE(Contains(paths.out, "\nWriterPreferences/Text8=a=b\n")) << paths.out;
+  EXPECT_TRUE(Contains(paths.out, "\nWriterPreferences/Text7=Vid\u00e9o \u2013 \u65e5\u672c\n")) << paths.out;
+}
+
 // A folder stands for every preset below it, as check takes it; one without presets is an error.
 TEST(KpresetSet, AFolderEditsEveryPresetBelowIt) {
   TempDir dir;
@@ -256,7 +310,8 @@ TEST(KpresetSet, HelpGivesThePathGrammar) {
   ASSERT_EQ(help.exitCode, 0);
   for (const char* part :
        {"kpreset show --paths", "Media[Video#2]", "Muxer/Target[TARGET]/Codec[KIND]", "Header/Custom[ENTRY]",
-        "PATH.optional", "Example: kpreset set web.kpreset 'Media[Video]/Codec/Bitrate=5000'"})
+        "PATH.optional", "a PATH or VALUE that starts with a double quote is a JSON string",
+        "Example: kpreset set web.kpreset 'Media[Video]/Codec/Bitrate=5000'"})
     EXPECT_TRUE(Contains(help.out, part)) << part;
 }
 

@@ -165,6 +165,12 @@ TEST(KpresetSet, BadEditsAreUsageErrorsBeforeAnyFileIsRead) {
       {{"set", file, "Header/Name=x", dir.File("other.kpreset")}, "the files come first"},
       {{"set", file, "--force", "Header/Name=x"}, "unknown option --force"},
       {{"set", dir.File("missing.kpreset"), "+X:bool=1"}, "unknown data type"},
+      // A quoted path or value is one JSON string, whole.
+      {{"set", file, "Header/Name=\"unclosed"}, "starts with '\"' is a JSON string"},
+      {{"set", file, "Header/Name=\"bad \\q\""}, "starts with '\"' is a JSON string"},
+      {{"set", file, "Header/Name=\"a\" b"}, "unexpected text after the quoted value"},
+      {{"set", file, "\"Header/Name\"x=1"}, "unexpected \"x\" after the quoted path"},
+      {{"set", file, "-\"Header/Name\"=1"}, "a removal takes no value"},
   };
   for (const auto& c : cases) {
     const ProcessResult set = Kpreset(c.args);

@@ -79,8 +79,10 @@ Command DeclareShow(CLI::App& app) {
   auto options = std::make_shared<Options>();
   CLI::App* show = app.add_subcommand("show", "Print a readable view of each preset");
   show->add_option("FILE", options->files, "Preset files (- for standard input)")->required();
-  show->add_flag("--paths", options->paths,
-                 "Print every part set can change as PATH=VALUE, one per line, in the form set takes");
+  show->add_flag(
+      "--paths", options->paths,
+      "Print every part set can change as PATH=VALUE, one per line, in the form set takes back "
+      "(a text with a line break, a tab, a space at either end or a leading quote as a JSON string)");
   show->footer(
       "Example: kpreset show web-video.kpreset\n"
       "Example: kpreset show --paths web-video.kpreset | grep Bitrate");

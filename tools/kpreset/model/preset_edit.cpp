@@ -9,6 +9,7 @@
 #include "command_line/tool_error.h"
 #include "model/data_type_names.h"
 #include "model/preset_paths.h"
+#include "model/value_syntax.h"
 #include "plugin/property_objects.h"
 #include "text/utf_conversion.h"
 
@@ -20,17 +21,6 @@ constexpr const char* kFields[] = {"optional", "id", "type", "size"};
 
 [[noreturn]] void Malformed(const std::string& argument, const std::string& problem) {
   throw ToolError("\"" + argument + "\": " + problem, kExitUsage);
-}
-
-// The first '=' outside brackets: names in brackets ("Header/Custom[a=b]") may hold any character.
-std::size_t AssignmentAt(const std::string& text) {
-  int depth = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '[') ++depth;
-    if (text[i] == ']' && depth > 0) --depth;
-    if (text[i] == '=' && depth == 0) return i;
-  }
-  return std::string::npos;
 }
 
 std::uint32_t IdFromText(const std::string& argument, const std::string& text) {
@@ -137,8 +127,74 @@ void Add(const Edit& edit, PresetParts& parts, Kestrune::IKServicesManager* serv
 
 bool LooksLikeEdit(const std::string& argument) {
   if (argument.size() > 1 && (argument[0] == '+' || argument[0] == '-')) return true;
-  return AssignmentAt(argument) != std::string::npos && StartsWithSectionName(argument);
+  if (IsQuotedEditText(argument)) return StartsWithSectionName(argument.substr(1));
+  return EditAssignmentAt(argument) != std::string::npos && StartsWithSectionName(argument);
 }
+
+namespace {
+
+// A quoted text of an edit, as show --paths writes one that would not read back as it is.
+std::string Unquoted(const std::string& argument, const std::string& written, std::size_t& end) {
+  const auto text = UnquotedEditText(written, end);
+  if (!text)
+    Malformed(argument, "a path or value that starts with '\"' is a JSON string (\"two\\nlines\"); " +
+                            std::string("a value that starts with a quote is written \"\\\"...\""));
+  return *text;
+}
+
+// "+WriterPreferences/Overwrite:BOOL#7": the type (and ID) of an added property, after its path.
+void TakeType(const std::string& argument, const std::string& spec, Edit& edit) {
+  std::string type = spec;
+  const auto hash = type.find('#');
+  if (hash != std::string::npos) {
+    edit.id = IdFromText(argument, type.substr(hash + 1));
+    type.erase(hash);
+  }
+  edit.type = TypeFromName(argument, type);
+}
+
+// PATH, then ":TYPE" for an addition, then "=VALUE" unless it is a removal.
+void TakePathAndValue(const std::string& argument, const std::string& text, Edit& edit) {
+  std::size_t end = 0;
+  const bool quoted = IsQuotedEditText(text);
+  std::string head;
+  if (quoted) {
+    edit.path = Unquoted(argument, text, end);
+    head = text.substr(end, EditAssignmentAt(text.substr(end)));
+    end += head.size();
+  } else {
+    end = std::min(EditAssignmentAt(text), text.size());
+    head = text.substr(0, end);
+  }
+  if (edit.kind == Edit::Kind::Add) {
+    // The type after the last ':' outside brackets (after the quoted path, where it is quoted).
+    const auto colon = head.rfind(':');
+    const auto bracket = quoted ? std::string::npos : head.rfind(']');
+    if (colon != std::string::npos && (bracket == std::string::npos || colon > bracket)) {
+      TakeType(argument, head.substr(colon + 1), edit);
+      head.erase(colon);
+    }
+  }
+  if (!quoted)
+    edit.path = head;
+  else if (!head.empty())
+    Malformed(argument, "unexpected \"" + head + "\" after the quoted path");
+  if (edit.kind == Edit::Kind::Remove) {
+    if (end != text.size()) Malformed(argument, "a removal takes no value: -PATH");
+    return;
+  }
+  if (end == text.size()) Malformed(argument, "expected PATH=VALUE");
+  const std::string written = text.substr(end + 1);
+  if (!IsQuotedEditText(written)) {
+    edit.value = written;
+    return;
+  }
+  std::size_t close = 0;
+  edit.value = Unquoted(argument, written, close);
+  if (close != written.size()) Malformed(argument, "unexpected text after the quoted value");
+}
+
+}  // namespace
 
 Edit ParseEdit(const std::string& argument) {
   Edit edit;
@@ -148,32 +204,9 @@ Edit ParseEdit(const std::string& argument) {
     edit.kind = text[0] == '+' ? Edit::Kind::Add : Edit::Kind::Remove;
     text.erase(0, 1);
   }
-  const std::size_t equals = AssignmentAt(text);
-  if (edit.kind == Edit::Kind::Remove) {
-    if (equals != std::string::npos) Malformed(argument, "a removal takes no value: -PATH");
-    edit.path = text;
-  } else {
-    if (equals == std::string::npos) Malformed(argument, "expected PATH=VALUE");
-    edit.path = text.substr(0, equals);
-    edit.value = text.substr(equals + 1);
-  }
-  if (edit.kind == Edit::Kind::Add) {
-    // "+WriterPreferences/Overwrite:BOOL#7": the type (and ID) after the last ':' outside brackets.
-    const auto colon = edit.path.rfind(':');
-    const auto bracket = edit.path.rfind(']');
-    if (colon != std::string::npos && (bracket == std::string::npos || colon > bracket)) {
-      std::string type = edit.path.substr(colon + 1);
-      edit.path.erase(colon);
-      const auto hash = type.find('#');
-      if (hash != std::string::npos) {
-        edit.id = IdFromText(argument, type.substr(hash + 1));
-        type.erase(hash);
-      }
-      edit.type = TypeFromName(argument, type);
-    }
-    if (!edit.type && !CustomEntryName(edit.path))
-      Malformed(argument, "a property is added with its type: +PATH:TYPE=VALUE");
-  }
+  TakePathAndValue(argument, text, edit);
+  if (edit.kind == Edit::Kind::Add && !edit.type && !CustomEntryName(edit.path))
+    Malformed(argument, "a property is added with its type: +PATH:TYPE=VALUE");
   if (!StartsWithSectionName(edit.path))
     Malformed(argument,
               "a path starts with a section: Header, WriterPreferences, Media[KIND], Muxer, MetaData, "

@@ -5,12 +5,9 @@
 #include <vector>
 
 #include "model/preset_compare.h"
+#include "model/value_syntax.h"
 
 namespace kpreset {
-
-/// A value in double quotes, with quotes, backslashes and control characters escaped as in JSON, so
-/// that separators and trailing spaces inside it show.
-std::string Quoted(const std::string& text);
 
 /// `Header/Name: "A" -> "B"`, `... (none) -> "4" (LONG, ID 9)`, `Media[Audio]: moved from position 1
 /// to 0`, `Media[Video#2]: removed`.

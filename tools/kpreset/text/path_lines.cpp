@@ -2,6 +2,7 @@
 #include "text/path_lines.h"
 
 #include "model/preset_paths.h"
+#include "model/value_syntax.h"
 
 namespace kpreset {
 
@@ -9,9 +10,10 @@ std::string PathLines(Preset& preset) {
   std::string lines;
   for (const PresetPart& part : PartsOf(preset).parts) {
     if (!part.assign) continue;
-    lines += part.path + "=" + part.value + "\n";
+    lines += EditPathText(part.path) + "=" + EditValueText(part.value) + "\n";
     if (part.property != nullptr && part.property->switchedOn)
-      lines += part.path + ".optional=" + (*part.property->switchedOn ? "on" : "off") + "\n";
+      lines +=
+          EditPathText(part.path + ".optional") + "=" + (*part.property->switchedOn ? "on" : "off") + "\n";
   }
   return lines;
 }
