@@ -183,8 +183,13 @@ Finding FaultFinding(const Kestrune::KParseFault& fault, const std::string& byte
   } else if (fault.byRule) {
     finding.rule = Rule::kNotLoadable;
     finding.message = "the reader cannot load this file: " + message;
+  } else if (fault.line != 0) {
+    finding.message = "not well-formed XML: " + message;
   } else {
-    finding.message = (fault.line != 0 ? "not well-formed XML: " : "not readable as XML: ") + message;
+    // The parser names no place only when it cannot decode the first line (bytes the declared
+    // encoding does not read): the fault is at the file's start.
+    finding.line = finding.column = 1;
+    finding.message = "not readable as XML: " + message;
   }
   return finding;
 }
