@@ -1,0 +1,106 @@
+// The prolog before the root holds only a declaration, comments, processing instructions and white space
+// once document types are left out, so a short scan finds the root's start tag.
+#include "root_rename.h"
+
+#include <vector>
+
+namespace w3c {
+namespace {
+
+using Units = std::vector<char16_t>;
+
+bool Space(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+
+bool At(const Units& text, std::size_t at, const std::u16string& part) {
+  if (at + part.size() > text.size()) return false;
+  for (std::size_t i = 0; i < part.size(); ++i)
+    if (text[at + i] != part[i]) return false;
+  return true;
+}
+
+std::size_t Find(const Units& text, std::size_t from, const std::u16string& part) {
+  for (std::size_t at = from; at + part.size() <= text.size(); ++at)
+    if (At(text, at, part)) return at;
+  return text.size();
+}
+
+// Where the root's name starts, past the prolog; text.size() when there is none to rename.
+std::size_t RootNameStart(const Units& text, std::size_t at) {
+  while (at < text.size()) {
+    if (Space(text[at])) {
+      ++at;
+    } else if (At(text, at, u"<?")) {
+      at = Find(text, at, u"?>") + 2;
+    } else if (At(text, at, u"<!--")) {
+      at = Find(text, at + 4, u"-->") + 3;
+    } else if (text[at] == u'<' && at + 1 < text.size() && text[at + 1] != u'!') {
+      return at + 1;
+    } else {
+      break;
+    }
+  }
+  return text.size();
+}
+
+bool EndsName(char16_t c) { return Space(c) || c == u'/' || c == u'>'; }
+
+// The renamed units, or nothing.
+std::optional<Units> Renamed(const Units& text, std::size_t from, const std::u16string& name) {
+  const std::size_t start = RootNameStart(text, from);
+  if (start >= text.size()) return std::nullopt;
+  std::size_t end = start;
+  while (end < text.size() && !EndsName(text[end])) ++end;
+  if (end == start || end == text.size()) return std::nullopt;
+  const std::u16string old(text.begin() + static_cast<std::ptrdiff_t>(start),
+                           text.begin() + static_cast<std::ptrdiff_t>(end));
+  Units out(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(start));
+  out.insert(out.end(), name.begin(), name.end());
+  // The last end tag of that name, if any, is the root's: an empty root element has none.
+  std::size_t close = text.size();
+  for (std::size_t at = end; (at = Find(text, at, u"</" + old)) < text.size(); ++at)
+    if (at + 2 + old.size() < text.size() && EndsName(text[at + 2 + old.size()])) close = at;
+  if (close == text.size()) {
+    out.insert(out.end(), text.begin() + static_cast<std::ptrdiff_t>(end), text.end());
+    return out;
+  }
+  out.insert(out.end(), text.begin() + static_cast<std::ptrdiff_t>(end),
+             text.begin() + static_cast<std::ptrdiff_t>(close + 2));
+  out.insert(out.end(), name.begin(), name.end());
+  out.insert(out.end(), text.begin() + static_cast<std::ptrdiff_t>(close + 2 + old.size()), text.end());
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> WithRootNamed(const std::string& bytes, const std::string& name) {
+  const std::u16string name16(name.begin(), name.end());
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const bool utf16 =
+      bytes.size() >= 2 && ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF));
+  Units text;
+  if (utf16) {
+    const bool little = byte(0) == 0xFF;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+      text.push_back(static_cast<char16_t>(little ? byte(i) | byte(i + 1) << 8 : byte(i) << 8 | byte(i + 1)));
+    const std::optional<Units> renamed = Renamed(text, 1, name16);
+    if (!renamed) return std::nullopt;
+    std::string out;
+    for (const char16_t unit : *renamed) {
+      const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+      out += little ? std::string{low, high} : std::string{high, low};
+    }
+    if (bytes.size() % 2 != 0) out += bytes.back();
+    return out;
+  }
+  // Without a byte-order mark: an ASCII '<' or a UTF-8 byte-order mark first, or it is not renamed here.
+  const bool utf8Mark = bytes.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF;
+  const std::size_t first = utf8Mark ? 3 : 0;
+  if (bytes.size() <= first || (bytes[first] != '<' && !Space(static_cast<char16_t>(byte(first)))))
+    return std::nullopt;
+  for (std::size_t i = 0; i < bytes.size(); ++i) text.push_back(static_cast<char16_t>(byte(i)));
+  const std::optional<Units> renamed = Renamed(text, first, name16);
+  if (!renamed) return std::nullopt;
+  return std::string(renamed->begin(), renamed->end());
+}
+
+}  // namespace w3c
