@@ -759,7 +759,8 @@ TEST(KpresetCheck, ReportsAValueTheReaderCannotReadWhereItsDataStands) {
 }
 
 // A vault the reader refuses: show warns and shows the rest, every command that would write the preset
-// again refuses unless the loss is accepted, and the file set would edit stays as it is.
+// again refuses unless the loss is accepted, and the file set would rebuild stays as it is; an edit set
+// makes in place leaves the vault as it is, and says so.
 TEST(KpresetCheck, AVaultTheReaderRefusesIsNotCarriedOnAsRead) {
   TempDir dir;
   const std::string file = dir.File("frame-rate.kpreset");
@@ -777,8 +778,8 @@ TEST(KpresetCheck, AVaultTheReaderRefusesIsNotCarriedOnAsRead) {
 
   const std::vector<std::vector<std::string>> commands = {{"json", file},
                                                           {"copy", file, out},
-                                                          {"set", file, "Header/Name=x"},
-                                                          {"set", "--dry-run", file, "Header/Name=x"}};
+                                                          {"set", file, "-Header/Version"},
+                                                          {"set", "--dry-run", file, "-Header/Version"}};
   for (const auto& command : commands) {
     SCOPED_TRACE(command[0] + (command[1] == "--dry-run" ? " --dry-run" : ""));
     const ProcessResult refused = Kpreset(command);
@@ -789,6 +790,12 @@ TEST(KpresetCheck, AVaultTheReaderRefusesIsNotCarriedOnAsRead) {
     EXPECT_FALSE(fs::exists(out));
     EXPECT_EQ(ktest::ReadFile(file), bytes);
   }
+  const ProcessResult kept = Kpreset({"set", file, "Header/Name=x"});
+  EXPECT_EQ(kept.exitCode, 0) << kept.err;
+  EXPECT_TRUE(Contains(kept.err, "kpreset: warning: " + file + ":1:")) << kept.err;
+  EXPECT_TRUE(Contains(kept.err, finding)) << kept.err;
+  EXPECT_TRUE(Contains(ktest::ReadFile(file), ktest::Utf16LeWithBom("Data=\"29,97\"").substr(2)));
+  EXPECT_TRUE(Contains(Kpreset({"show", file}).out, "Name:               \"x\"\n"));
 }
 
 // show marks the one vault the reader refused, wherever it stands, and shows every other; check names the

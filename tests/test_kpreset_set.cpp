@@ -212,39 +212,84 @@ TEST(KpresetSet, KeepsTheFilesPermissionsAndLeavesNothingBeside) {
 }
 #endif
 
-TEST(KpresetSet, RefusesAFileWithContentTheReaderCannotReach) {
-  // What is written anew carries only what the interfaces read: the second video stream's vault could be
-  // lost, so the file is refused.
-  TempDir dir;
+// Content the reader cannot reach: a second video stream, an attribute it never reads, an element it never
+// looks at. An edit made in place keeps it as it is, with a warning; an edit that would write its place
+// anew (the vault around it, or the whole file) is refused unless --allow-loss.
+class KpresetSetUnreachable : public ::testing::Test {
+ protected:
   const std::string media =
       "<Media MediaFormat=\"Video\"><PropertyVault Version=\"1\"><Property Data=\"5\" ID=\"1\" "
       "Name=\"W\" Size=\"4\" Type=\"KDataType_LONG\"/></PropertyVault></Media>";
   const std::string xml =
       "<KestrunePresetFile xmlns=\"x-schema:KestrunePresetSchema.xml\"><Header Name=\"N\" Version=\"1\" "
-      "WriterFormatName=\"W\"/><WriterPreferences><PropertyVault Version=\"1\"/></WriterPreferences>"
-      "<MediaList>" +
-      media + media + "</MediaList><Muxer><PropertyVault Version=\"1\"/></Muxer></KestrunePresetFile>";
+      "WriterFormatName=\"W\"/><WriterPreferences><PropertyVault Version=\"1\"><Property Data=\"5\" "
+      "ID=\"1\" Name=\"P\" Size=\"4\" Type=\"KDataType_LONG\" Extra=\"e\"/></PropertyVault>"
+      "</WriterPreferences><MediaList>" +
+      media + media +
+      "</MediaList><Muxer><PropertyVault Version=\"1\"/></Muxer><Unknown/></KestrunePresetFile>";
+  TempDir dir;
   const std::string file = dir.File("two-video.kpreset");
-  ktest::WriteFile(file, ktest::Utf16LeWithBom(xml));
-  const ProcessResult set = Kpreset({"set", file, "Media[Video]/W=6"});
-  EXPECT_EQ(set.exitCode, 1);
-  EXPECT_TRUE(Contains(set.err, "kpreset: " + file +
-                                    " holds content the reader cannot reach, which a rewrite "
-                                    "would leave out"))
-      << set.err;
-  EXPECT_TRUE(Contains(set.err, "\n  " + file + ":1:")) << set.err;
-  EXPECT_TRUE(ktest::ReadFile(file) == ktest::Utf16LeWithBom(xml));
+  void SetUp() override { ktest::WriteFile(file, ktest::Utf16LeWithBom(xml)); }
+  bool Untouched() const { return ktest::ReadFile(file) == ktest::Utf16LeWithBom(xml); }
+  // The file holds `part` as written.
+  bool Holds(const std::string& part) const {
+    return Contains(ktest::ReadFile(file), ktest::Utf16LeWithBom(part).substr(2));
+  }
+};
 
-  EXPECT_EQ(Kpreset({"set", file, "Header/Name=M"}).exitCode, 1);
-
-  // Asked to, it edits the file all the same, and says what could go. Made in place, the edits leave the
-  // second stream where it was.
-  const ProcessResult allowed = Kpreset({"set", "--allow-loss", file, "Media[Video]/W=6", "Header/Name=M"});
-  EXPECT_EQ(allowed.exitCode, 0) << allowed.err;
-  EXPECT_TRUE(Contains(allowed.err, file + ":1:")) << allowed.err;
+TEST_F(KpresetSetUnreachable, AnEditInPlaceKeepsItAndSaysSo) {
+  for (const bool dryRun : {true, false}) {
+    std::vector<std::string> args = {"set", file, "Header/Name=A longer name", "Media[Video]/W=6"};
+    if (dryRun) args.insert(args.begin() + 1, "--dry-run");
+    const ProcessResult set = Kpreset(args);
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    for (const char* rule : {"[second-stream]", "[unread-attribute]"})
+      EXPECT_TRUE(Contains(set.err, rule)) << set.err;
+    EXPECT_TRUE(Contains(set.err, "kpreset: warning: " + file +
+                                      ": edited in place; what the reader cannot "
+                                      "reach stays in the file unread:"))
+        << set.err;
+    EXPECT_EQ(Untouched(), dryRun);
+  }
   EXPECT_TRUE(Contains(Kpreset({"show", file}).out, "ID 1       LONG           6\n"));
-  EXPECT_TRUE(Contains(Kpreset({"show", file}).out, "Name:               \"M\""));
-  EXPECT_TRUE(Contains(Kpreset({"check", file}).out, "[second-stream]"));
+  EXPECT_TRUE(Holds(media + "</MediaList>")) << "the second stream as it was";
+  EXPECT_TRUE(Holds("Extra=\"e\""));  // the attributes in the order the library writes them
+  EXPECT_TRUE(Holds("<Unknown/>"));
+  const std::string check = Kpreset({"check", file}).out;
+  EXPECT_TRUE(Contains(check, "(3 errors")) << check;
+}
+
+TEST_F(KpresetSetUnreachable, AnEditThatWritesItsPlaceAnewIsRefusedUnlessAllowed) {
+  const struct {
+    std::string edit;
+    std::string output;  // what would leave it out
+    std::vector<std::string> lost;
+  } cases[] = {
+      // The vault that holds the attribute is written anew; the rest stays.
+      {"WriterPreferences/P=7", "this edit", {"[unread-attribute]"}},
+      // Removing a header text rebuilds the whole file.
+      {"-Header/Version", "a rewrite", {"[unread-attribute]", "[second-stream]"}},
+  };
+  for (const auto& c : cases) {
+    for (const bool dryRun : {true, false}) {
+      std::vector<std::string> args = {"set", file, c.edit};
+      if (dryRun) args.insert(args.begin() + 1, "--dry-run");
+      const ProcessResult set = Kpreset(args);
+      EXPECT_EQ(set.exitCode, 1) << c.edit;
+      EXPECT_TRUE(Contains(set.err, "kpreset: " + file + " holds content the reader cannot reach, which " +
+                                        c.output + " would leave out (--allow-loss accepts the loss):"))
+          << set.err;
+      for (const auto& rule : c.lost) EXPECT_TRUE(Contains(set.err, rule)) << c.edit << ": " << set.err;
+      EXPECT_EQ(Contains(set.err, "[second-stream]"), c.lost.size() > 1) << set.err;
+      EXPECT_TRUE(Untouched()) << c.edit;
+    }
+  }
+  // Asked to, it edits all the same and says what goes.
+  const ProcessResult allowed = Kpreset({"set", "--allow-loss", file, "WriterPreferences/P=7"});
+  EXPECT_EQ(allowed.exitCode, 0) << allowed.err;
+  EXPECT_TRUE(Contains(allowed.err, "kpreset: warning: " + file + ":1:")) << allowed.err;
+  EXPECT_FALSE(Holds("Extra=\"e\""));
+  EXPECT_TRUE(Holds(media + "</MediaList>"));
 }
 
 TEST(KpresetSet, EditsAHandWrittenFileInPlaceKeepingItsLayoutAndComments) {

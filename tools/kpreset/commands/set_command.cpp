@@ -34,23 +34,35 @@ const Schema& PresetSchema() {
   return schema;
 }
 
-bool SameFinding(const Finding& a, const Finding& b) { return a.rule == b.rule && a.message == b.message; }
-
 // What check rejects in the edited preset and did not in the file: an edit must not make the file one that
 // check rejects, while a file that check rejected already can still be edited (and mended).
-void RefuseRejected(const std::string& file, const FileCheck& before, const std::string& bytes) {
+void RefuseRejected(const FileCheck& before, const FileCheck& after) {
+  std::vector<Finding> known = before.findings;
   std::string message;
   std::size_t listed = 0;
-  for (const Finding& finding : CheckPreset(PresetSchema(), bytes, file).findings) {
-    if (finding.severity != Severity::Error) continue;
-    const auto& known = before.findings;
-    if (std::any_of(known.begin(), known.end(), [&](const Finding& f) { return SameFinding(f, finding); }))
-      continue;
+  for (const Finding& finding : after.findings) {
+    if (finding.severity != Severity::Error || TakeSameFinding(known, finding)) continue;
     if (++listed <= kFindingsListed) message += "\n  " + finding.message + " [" + finding.rule + "]";
   }
   if (listed > kFindingsListed)
     message += "\n  ... and " + std::to_string(listed - kFindingsListed) + " more";
   if (listed != 0) throw ToolError("the edited preset would not pass kpreset check:" + message);
+}
+
+// Made in place, the edits keep whatever they do not write anew: what the reader cannot reach is kept
+// when the edited file still holds all of it. Written anew, it is kept only where it was never there.
+void RefuseLost(const std::string& file, const std::vector<Finding>& unreachable, const FileCheck* after,
+                bool allowLoss) {
+  if (after == nullptr) return RefuseUnreachable(file, unreachable, "a rewrite", allowLoss);
+  std::vector<Finding> kept = LossesOf(*after);
+  std::vector<Finding> lost;
+  for (const Finding& finding : unreachable)
+    if (!TakeSameFinding(kept, finding)) lost.push_back(finding);
+  if (!lost.empty()) return RefuseUnreachable(file, lost, "this edit", allowLoss);
+  if (unreachable.empty()) return;
+  ReportError("warning: " + file +
+              ": edited in place; what the reader cannot reach stays in the file unread:");
+  WarnOfUnreachable(file, unreachable);
 }
 
 std::string ReadLocked(const std::string& file, Kestrune::KFileLock& lock) {
@@ -59,6 +71,12 @@ std::string ReadLocked(const std::string& file, Kestrune::KFileLock& lock) {
   if (error != 0) throw ToolError("cannot read " + file + ": " + std::strerror(error));
   return bytes;
 }
+
+// The bytes an edit gives, and whether they were made in the loaded document.
+struct EditedFile {
+  std::string bytes;
+  bool inPlace = false;
+};
 
 class FileEdit {
  public:
@@ -71,9 +89,8 @@ class FileEdit {
     // one instead of writing over it.
     Kestrune::KFileLock lock(file);
     const std::string bytes = ReadLocked(file, lock);
-    // What is written anew carries only what the interfaces read; anything else there would be lost.
     const FileCheck before = CheckPreset(PresetSchema(), bytes, file);
-    RefuseUnreachable(file, LossesOf(before), "a rewrite", m_options.allowLoss);
+    const std::vector<Finding> unreachable = LossesOf(before);
     const auto reader = m_host.LoadBytes(file, bytes);
     const Preset original = ReadLoadedPreset(*reader.Get(), file);
     Preset edited = original;
@@ -81,34 +98,43 @@ class FileEdit {
 
     const std::vector<Difference> differences = ComparePresets(m_host, original, edited, false);
     if (!differences.empty()) {
-      // Written only once it reads back as edited and passes check; a dry run refuses what a real one
-      // would.
-      const std::string saved = EditedBytes(*reader.Get(), original, edited, file, bytes);
-      RefuseRejected(file, before, saved);
-      if (!m_options.dryRun) ReplaceLockedFile(file, lock, saved);
+      // Written only once it reads back as edited, keeps what it must and passes check; a dry run
+      // refuses what a real one would.
+      const EditedFile result = Edited(*reader.Get(), original, edited, file, unreachable);
+      const FileCheck after = CheckPreset(PresetSchema(), result.bytes, file);
+      if (result.inPlace) RefuseLost(file, unreachable, &after, m_options.allowLoss);
+      RefuseRejected(before, after);
+      if (!m_options.dryRun) {
+        NoteEncoding(file, bytes, result, original);
+        ReplaceLockedFile(file, lock, result.bytes);
+      }
     }
     if (m_options.dryRun) WriteOut(DiffText(file, file + " (edited)", differences));
   }
 
  private:
   // Made in the loaded document where the setters can make every edit there, so that what the edits do
-  // not touch stays as the file has it; otherwise built anew, once, as build writes.
-  std::string EditedBytes(Kestrune::IKPresetFileParser4& loaded, const Preset& original, const Preset& edited,
-                          const std::string& file, const std::string& bytes) {
-    const bool notes = !m_options.dryRun;
+  // not touch stays as the file has it; otherwise built anew, once, as build writes, when that loses
+  // nothing or the loss is accepted.
+  EditedFile Edited(Kestrune::IKPresetFileParser4& loaded, const Preset& original, const Preset& edited,
+                    const std::string& file, const std::vector<Finding>& unreachable) {
     if (UpdateInPlace(original, edited, loaded, m_host.services())) {
       std::string saved = SavedBytes(loaded, file);
       RequireReadsBack(m_host, edited, saved, file);
-      if (notes && bytes.compare(0, 2, saved, 0, 2) != 0)
-        ReportError("note: " + file + ": saved in UTF-16, the encoding the library writes");
-      return saved;
+      return {std::move(saved), true};
     }
-    std::string saved = CheckedPresetBytes(m_host, edited, file);
-    if (notes && SavedPresetBytes(m_host, original, file) != bytes)
+    RefuseLost(file, unreachable, nullptr, m_options.allowLoss);
+    return {CheckedPresetBytes(m_host, edited, file), false};
+  }
+
+  void NoteEncoding(const std::string& file, const std::string& bytes, const EditedFile& result,
+                    const Preset& original) const {
+    if (result.inPlace && bytes.compare(0, 2, result.bytes, 0, 2) != 0)
+      ReportError("note: " + file + ": saved in UTF-16, the encoding the library writes");
+    if (!result.inPlace && SavedPresetBytes(m_host, original, file) != bytes)
       ReportError(
           "note: " + file +
           ": rewritten as the library writes it (its layout, encoding and legacy names are not kept)");
-    return saved;
   }
 
   const PluginHost& m_host;
@@ -193,7 +219,7 @@ Command DeclareSet(CLI::App& app) {
   // Files and edits are taken in their order, and "-PATH" is an edit, not an option.
   set->allow_extras();
   set->add_flag("--allow-loss", options->allowLoss,
-                "Rewrite a preset even when it holds content the reader cannot reach");
+                "Edit a preset even where that loses content the reader cannot reach");
   // One line each: the manual page takes every line as a paragraph and the exit codes as their own section.
   set->footer(
       "Paths, as kpreset show --paths lists them with their values and kpreset diff prints them: "
@@ -216,8 +242,10 @@ Command DeclareSet(CLI::App& app) {
       "Writing: each file is locked while it is read, edited and replaced (flock(2) on the file; another "
       "kpreset, or a program taking the same lock, waits). The edits are made in the loaded file where the "
       "setters can make them, keeping its layout and comments outside the vaults written anew; otherwise "
-      "the file is rebuilt as the library writes it, with a note. A result that kpreset check would reject "
-      "for a new reason is not written.\n"
+      "the file is rebuilt as the library writes it, with a note. Content the reader cannot reach is kept, "
+      "with a warning, where the edits leave it in place; an edit that would write it anew (its vault, or "
+      "the whole file) is refused unless --allow-loss. A result that kpreset check would reject for a new "
+      "reason is not written.\n"
       "Exit codes: 0 every file edited; 1 a file left unchanged (a path that names nothing, a value that "
       "does not fit, a result check rejects, a file another program changed meanwhile); 64 bad edits.\n"
       "Example: kpreset set presets/*.kpreset WriterPreferences/OutputFolder=/srv/out "

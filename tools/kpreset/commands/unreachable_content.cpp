@@ -10,7 +10,38 @@ namespace {
 
 constexpr std::size_t kFindingsListed = 10;
 
+// A message with each place it names ("(1:284)") as "(place)".
+std::string WithoutPlaces(const std::string& message) {
+  std::string out;
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    const std::size_t end = message.find(')', i);
+    if (message[i] == '(' && end != std::string::npos) {
+      const std::string inside = message.substr(i + 1, end - i - 1);
+      const std::size_t colon = inside.find(':');
+      if (colon != std::string::npos && colon > 0 && colon + 1 < inside.size() &&
+          inside.find_first_not_of("0123456789:") == std::string::npos &&
+          inside.find(':', colon + 1) == std::string::npos) {
+        out += "(place)";
+        i = end;
+        continue;
+      }
+    }
+    out += message[i];
+  }
+  return out;
+}
+
 }  // namespace
+
+bool TakeSameFinding(std::vector<Finding>& findings, const Finding& finding) {
+  const std::string message = WithoutPlaces(finding.message);
+  for (auto it = findings.begin(); it != findings.end(); ++it) {
+    if (it->rule != finding.rule || WithoutPlaces(it->message) != message) continue;
+    findings.erase(it);
+    return true;
+  }
+  return false;
+}
 
 std::vector<Finding> UnreachableInFile(const std::string& path) {
   std::string bytes;

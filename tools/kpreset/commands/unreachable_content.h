@@ -36,6 +36,10 @@ std::string LocatedFinding(const std::string& path, const Finding& finding);
 /// Warns on standard error of every part of the file at `path` that the reader cannot reach.
 void WarnOfUnreachable(const std::string& path, const std::vector<Finding>& unreachable);
 
+/// Takes out of `findings` one that is `finding` in another version of the file: the same rule and
+/// message, the places a message names aside (an edit elsewhere moves them). False when none is.
+bool TakeSameFinding(std::vector<Finding>& findings, const Finding& finding);
+
 /// For a command whose output would leave out what the reader cannot reach (`output` names it, such
 /// as "the JSON form"): throws ToolError listing it, or with `allowLoss` warns of it.
 void RefuseUnreachable(const std::string& path, const std::string& output, bool allowLoss);
