@@ -42,10 +42,55 @@ std::size_t RootNameStart(const Units& text, std::size_t at) {
   return text.size();
 }
 
+// Where the document type declaration that starts at `at` ends, past its internal subset, whose quoted
+// texts, comments and processing instructions may hold any '>' or ']'; text.size() when it does not.
+std::size_t DocumentTypeEnd(const Units& text, std::size_t at) {
+  bool inSubset = false;
+  for (at += 9; at < text.size(); ++at) {
+    const char16_t c = text[at];
+    if (c == u'"' || c == u'\'') {
+      at = Find(text, at + 1, std::u16string(1, c));
+    } else if (inSubset && At(text, at, u"<!--")) {
+      at = Find(text, at + 4, u"-->") + 2;
+    } else if (inSubset && At(text, at, u"<?")) {
+      at = Find(text, at + 2, u"?>") + 1;
+    } else if (c == u'[') {
+      inSubset = true;
+    } else if (c == u']') {
+      inSubset = false;
+    } else if (c == u'>' && !inSubset) {
+      return at + 1;
+    }
+  }
+  return text.size();
+}
+
+// The text without the document type declaration of its prolog, if it has one.
+Units WithoutDocumentType(const Units& text, std::size_t at) {
+  while (at < text.size()) {
+    if (Space(text[at])) {
+      ++at;
+    } else if (At(text, at, u"<?")) {
+      at = Find(text, at, u"?>") + 2;
+    } else if (At(text, at, u"<!--")) {
+      at = Find(text, at + 4, u"-->") + 3;
+    } else {
+      break;
+    }
+  }
+  if (!At(text, at, u"<!DOCTYPE")) return text;
+  Units out(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at));
+  const std::size_t end = DocumentTypeEnd(text, at);
+  if (end < text.size()) out.insert(out.end(), text.begin() + static_cast<std::ptrdiff_t>(end), text.end());
+  return out;
+}
+
 bool EndsName(char16_t c) { return Space(c) || c == u'/' || c == u'>'; }
 
 // The renamed units, or nothing.
-std::optional<Units> Renamed(const Units& text, std::size_t from, const std::u16string& name) {
+std::optional<Units> Renamed(const Units& original, std::size_t from, const std::u16string& name,
+                             bool withoutDocumentType) {
+  const Units text = withoutDocumentType ? WithoutDocumentType(original, from) : original;
   const std::size_t start = RootNameStart(text, from);
   if (start >= text.size()) return std::nullopt;
   std::size_t end = start;
@@ -72,7 +117,8 @@ std::optional<Units> Renamed(const Units& text, std::size_t from, const std::u16
 
 }  // namespace
 
-std::optional<std::string> WithRootNamed(const std::string& bytes, const std::string& name) {
+std::optional<std::string> WithRootNamed(const std::string& bytes, const std::string& name,
+                                         bool withoutDocumentType) {
   const std::u16string name16(name.begin(), name.end());
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   const bool utf16 =
@@ -82,7 +128,7 @@ std::optional<std::string> WithRootNamed(const std::string& bytes, const std::st
     const bool little = byte(0) == 0xFF;
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
       text.push_back(static_cast<char16_t>(little ? byte(i) | byte(i + 1) << 8 : byte(i) << 8 | byte(i + 1)));
-    const std::optional<Units> renamed = Renamed(text, 1, name16);
+    const std::optional<Units> renamed = Renamed(text, 1, name16, withoutDocumentType);
     if (!renamed) return std::nullopt;
     std::string out;
     for (const char16_t unit : *renamed) {
@@ -98,7 +144,7 @@ std::optional<std::string> WithRootNamed(const std::string& bytes, const std::st
   if (bytes.size() <= first || (bytes[first] != '<' && !Space(static_cast<char16_t>(byte(first)))))
     return std::nullopt;
   for (std::size_t i = 0; i < bytes.size(); ++i) text.push_back(static_cast<char16_t>(byte(i)));
-  const std::optional<Units> renamed = Renamed(text, first, name16);
+  const std::optional<Units> renamed = Renamed(text, first, name16, withoutDocumentType);
   if (!renamed) return std::nullopt;
   return std::string(renamed->begin(), renamed->end());
 }

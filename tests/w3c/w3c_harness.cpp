@@ -1,7 +1,7 @@
 // w3c_harness XMLCONF_DIR KPRESET [JOBS]: every document the W3C XML conformance suite's catalogs list,
 // loaded by the reader, parsed by its DOM parse and by check's SAX parse, and checked by kpreset check;
-// then again, wherever its root can be renamed, with the preset root. Prints counts and every
-// disagreement; exits 1 on any, 2 when the suite cannot be read.
+// then again, wherever its root can be found, with the preset root and without a document type. Prints
+// counts and every disagreement; exits 1 on any, 2 when the suite cannot be read.
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -26,16 +26,23 @@ namespace {
 
 struct Outcome {
   DocumentVerdict original;
-  bool renamed = false;  ///< a form with the preset root could be made
+  bool renamed = false;      ///< a form with the preset root could be made
+  bool typeRemoved = false;  ///< ... only by removing its document type declaration
   DocumentVerdict preset;
 };
 
 // With the preset root the reader goes past its root rule and check's own rules meet the rest of the
-// document, well-formed or not.
+// document, well-formed or not; without its document type, which both refuse, a document shows them
+// its content.
 void ProbeRenamed(const std::string& path, const std::string& kpreset, const ktest::TempDir& scratch,
                   std::size_t index, Outcome& outcome) {
   const std::string root = ktest::U8(Kestrune::PresetElement::kRoot);
-  const std::optional<std::string> bytes = WithRootNamed(ktest::ReadFile(path), root);
+  const std::string original = ktest::ReadFile(path);
+  std::optional<std::string> bytes = WithRootNamed(original, root, false);
+  if (!bytes) {
+    bytes = WithRootNamed(original, root, true);
+    outcome.typeRemoved = true;
+  }
   if (!bytes) return;
   const std::string file = scratch.File(std::to_string(index) + ".kpreset");
   ktest::WriteFile(file, *bytes);
@@ -107,7 +114,7 @@ struct Tally {
 
 int Report(const std::vector<SuiteDocument>& documents, const std::vector<Outcome>& outcomes) {
   std::map<std::string, Tally> byType;
-  Tally all, renamed, renamedWellFormed;
+  Tally all, renamed, renamedWellFormed, renamedWithoutType;
   std::size_t disagreements = 0;
   for (std::size_t i = 0; i < documents.size(); ++i) {
     const auto report = [&](const DocumentVerdict& v, const char* form, Tally& tally) {
@@ -127,11 +134,13 @@ int Report(const std::vector<SuiteDocument>& documents, const std::vector<Outcom
     if (!outcomes[i].renamed) continue;
     const bool renamedDisagrees = report(outcomes[i].preset, "renamed-root", renamed);
     if (outcomes[i].original.domParses) renamedWellFormed.Count(outcomes[i].preset, renamedDisagrees);
+    if (outcomes[i].typeRemoved) renamedWithoutType.Count(outcomes[i].preset, renamedDisagrees);
   }
   for (const auto& [type, tally] : byType) tally.Print(("  of type " + type).c_str());
   all.Print("every document as it is");
   renamed.Print("root renamed where it can be");
   renamedWellFormed.Print("  of them well-formed before");
+  renamedWithoutType.Print("  of them without their type");
   std::printf("%zu disagreements\n", disagreements);
   return disagreements == 0 ? 0 : 1;
 }
