@@ -169,6 +169,20 @@ TEST_F(HostileFile, NestingIsBoundedFarAboveWhatTheFormatNeeds) {
   EXPECT_EQ(count, 2000u);
 }
 
+// An element carrying `count` attributes.
+std::string Wide(std::size_t count) {
+  std::string xml = "<Wide";
+  for (std::size_t i = 0; i < count; ++i) xml += " a" + std::to_string(i) + "=\"\"";
+  return xml + "/>";
+}
+
+TEST_F(HostileFile, AttributesPerElementAreBoundedFarAboveWhatTheFormatNeeds) {
+  EXPECT_EQ(Load(PresetXml(Wide(kMaxPresetAttributes))), ResultOk);
+  EXPECT_EQ(Load(PresetXml(Wide(kMaxPresetAttributes + 1))), ErrorLoadFailed);
+  // Without the limit this element keeps the parser busy for seconds.
+  EXPECT_EQ(Load(PresetXml(Wide(20000))), ErrorLoadFailed);
+}
+
 // Each safeguard behind the refusal of document types holds on its own: with document types allowed
 // again, the resolver, the turned-off resource loading and the entity limit still stop the parse.
 class SafeguardsBehindTheDoctypeRefusal : public HostileFile {

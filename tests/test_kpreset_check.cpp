@@ -543,6 +543,8 @@ TEST(KpresetCheck, ADeclarationNamingNoEncodingIsRefusedNotACrash) {
 TEST(KpresetCheck, LoadsOrNotAsTheReaderDoes) {
   std::string deep = "<Deep Z=\"1\">";
   for (int i = 0; i < 300; ++i) deep = "<D>" + deep + "</D>";
+  std::string wide = "<Wide";
+  for (int i = 0; i <= 256; ++i) wide += " a" + std::to_string(i) + "=\"\"";
   const struct {
     const char* what;
     std::string bytes;
@@ -564,6 +566,8 @@ TEST(KpresetCheck, LoadsOrNotAsTheReaderDoes) {
       {"name with two colons", Replace(kValid, "<Header ", "<Header a:b:c=\"1\" "), false},
       {"another root element", "<KestrunePreset/>", false},
       {"nesting beyond the reader's depth", BeforeRootEnd(deep + "</Deep>"), false},
+      {"more attributes on one element than the reader reads", BeforeRootEnd(wide + "/>"), false},
+      {"as many attributes as the reader reads", BeforeRootEnd(wide.substr(0, wide.rfind(' ')) + "/>"), true},
       {"version 1.1", "<?xml version=\"1.1\"?>" + kValid, true},
       {"declared prefix", Replace(kValid, "<Header ", "<Header xmlns:p=\"u\" p:x=\"1\" "), true},
       {"UTF-16 declaration on UTF-8 bytes", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + kValid, true},

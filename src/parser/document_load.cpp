@@ -61,9 +61,8 @@ KResult CKXercesPresetFileParser::LoadParsed(const char16_t* path, InputSource* 
   // the Media list starts empty.
   ReleaseDocument();
   return GuardedCall(ErrorLoadFailed, [&]() -> KResult {
-    auto* ls = static_cast<DOMImplementationLS*>(m_implementation);
-    KXercesOwned<DOMLSParser> parser(ls->createLSParser(DOMImplementationLS::MODE_SYNCHRONOUS, nullptr,
-                                                        XMLPlatformUtils::fgMemoryManager, nullptr));
+    KXercesOwned<DOMLSParser> parser(KSafeParse::NewParser());
+    if (parser == nullptr) return ErrorLoadFailed;
     DOMDocument* document = nullptr;
     {
       KSafeParse parse(*parser);

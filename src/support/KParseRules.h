@@ -12,6 +12,10 @@ namespace Kestrune {
 /// walks the element stack, so parse time grows with the square of the depth and a limit keeps a file
 /// of millions of nested elements from tying the host up.
 constexpr XMLSize_t kMaxPresetDepth = 256;
+/// Most attributes one element may carry. The format needs seven; Xerces-C's DOM adds each attribute
+/// after a search of those before it, so an element of 100,000 attributes would tie the host up for
+/// minutes.
+constexpr XMLSize_t kMaxPresetAttributes = 256;
 /// Entity expansions allowed in one document; presets declare no entities, so this only backs up the
 /// refusal of document types.
 constexpr XMLSize_t kMaxEntityExpansions = 64;

@@ -5,6 +5,7 @@
 
 #include <xercesc/dom/DOMLSException.hpp>
 #include <xercesc/framework/Wrapper4InputSource.hpp>
+#include <xercesc/parsers/DOMLSParserImpl.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
 #include "platform/KFileInput.h"
@@ -22,7 +23,30 @@ namespace {
   throw DOMLSException(DOMLSException::PARSE_ERR, 0, XMLPlatformUtils::fgMemoryManager);
 }
 
+// The DOM adds each attribute of an element after a search of those before it, so the count is
+// refused before the element is built.
+class AttributeBoundedParser : public DOMLSParserImpl {
+ public:
+  using DOMLSParserImpl::DOMLSParserImpl;
+  void startElement(const XMLElementDecl& declaration, const unsigned int urlId, const XMLCh* const prefix,
+                    const RefVectorOf<XMLAttr>& attributes, const XMLSize_t count, const bool isEmpty,
+                    const bool isRoot) override {
+    if (count > kMaxPresetAttributes) Interrupt();
+    DOMLSParserImpl::startElement(declaration, urlId, prefix, attributes, count, isEmpty, isRoot);
+  }
+};
+
 }  // namespace
+
+DOMLSParser* KSafeParse::NewParser() noexcept {
+  DOMLSParser* parser = nullptr;
+  GuardedCall(ErrorFailure, [&] {
+    MemoryManager* memory = XMLPlatformUtils::fgMemoryManager;
+    parser = new (memory) AttributeBoundedParser(nullptr, memory, nullptr);
+    return ResultOk;
+  });
+  return parser;
+}
 
 bool KSafeParse::ErrorHandler::handleError(const DOMError& error) {
   if (error.getSeverity() == DOMError::DOM_SEVERITY_WARNING) return true;

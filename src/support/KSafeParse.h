@@ -15,6 +15,11 @@ namespace Kestrune {
 /// parser when this object is made and taken off when it goes; the parser must outlive it.
 class KSafeParse {
  public:
+  /// A synchronous DOM parser with no schema type or grammar pool, as the DOM implementation makes one,
+  /// that also refuses an element of more than kMaxPresetAttributes attributes before building it.
+  /// Null when none could be made; given back with `release()`.
+  static xercesc::DOMLSParser* NewParser() noexcept;
+
   explicit KSafeParse(xercesc::DOMLSParser& parser);
   ~KSafeParse();
   KSafeParse(const KSafeParse&) = delete;

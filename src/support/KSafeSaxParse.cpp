@@ -9,6 +9,7 @@
 #include <xercesc/internal/XMLScanner.hpp>
 #include <xercesc/sax/Locator.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/sax2/Attributes.hpp>
 #include <xercesc/sax2/SAX2XMLReader.hpp>
 #include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/SecurityManager.hpp>
@@ -63,6 +64,8 @@ class KSafeSaxParse::Guard : public DefaultHandler, public XMLDocumentHandler {
   void startElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname,
                     const Attributes& attrs) override {
     if (++m_depth > kMaxPresetDepth) Refuse(u"elements nested deeper than the reader reads");
+    if (attrs.getLength() > kMaxPresetAttributes)
+      Refuse(u"an element with more attributes than the reader reads");
     m_events.startElement(uri, localname, qname, attrs);
   }
   void endElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname) override {
