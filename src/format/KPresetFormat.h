@@ -58,6 +58,33 @@ inline constexpr char16_t kApplyScaleToFit[] = u"ApplyScaleToFit";
 inline constexpr char16_t kDoEmulateVideo[] = u"DoEmulateVideo";
 }  // namespace PresetAttribute
 
+/// Every attribute name of the format, each once.
+inline constexpr const char16_t* kPresetAttributeNames[] = {
+    PresetAttribute::kNamespace,
+    PresetAttribute::kName,
+    PresetAttribute::kComments,
+    PresetAttribute::kFourCC,
+    PresetAttribute::kWriterFormatName,
+    PresetAttribute::kVersion,
+    PresetAttribute::kValue,
+    PresetAttribute::kMediaFormat,
+    PresetAttribute::kID,
+    PresetAttribute::kFlags,
+    PresetAttribute::kType,
+    PresetAttribute::kSize,
+    PresetAttribute::kData,
+    PresetAttribute::kState,
+    PresetAttribute::kApplyDeinterlace,
+    PresetAttribute::kLeft,
+    PresetAttribute::kTop,
+    PresetAttribute::kRight,
+    PresetAttribute::kBottom,
+    PresetAttribute::kZoom,
+    PresetAttribute::kApplyCrop,
+    PresetAttribute::kApplyScaleToFit,
+    PresetAttribute::kDoEmulateVideo,
+};
+
 /// `Flags` of a `Property` that is switchable, switched on or off; any other number is a plain property.
 inline constexpr std::int32_t kFlagsSwitchedOn = 1;
 inline constexpr std::int32_t kFlagsSwitchedOff = 2;

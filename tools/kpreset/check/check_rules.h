@@ -103,8 +103,7 @@ void CheckAttributes(const ElementRule& rule, bool isRoot, const std::vector<Att
                      Position at, FindingList& out);
 /// What the reader makes of attributes beyond the schema: flags it cuts to 8 bits, type names it
 /// does not know, media kinds it does not tell apart.
-void CheckReaderNeeds(const std::string& element, const std::vector<AttributeSeen>& attributes,
-                      FindingList& out);
+void CheckReaderNeeds(const ElementNode& element, FindingList& out);
 /// Everything in the file that the reader cannot reach, as losses.
 void CheckReach(const ElementTree& tree, FindingList& out);
 /// The number the reader reads from an attribute text, if it reads one.

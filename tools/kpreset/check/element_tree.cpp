@@ -1,13 +1,24 @@
 #include "element_tree.h"
 
-#include "text/utf_conversion.h"
+#include <cassert>
+#include <string>
+
+#include "known_names.h"
 
 namespace kpreset {
 
+// Names of the format are compared by identity: a name of the file is the format's only when its
+// known constant was found for it.
 const AttributeSeen* ElementNode::Attribute(const char16_t* attribute) const {
+  assert(KnownAttribute(attribute, std::char_traits<char16_t>::length(attribute)) == attribute);
   for (const auto& seen : attributes)
-    if (SameText(seen.name, attribute)) return &seen;
+    if (seen.known == attribute) return &seen;
   return nullptr;
+}
+
+bool ElementNode::Is(const char16_t* element) const {
+  assert(KnownElement(element, std::char_traits<char16_t>::length(element)) == element);
+  return known == element;
 }
 
 }  // namespace kpreset

@@ -20,20 +20,24 @@ struct AttributeSeen {
   std::string name;
   std::string value;
   Position at;
+  const char16_t* known = nullptr;  ///< the format's constant for the name (known_names.h), or null
 };
 
 struct ElementNode {
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
   std::string name;
+  const char16_t* known = nullptr;  ///< the format's constant for the name (known_names.h), or null
   Position at;
   std::vector<AttributeSeen> attributes;
   std::size_t parent = kNone;
   std::vector<std::size_t> children;  ///< element children, in order
   std::optional<Position> text;       ///< the first text inside that is not white space
 
-  /// The attribute called `name`, or null.
+  /// The attribute called `name`, one of the format's attribute constants, or null.
   const AttributeSeen* Attribute(const char16_t* name) const;
+  /// True when the element is called `name`, one of the format's element constants.
+  bool Is(const char16_t* name) const;
   /// True when the element says anything: attributes, elements or text.
   bool HoldsContent() const { return !attributes.empty() || !children.empty() || text.has_value(); }
 };

@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "check_rules.h"
 #include "command_line/tool_error.h"
@@ -20,6 +23,7 @@
 #include "files/xml_encoding.h"
 #include "format/KPresetFormat.h"
 #include "format/KPresetSchema.h"
+#include "known_names.h"
 #include "source_text.h"
 #include "support/KSafeSaxParse.h"
 #include "text/utf_conversion.h"
@@ -72,38 +76,40 @@ class CheckHandler : public DefaultHandler {
                     const Attributes& attrs) override {
     const Position end = Here();
     m_markupEnd = end;
-    const TagPlaces places = m_source.Tag(end);
-    const Position at = places.start;
-    const std::string name = Utf8(qname);
+    m_source.Tag(end, m_places);
+    const Position at = m_places.start;
     const bool isRoot = m_open.empty();
 
     ElementNode node;
-    node.name = name;
+    node.name = Utf8(qname);
+    node.known = KnownElement(qname, std::char_traits<XMLCh>::length(qname));
     node.at = at;
     node.parent = isRoot ? ElementNode::kNone : m_open.back().node;
     node.attributes.reserve(attrs.getLength());
     for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
-      const XMLCh* qname = attrs.getQName(i);
-      AttributeSeen attribute{Utf8(qname), Utf8(attrs.getValue(i)), at};
-      for (const auto& [placed, where] : places.attributes)
-        if (placed == qname) attribute.at = where;
+      const std::u16string_view name(attrs.getQName(i));
+      AttributeSeen attribute{Utf8(name.data()), Utf8(attrs.getValue(i)), at,
+                              KnownAttribute(name.data(), name.size())};
+      for (const auto& [placed, where] : m_places.attributes)
+        if (placed == name) attribute.at = where;
       node.attributes.push_back(std::move(attribute));
     }
     const std::size_t index = m_tree.size();
     if (!isRoot) m_tree[node.parent].children.push_back(index);
     m_tree.push_back(std::move(node));
-    const std::vector<AttributeSeen>& attributes = m_tree.back().attributes;
+    const ElementNode& added = m_tree.back();
+    const std::string& name = added.name;
 
-    if (isRoot && !SameText(name, Kestrune::PresetElement::kRoot))
+    if (isRoot && !added.Is(Kestrune::PresetElement::kRoot))
       throw NotAPreset{at, "the root element is " + name + ", not " + Utf8(Kestrune::PresetElement::kRoot)};
-    const ElementRule* rule = m_schema != nullptr ? m_schema->Element(name) : nullptr;
+    const ElementRule* rule = m_schema != nullptr ? RuleOf(added) : nullptr;
     // Inside an element that is not the format's, nothing more is reported: one finding says it all.
     if (m_schema == nullptr || (!isRoot && m_open.back().rule == nullptr)) {
       m_open.push_back({index, nullptr});
       return;
     }
     if (rule != nullptr) {
-      CheckAttributes(*rule, isRoot, attributes, at, m_out);
+      CheckAttributes(*rule, isRoot, added.attributes, at, m_out);
     } else if (!isRoot && IsWrittenUndeclared(name, m_tree[m_open.back().node].name)) {
       m_out.Deviation(at, Rule::kWrittenUndeclared,
                       name + " is not declared in the schema; the library writes and reads it under " +
@@ -111,7 +117,7 @@ class CheckHandler : public DefaultHandler {
     } else {
       m_out.Error(at, Rule::kUndeclaredElement, "element " + name + " is not declared in the schema");
     }
-    CheckReaderNeeds(name, attributes, m_out);
+    CheckReaderNeeds(added, m_out);
     m_open.push_back({index, rule});
   }
 
@@ -124,8 +130,7 @@ class CheckHandler : public DefaultHandler {
     const ElementNode& node = m_tree[element.node];
     std::vector<ChildSeen> declared;
     for (std::size_t child : node.children)
-      if (m_schema->Element(m_tree[child].name) != nullptr)
-        declared.push_back({m_tree[child].name, m_tree[child].at});
+      if (RuleOf(m_tree[child]) != nullptr) declared.push_back({m_tree[child].name, m_tree[child].at});
     CheckContent(*element.rule, node.name, declared, node.at, m_out);
   }
 
@@ -143,6 +148,15 @@ class CheckHandler : public DefaultHandler {
   void processingInstruction(const XMLCh* const, const XMLCh* const) override { m_markupEnd = Here(); }
 
  private:
+  // The schema's rule for an element, looked up once per name of the format.
+  const ElementRule* RuleOf(const ElementNode& node) {
+    if (node.known == nullptr) return m_schema->Element(node.name);
+    for (const auto& [known, rule] : m_rules)
+      if (known == node.known) return rule;
+    m_rules.emplace_back(node.known, m_schema->Element(node.name));
+    return m_rules.back().second;
+  }
+
   Position Here() const {
     return m_locator != nullptr ? Position{m_locator->getLineNumber(), m_locator->getColumnNumber()}
                                 : Position{};
@@ -155,6 +169,8 @@ class CheckHandler : public DefaultHandler {
   const Locator* m_locator = nullptr;
   std::vector<OpenElement> m_open;
   Position m_markupEnd;
+  TagPlaces m_places;  // of the latest start tag, kept for its storage
+  std::vector<std::pair<const char16_t*, const ElementRule*>> m_rules;
 };
 
 // An attribute the schema does not declare and the reader never reads is one finding, the loss, which

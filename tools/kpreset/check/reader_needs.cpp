@@ -37,32 +37,25 @@ const NumericAttributes kNumeric[] = {
     {Element::kEmulateVideo, {Attribute::kDoEmulateVideo}, {Attribute::kDoEmulateVideo}},
 };
 
-const AttributeSeen* Find(const std::vector<AttributeSeen>& attributes, const char16_t* name) {
-  for (const auto& attribute : attributes)
-    if (SameText(attribute.name, name)) return &attribute;
-  return nullptr;
-}
-
-bool Contains(const std::vector<const char16_t*>& names, const std::string& name) {
+bool Contains(const std::vector<const char16_t*>& names, const char16_t* name) {
   for (const char16_t* entry : names)
-    if (SameText(name, entry)) return true;
+    if (entry == name) return true;
   return false;
 }
 
 // Numbers the reader cannot read at all are losses, which the reach rules report.
-void CheckNumbers(const std::string& element, const std::vector<AttributeSeen>& attributes,
-                  FindingList& out) {
+void CheckNumbers(const ElementNode& element, FindingList& out) {
   for (const auto& rule : kNumeric) {
-    if (!SameText(element, rule.element)) continue;
-    for (const auto& attribute : attributes) {
-      if (!Contains(rule.numbers, attribute.name)) continue;
+    if (!element.Is(rule.element)) continue;
+    for (const auto& attribute : element.attributes) {
+      if (attribute.known == nullptr || !Contains(rule.numbers, attribute.known)) continue;
       const auto number = ReadAsReader(attribute.value);
       if (!number) continue;
-      const auto where = [&] { return element + " " + attribute.name + "=\"" + attribute.value + "\""; };
-      if (Contains(rule.flags, attribute.name) && (*number < 0 || *number > 255)) {
+      const auto where = [&] { return element.name + " " + attribute.name + "=\"" + attribute.value + "\""; };
+      if (Contains(rule.flags, attribute.known) && (*number < 0 || *number > 255)) {
         out.Warning(attribute.at, Rule::kFlagBits,
                     where() + ": the reader keeps only the low 8 bits of this flag");
-      } else if (SameText(element, Element::kProperty) && SameText(attribute.name, Attribute::kFlags) &&
+      } else if (element.Is(Element::kProperty) && attribute.known == Attribute::kFlags &&
                  *number != kFlagsSwitchedOn && *number != kFlagsSwitchedOff) {
         out.Warning(attribute.at, Rule::kPlainFlags,
                     where() + ": read as a plain property; a switchable one has Flags 1 (on) or 2 (off)");
@@ -71,9 +64,9 @@ void CheckNumbers(const std::string& element, const std::vector<AttributeSeen>& 
   }
 }
 
-void CheckTexts(const std::string& element, const std::vector<AttributeSeen>& attributes, FindingList& out) {
-  if (SameText(element, Element::kProperty)) {
-    if (const AttributeSeen* type = Find(attributes, Attribute::kType);
+void CheckTexts(const ElementNode& element, FindingList& out) {
+  if (element.Is(Element::kProperty)) {
+    if (const AttributeSeen* type = element.Attribute(Attribute::kType);
         type != nullptr && !IsKnownTypeText(type->value)) {
       if (SameText(type->value, kNamelessTypeText)) {
         out.Warning(type->at, Rule::kNamelessType,
@@ -86,8 +79,8 @@ void CheckTexts(const std::string& element, const std::vector<AttributeSeen>& at
                       "property as custom data");
       }
     }
-  } else if (SameText(element, Element::kMedia)) {
-    const AttributeSeen* format = Find(attributes, Attribute::kMediaFormat);
+  } else if (element.Is(Element::kMedia)) {
+    const AttributeSeen* format = element.Attribute(Attribute::kMediaFormat);
     if (format != nullptr && !SameText(format->value, MediaFormatText::kAudio) &&
         !SameText(format->value, MediaFormatText::kVideo))
       out.Warning(format->at, Rule::kMediaFormat,
@@ -99,10 +92,10 @@ void CheckTexts(const std::string& element, const std::vector<AttributeSeen>& at
 
 }  // namespace
 
-void CheckReaderNeeds(const std::string& element, const std::vector<AttributeSeen>& attributes,
-                      FindingList& out) {
-  CheckNumbers(element, attributes, out);
-  CheckTexts(element, attributes, out);
+void CheckReaderNeeds(const ElementNode& element, FindingList& out) {
+  if (element.known == nullptr) return;  // the reader reads nothing of an element the format lacks
+  CheckNumbers(element, out);
+  CheckTexts(element, out);
 }
 
 }  // namespace kpreset

@@ -4,6 +4,7 @@
 // holds content and is not reached is a loss, reported once where it starts.
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <iterator>
 
 #include "check_rules.h"
@@ -58,8 +59,12 @@ class ReaderReach {
         m_out(out),
         m_read(tree.size(), false),
         m_reported(tree.size(), false),
-        m_attributesRead(tree.size()),
-        m_refusing(tree.size(), false) {}
+        m_firstAttribute(tree.size() + 1, 0),
+        m_refusing(tree.size(), false) {
+    for (std::size_t i = 0; i < tree.size(); ++i)
+      m_firstAttribute[i + 1] = m_firstAttribute[i] + tree[i].attributes.size();
+    m_attributeRead.assign(m_firstAttribute.back(), false);
+  }
 
   void Run() {
     if (m_tree.empty()) return;
@@ -98,7 +103,7 @@ class ReaderReach {
   }
 
   const ElementNode& Node(std::size_t i) const { return m_tree[i]; }
-  bool Is(std::size_t i, const char16_t* name) const { return SameText(Node(i).name, name); }
+  bool Is(std::size_t i, const char16_t* name) const { return Node(i).Is(name); }
   const std::vector<std::size_t>& Children(std::size_t i) const { return Node(i).children; }
   bool ChildrenHoldContent(std::size_t i) const {
     for (std::size_t child : Children(i))
@@ -106,9 +111,18 @@ class ReaderReach {
     return false;
   }
 
-  // The element, its `attributes` and the elements it sits in are read.
-  void Read(std::size_t i, const std::vector<const char16_t*>& attributes = {}) {
-    m_attributesRead[i].insert(m_attributesRead[i].end(), attributes.begin(), attributes.end());
+  // The element, its `attributes` (names of the format) and the elements it sits in are read.
+  void Read(std::size_t i, std::initializer_list<const char16_t*> attributes = {}) {
+    Read(i, attributes.begin(), attributes.end());
+  }
+  void Read(std::size_t i, const std::vector<const char16_t*>& attributes) {
+    Read(i, attributes.data(), attributes.data() + attributes.size());
+  }
+  void Read(std::size_t i, const char16_t* const* first, const char16_t* const* last) {
+    const auto& seen = Node(i).attributes;
+    for (; first != last; ++first)
+      for (std::size_t a = 0; a < seen.size(); ++a)
+        if (seen[a].known == *first) m_attributeRead[m_firstAttribute[i] + a] = true;
     for (; i != kNone && !m_read[i]; i = Node(i).parent) m_read[i] = true;
   }
 
@@ -199,13 +213,21 @@ class ReaderReach {
                                                ? std::optional<bool>(state == kFlagsSwitchedOn)
                                                : std::nullopt;
     const AttributeSeen* data = node.Attribute(Attribute::kData);
-    const KDataType type = DataTypeOfTypeText(ToUtf16(node.Attribute(Attribute::kType)->value).c_str());
+    const KDataType type = TypeOfText(node.Attribute(Attribute::kType)->value);
     const auto why = WhyNotAValue(type, switchedOn, data != nullptr ? data->value : std::string());
     if (!why) return;
     RefuseVault(vault, property, data != nullptr ? data->at : node.at, Rule::kUnreadValue,
                 "Property \"" + node.Attribute(Attribute::kName)->value + "\"" +
                     (data != nullptr ? "" : " without Data") + ": " + *why,
                 addresses);
+  }
+
+  // The data type a Type text names; a file uses few type texts, each for many properties.
+  KDataType TypeOfText(const std::string& text) {
+    for (const auto& [seen, type] : m_typeTexts)
+      if (seen == text) return type;
+    m_typeTexts.emplace_back(text, DataTypeOfTypeText(ToUtf16(text).c_str()));
+    return m_typeTexts.back().second;
   }
 
   // The reader hands out no vault that holds `property`, for `reason`.
@@ -492,11 +514,10 @@ class ReaderReach {
   // Attributes of a read element that the reader does not read; namespace declarations are no content.
   void ReportUnreadAttributes(std::size_t i) {
     const ElementNode& node = Node(i);
-    for (const auto& attribute : node.attributes) {
+    for (std::size_t a = 0; a < node.attributes.size(); ++a) {
+      const AttributeSeen& attribute = node.attributes[a];
       if (attribute.name == "xmlns" || attribute.name.rfind("xmlns:", 0) == 0) continue;
-      bool read = false;
-      for (const char16_t* name : m_attributesRead[i]) read = read || SameText(attribute.name, name);
-      if (!read)
+      if (!m_attributeRead[m_firstAttribute[i] + a])
         m_out.Loss(attribute.at, Rule::kUnreadAttribute,
                    node.name + " " + attribute.name + "=\"" + attribute.value +
                        "\": the reader never reads this attribute");
@@ -540,9 +561,11 @@ class ReaderReach {
   FindingList& m_out;
   std::vector<bool> m_read;
   std::vector<bool> m_reported;
-  std::vector<std::vector<const char16_t*>> m_attributesRead;
+  std::vector<std::size_t> m_firstAttribute;  // each element's first in m_attributeRead, then the end
+  std::vector<bool> m_attributeRead;          // every attribute of the file, in document order
   std::vector<bool> m_refusing;
   std::vector<std::pair<std::size_t, Drop>> m_dropped;
+  std::vector<std::pair<std::string, KDataType>> m_typeTexts;
   Sections m_sections;
   bool m_propertiesRead = false;
 };

@@ -95,13 +95,14 @@ Position SourceText::PositionOf(std::size_t offset) const {
   return {line, offset - m_lineStarts[line - 1] + 1};
 }
 
-TagPlaces SourceText::Tag(Position end) const {
-  TagPlaces places{end, {}};
+void SourceText::Tag(Position end, TagPlaces& places) const {
+  places.start = end;
+  places.attributes.clear();
   std::size_t offset = 0;
-  if (!Offset(end, offset) || offset == 0 || m_text[offset - 1] != u'>') return places;
+  if (!Offset(end, offset) || offset == 0 || m_text[offset - 1] != u'>') return;
   // An attribute value cannot hold a literal '<', so the nearest one before the end opens the tag.
   const std::size_t open = m_text.rfind(u'<', offset - 1);
-  if (open == std::u16string::npos) return places;
+  if (open == std::u16string::npos) return;
   places.start = PositionOf(open);
   std::size_t i = open + 1;
   while (i < offset && !IsSpace(m_text[i]) && m_text[i] != u'/' && m_text[i] != u'>') ++i;
@@ -118,7 +119,6 @@ TagPlaces SourceText::Tag(Position end) const {
     i = close + 1;
     places.attributes.emplace_back(name, PositionOf(nameStart));
   }
-  return places;
 }
 
 Position SourceText::SkipSpace(Position from) const {

@@ -24,7 +24,8 @@ class SourceText {
   explicit SourceText(const std::string& bytes);
 
   /// The start tag that ends just before `end`; `end` itself with no attributes when none does.
-  TagPlaces Tag(Position end) const;
+  /// `places` is overwritten, its storage reused.
+  void Tag(Position end, TagPlaces& places) const;
   /// The first character at or after `from` that is not XML white space; `from` when there is none.
   Position SkipSpace(Position from) const;
   /// Where the XML declaration names its encoding; the start of the file when it does not.

@@ -1,0 +1,15 @@
+// The format's own name constants found for the names a file uses, so that the rules compare names by
+// identity instead of by text: every element and attribute of a file is looked at many times.
+#pragma once
+
+#include <cstddef>
+
+namespace kpreset {
+
+/// The element name constant of the format (PresetElement) whose text is `name` (`length` units), or
+/// null when the format has no element of that name.
+const char16_t* KnownElement(const char16_t* name, std::size_t length);
+/// The attribute name constant of the format (PresetAttribute) whose text is `name`, or null.
+const char16_t* KnownAttribute(const char16_t* name, std::size_t length);
+
+}  // namespace kpreset
