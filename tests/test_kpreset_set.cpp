@@ -383,6 +383,43 @@ TEST(KpresetSet, SaysWhenAFileIsSavedInTheLibrarysEncoding) {
   EXPECT_TRUE(Contains(Kpreset({"show", file}).out, "Name:               \"M\""));
 }
 
+#if defined(KTEST_NO_FILE_LOCKS)
+// Where the file system gives no locks, nothing is written unlocked: set and every output refuse, say why
+// and what to do instead, and leave the file as it was.
+TEST(KpresetSet, AFileSystemWithoutLocksIsRefusedWithTheWayOut) {
+  TempDir dir;
+  const std::string file = CopyOf(dir, "web-video");
+  const std::string json = dir.File("web.json");
+  ASSERT_EQ(Kpreset({"json", file, "-o", json}).exitCode, 0);
+  auto unlocked = [&](const std::string& command) {
+    return KpresetScript("LD_PRELOAD=" + ShellQuoted(KTEST_NO_FILE_LOCKS) +
+                         " ASAN_OPTIONS=verify_asan_link_order=0:$ASAN_OPTIONS \"$K\" " + command);
+  };
+  const ProcessResult set = unlocked("set " + ShellQuoted(file) + " Header/Name=x");
+  EXPECT_EQ(set.exitCode, 1);
+  EXPECT_TRUE(Contains(
+      set.err, "kpreset: cannot lock " + file + ": its file system gives no file locks (No locks available)"))
+      << set.err;
+  EXPECT_TRUE(Contains(set.err, "edit a copy on a file system that has them (a local disk) and put it back"))
+      << set.err;
+  for (const std::string& command : {"build " + ShellQuoted(json) + " -o " + ShellQuoted(file),
+                                     "copy " + ShellQuoted(file) + " " + ShellQuoted(file)}) {
+    const ProcessResult write = unlocked(command);
+    EXPECT_EQ(write.exitCode, 1) << command;
+    EXPECT_TRUE(Contains(write.err, "cannot lock " + file + ": its file system gives no file locks"))
+        << write.err;
+    EXPECT_TRUE(Contains(write.err, "write to a file on a file system that has them")) << write.err;
+  }
+  EXPECT_EQ(ktest::ReadFile(file), ktest::ReadFile(ktest::ExampleFile("web-video", ".kpreset")));
+  // A new file is locked too while it is written.
+  const ProcessResult fresh =
+      unlocked("build " + ShellQuoted(json) + " -o " + ShellQuoted(dir.File("new.kpreset")));
+  EXPECT_EQ(fresh.exitCode, 1) << fresh.err;
+  EXPECT_TRUE(Contains(fresh.err, "its file system gives no file locks")) << fresh.err;
+  EXPECT_FALSE(fs::exists(dir.File("new.kpreset")));
+}
+#endif
+
 #if !defined(_WIN32)  // runs a POSIX shell for its redirection
 TEST(KpresetSet, ConcurrentEditsOfOneFileAreAllKept) {
   // Eight runs at once, each changing another property, several rounds: every run reports success and

@@ -3,6 +3,7 @@
 // checked in memory and put in the file's place by the library's replacement while the lock is still
 // held. A file the edits do not fit is left as it was.
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -67,6 +68,10 @@ void RefuseLost(const std::string& file, const std::vector<Finding>& unreachable
 
 std::string ReadLocked(const std::string& file, Kestrune::KFileLock& lock) {
   std::string bytes;
+  // The lock fails to be taken, or the file to be opened for it.
+  if (lock.Error() == ENOLCK || lock.Error() == ENOSYS)
+    FailToLock(file, lock.Error(),
+               "edit a copy on a file system that has them (a local disk) and put it back");
   const int error = lock.Held() ? lock.ReadAll(bytes) : lock.Error();
   if (error != 0) throw ToolError("cannot read " + file + ": " + std::strerror(error));
   return bytes;

@@ -2,6 +2,7 @@
 // them would put a plain file where the device or pipe was. The platform layer tells which is which.
 #include "files/output_file.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "command_line/console.h"
@@ -40,6 +41,10 @@ void Report(const std::string& path, int error, const Kestrune::KPathReport& rep
   if (report.kind == Kestrune::KFileKind::kSocket)
     Fail(path, "it is a socket (kpreset writes files, pipes and devices)");
   if (report.streamChanged) Fail(path, "it changed from a pipe or device while being opened");
+  // Every replacement holds locks: on the file replaced, and on the new file while it is written.
+  if (error == ENOLCK || error == ENOSYS)
+    FailToLock(path, error,
+               "write to a file on a file system that has them (a local disk) and copy it there");
   if (report.folderRefused)
     Fail(path, "the folder " + FolderOf(path) + " is not writable (" + std::strerror(error) +
                    "); the new content is written to a new file there, which then takes the old one's place");
@@ -47,6 +52,15 @@ void Report(const std::string& path, int error, const Kestrune::KPathReport& rep
 }
 
 }  // namespace
+
+void FailToLock(const std::string& path, int error, const std::string& task) {
+  if (error != ENOLCK && error != ENOSYS)
+    throw ToolError("cannot lock " + path + ": " + std::strerror(error));
+  throw ToolError("cannot lock " + path + ": its file system gives no file locks (" + std::strerror(error) +
+                  "), and kpreset replaces a file only under its locks, so that no other edit can write "
+                  "over it or half of it; nothing was written. Instead, " +
+                  task + " on a file system that has them (a local disk)");
+}
 
 void ReplaceLockedFile(const std::string& path, const Kestrune::KFileLock& lock, const std::string& bytes) {
   if (!lock.Unchanged(path))

@@ -18,6 +18,10 @@ namespace kpreset {
 /// `set` holds while it edits. Throws ToolError saying why `path` cannot be written.
 void WriteOutput(const std::string& path, const std::string& bytes);
 
+/// Throws the ToolError for a file `path` names that cannot be locked, as the lock failed with `error`:
+/// where its file system gives no locks, why and what to do instead (`task` says it for a command).
+[[noreturn]] void FailToLock(const std::string& path, int error, const std::string& task);
+
 /// Replaces the file `path` names, whose lock this process holds since it read it, with `bytes`. Refuses
 /// with ToolError, writing nothing, when a program that does not take the lock changed or replaced the
 /// file since.
