@@ -468,6 +468,51 @@ TEST_F(InterfaceContract, ListsAndFilterSettingsOfALoadedPreset) {
   EXPECT_EQ(reader->GetPreFilterID(0, &value), ErrorFailure);
 }
 
+TEST_F(InterfaceContract, TargetCountOfANewMuxerCountsItsMissingVault) {
+  ASSERT_EQ(reader->SetPresetName(u"x"), ResultOk);
+  std::int32_t count = 77;
+  EXPECT_EQ(reader->GetTargetCount(&count), ResultOk);
+  EXPECT_EQ(count, -1) << "an empty Muxer: no vault, no target";
+  ASSERT_EQ(reader->AddTarget(1, u"t"), ResultOk);
+  EXPECT_EQ(reader->GetTargetCount(&count), ResultOk);
+  EXPECT_EQ(count, 0) << "the first child is taken for the Muxer's vault";
+  std::uint32_t length = 0;
+  EXPECT_EQ(reader->GetTargetNameAndID(0, nullptr, nullptr, &length), ErrorNullArgument);
+}
+
+// A hand-formatted file: line breaks between elements are no entries, and the setters that need a
+// section the file lacks create it, while the media builders still refuse a loaded preset.
+TEST_F(InterfaceContract, HandFormattedLoadedPresetIsReadAndEditedByElements) {
+  ASSERT_EQ(
+      LoadText(reader,
+               u"<KestrunePresetFile xmlns=\"x-schema:KestrunePresetSchema.xml\"><Header Version=\"1\"/>\n"
+               u" <WriterPreferences><PropertyVault/></WriterPreferences><MediaList><Media "
+               u"MediaFormat=\"Audio\"><PropertyVault/></Media></MediaList><Muxer><PropertyVault/>\n"
+               u"  <Target ID=\"3\" Name=\"a\"><PropertyVault/></Target>\n</Muxer><PreFilters>\n"
+               u" <PreFilter ID=\"1\" State=\"2\"/>\n</PreFilters></KestrunePresetFile>"),
+      ResultOk);
+  std::int32_t targets = 0;
+  std::uint32_t count = 0;
+  EXPECT_EQ(reader->GetTargetCount(&targets), ResultOk);
+  EXPECT_EQ(targets, 1);
+  EXPECT_EQ(reader->GetPreFilterCount(&count), ResultOk);
+  EXPECT_EQ(count, 1u);
+  std::int32_t id = 0;
+  EXPECT_EQ(reader->GetPreFilterID(0, &id), ResultOk);
+  EXPECT_EQ(id, 1);
+
+  EXPECT_EQ(reader->AddMediaEntries(1), ErrorFailure);
+  EXPECT_EQ(reader->SetMediaFormat(0, 1), ErrorFailure);
+  EXPECT_EQ(reader->SetCodecName(0, u"c"), ErrorFailure);
+  ASSERT_EQ(reader->AddPostEncodeCmd(4), ResultOk);
+  EXPECT_EQ(reader->GetPostEncodeCmdCount(&count), ResultOk);
+  EXPECT_EQ(count, 1u) << "the missing list was created";
+  ASSERT_EQ(reader->SetDeinterlace(1), ResultOk);
+  std::uint8_t flag = 9;
+  EXPECT_EQ(reader->GetDeinterlace(&flag), ResultOk) << "the missing FilterSettings was created";
+  EXPECT_EQ(flag, 1u);
+}
+
 // Builds a preset in the order the getters read it back, streams it and reads it in a second reader.
 TEST_F(InterfaceContract, BuiltPresetStreamsAndLoadsBack) {
   CKPropertyVault* preferences = NewVault({1, 2}, u"3");
