@@ -802,6 +802,37 @@ TEST(KpresetCheck, AVaultTheReaderRefusesIsNotCarriedOnAsRead) {
   EXPECT_TRUE(Contains(Kpreset({"show", file}).out, "Name:               \"x\"\n"));
 }
 
+// A Type the library does not know reads as data of an unnamed type, which a save writes as "InValid":
+// every command that would write the preset again refuses to lose the type's name unless told, and an
+// edit elsewhere leaves it as written.
+TEST(KpresetCheck, ATypeTheLibraryDoesNotKnowIsNotRenamedOnTheWay) {
+  TempDir dir;
+  const std::string file = dir.File("mystery.kpreset");
+  const std::string out = dir.File("out");
+  const std::string bytes =
+      ktest::Utf16LeWithBom(Replace(kValid, "Type=\"KDataType_LONG\" Size=\"4\" Data=\"5\"",
+                                    "Type=\"KDataType_MYSTERY\" Size=\"3\" Data=\"abc\""));
+  ktest::WriteFile(file, bytes);
+  const std::string finding = "Type=\"KDataType_MYSTERY\" is not a data type the reader knows";
+  const std::vector<std::vector<std::string>> commands = {
+      {"json", file}, {"copy", file, out}, {"set", file, "WriterPreferences/A=abd"}};
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command[0]);
+    const ProcessResult refused = Kpreset(command);
+    EXPECT_EQ(refused.exitCode, 1) << refused.out << refused.err;
+    EXPECT_TRUE(Contains(refused.err, finding)) << refused.err;
+    EXPECT_TRUE(Contains(refused.err, "--allow-loss")) << refused.err;
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(ktest::ReadFile(file), bytes);
+  }
+  const ProcessResult kept = Kpreset({"set", file, "Header/Name=x"});
+  EXPECT_EQ(kept.exitCode, 0) << kept.err;
+  EXPECT_TRUE(Contains(ktest::ReadFile(file), ktest::Utf16LeWithBom("KDataType_MYSTERY").substr(2)));
+  const ProcessResult accepted = Kpreset({"copy", "--allow-loss", file, out});
+  EXPECT_EQ(accepted.exitCode, 0) << accepted.err;
+  EXPECT_TRUE(Contains(accepted.err, finding)) << accepted.err;
+}
+
 // show marks the one vault the reader refused, wherever it stands, and shows every other; check names the
 // refusal at the property, whether the reader could not take its value or could not make it at all.
 TEST(KpresetCheck, ShowMarksTheVaultTheReaderRefusedWithTheReason) {

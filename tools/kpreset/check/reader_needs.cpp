@@ -68,16 +68,11 @@ void CheckTexts(const ElementNode& element, FindingList& out) {
   if (element.Is(Element::kProperty)) {
     if (const AttributeSeen* type = element.Attribute(Attribute::kType);
         type != nullptr && !IsKnownTypeText(type->value)) {
-      if (SameText(type->value, kNamelessTypeText)) {
+      // Any other text is a loss the reach reports: the reader reads the data, a save renames the type.
+      if (SameText(type->value, kNamelessTypeText))
         out.Warning(type->at, Rule::kNamelessType,
                     "Property Type=\"" + type->value +
                         "\": written for a data type without a name; read as custom data");
-      } else {
-        out.Error(type->at, Rule::kTypeName,
-                  "Property Type=\"" + type->value +
-                      "\" is not a data type the reader knows; it reads the "
-                      "property as custom data");
-      }
     }
   } else if (element.Is(Element::kMedia)) {
     const AttributeSeen* format = element.Attribute(Attribute::kMediaFormat);

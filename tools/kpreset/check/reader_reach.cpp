@@ -14,6 +14,7 @@
 #include "format/KNumberText.h"
 #include "format/KPresetFormat.h"
 #include "format/KPresetSections.h"
+#include "model/data_type_names.h"
 #include "plugin/property_objects.h"
 #include "text/utf_conversion.h"
 
@@ -524,6 +525,17 @@ class ReaderReach {
     }
   }
 
+  // A Type the library does not know: the reader keeps the data, and a save writes the nameless type's
+  // text in place of the name the file gives.
+  void ReportUnknownType(const ElementNode& node) {
+    if (!node.Is(Element::kProperty)) return;
+    const AttributeSeen* type = node.Attribute(Attribute::kType);
+    if (type == nullptr || IsKnownTypeText(type->value) || SameText(type->value, kNamelessTypeText)) return;
+    m_out.Loss(type->at, Rule::kTypeName,
+               "Property Type=\"" + type->value + "\" is not a data type the reader knows; it reads the " +
+                   "property's data, and a save writes Type=\"" + ToUtf8(kNamelessTypeText) + "\"");
+  }
+
   // Elements nothing above reached, attributes it does not read, and text, which it never reads.
   void ReportTheRest() {
     for (const auto& [property, drop] : m_dropped) {
@@ -551,6 +563,7 @@ class ReaderReach {
         continue;
       }
       ReportUnreadAttributes(i);
+      if (m_read[i]) ReportUnknownType(node);
       if (node.text)
         m_out.Loss(*node.text, Rule::kUnreadText,
                    "text in " + node.name + ": the reader reads no text, only elements and attributes");

@@ -23,7 +23,7 @@ const std::vector<CheckRule>& CheckRules() {
       {Rule::kMissingChild, K::Plain, "an element lacks a child the schema requires"},
       {Rule::kTooMany, K::Plain, "more children of one kind than the schema allows"},
       {Rule::kOneOf, K::Plain, "an element that must hold exactly one of its declared children"},
-      {Rule::kTypeName, K::Plain, "a Property Type the reader does not know; it reads custom data"},
+      {Rule::kTypeName, K::Loss, "a Property Type the reader does not know, whose name a save does not keep"},
       {Rule::kNamelessType, K::Plain, "a Property Type written for a data type without a name (warning)"},
       {Rule::kFlagBits, K::Plain, "a flag above 8 bits, of which the reader keeps the low 8 (warning)"},
       {Rule::kPlainFlags, K::Plain, "Property Flags other than 1 or 2: read as a plain property (warning)"},
