@@ -1,5 +1,5 @@
-// The prolog before the root holds only a declaration, comments, processing instructions and white space
-// once document types are left out, so a short scan finds the root's start tag.
+// The prolog before the root holds only a declaration, comments, processing instructions, white space and
+// one document type declaration, so a short scan finds the root's start tag.
 #include "root_rename.h"
 
 #include <vector>
@@ -24,8 +24,9 @@ std::size_t Find(const Units& text, std::size_t from, const std::u16string& part
   return text.size();
 }
 
-// Where the root's name starts, past the prolog; text.size() when there is none to rename.
-std::size_t RootNameStart(const Units& text, std::size_t at) {
+// Where the first markup of the prolog that is not white space, a comment or a processing instruction
+// starts.
+std::size_t PastMisc(const Units& text, std::size_t at) {
   while (at < text.size()) {
     if (Space(text[at])) {
       ++at;
@@ -33,12 +34,17 @@ std::size_t RootNameStart(const Units& text, std::size_t at) {
       at = Find(text, at, u"?>") + 2;
     } else if (At(text, at, u"<!--")) {
       at = Find(text, at + 4, u"-->") + 3;
-    } else if (text[at] == u'<' && at + 1 < text.size() && text[at + 1] != u'!') {
-      return at + 1;
     } else {
       break;
     }
   }
+  return at;
+}
+
+// Where the root's name starts, past the prolog; text.size() when there is none to rename.
+std::size_t RootNameStart(const Units& text, std::size_t at) {
+  at = PastMisc(text, at);
+  if (at + 1 < text.size() && text[at] == u'<' && text[at + 1] != u'!') return at + 1;
   return text.size();
 }
 
@@ -67,17 +73,7 @@ std::size_t DocumentTypeEnd(const Units& text, std::size_t at) {
 
 // The text without the document type declaration of its prolog, if it has one.
 Units WithoutDocumentType(const Units& text, std::size_t at) {
-  while (at < text.size()) {
-    if (Space(text[at])) {
-      ++at;
-    } else if (At(text, at, u"<?")) {
-      at = Find(text, at, u"?>") + 2;
-    } else if (At(text, at, u"<!--")) {
-      at = Find(text, at + 4, u"-->") + 3;
-    } else {
-      break;
-    }
-  }
+  at = PastMisc(text, at);
   if (!At(text, at, u"<!DOCTYPE")) return text;
   Units out(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at));
   const std::size_t end = DocumentTypeEnd(text, at);
