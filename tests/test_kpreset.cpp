@@ -344,6 +344,10 @@ TEST(KpresetMessages, SayWhatTheInputIsAndWhatToRun) {
       {"json", "utf8-on-utf16.kpreset",
        ktest::Utf16LeWithBom("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body), 1,
        "the XML declaration names encoding \"UTF-8\", but the file is UTF-16"},
+      // A UTF-16 name on 8-bit bytes is read as UTF-8, so it is not why this one fails: the broken tag is.
+      {"show", "broken-utf16-on-utf8.kpreset",
+       "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + body.substr(0, body.rfind("</")) + "</Kestrune>", 1,
+       "not a preset the reader can parse (kpreset check shows where)"},
       {"build", "preset.kpreset", ktest::ReadFile(ExampleFile("web-video", ".kpreset")), 1,
        "this is a preset file, not kpreset's JSON form: use kpreset json"},
       {"build", "empty.json", "", 1, "the file is empty"},

@@ -65,8 +65,11 @@ std::string DescribeNonXml(const std::string& bytes) {
 }
 
 std::string DescribeNonPreset(const std::string& bytes) {
-  const std::string contradiction = EncodingContradiction(FindXmlEncoding(bytes));
-  if (!contradiction.empty()) return contradiction;
+  const XmlEncoding encoding = FindXmlEncoding(bytes);
+  if (!ReadByItsBytes(encoding)) {
+    const std::string contradiction = EncodingContradiction(encoding);
+    if (!contradiction.empty()) return contradiction;
+  }
   const std::string notXml = DescribeNonXml(bytes);
   if (!notXml.empty()) return notXml;
   const std::string foreign = DescribeForeignRoot(bytes);

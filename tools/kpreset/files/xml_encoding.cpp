@@ -131,6 +131,10 @@ std::string EncodingContradiction(const XmlEncoding& encoding) {
   return {};
 }
 
+bool ReadByItsBytes(const XmlEncoding& encoding) {
+  return !encoding.wide && !encoding.declared.empty() && NamesWideEncoding(encoding.declared);
+}
+
 std::u16string DecodeXml(const std::string& bytes, const XmlEncoding& encoding) {
   std::u16string text;
   if (encoding.wide) {
@@ -145,7 +149,7 @@ std::u16string DecodeXml(const std::string& bytes, const XmlEncoding& encoding) 
   } else if (bytes.size() > encoding.bomLength) {
     // A declaration that names UTF-16 on 8-bit bytes is read as UTF-8, as the parser does.
     const std::string name =
-        encoding.declared.empty() || NamesWideEncoding(encoding.declared) ? "UTF-8" : encoding.declared;
+        encoding.declared.empty() || ReadByItsBytes(encoding) ? "UTF-8" : encoding.declared;
     // The transcoder service overruns its stack on some names that are no encoding name at all (long
     // runs of non-ASCII bytes); XML's encoding names are ASCII letters, digits, '.', '_' and '-'.
     if (!IsEncodingName(name)) throw ToolError("its declaration names no encoding: \"" + name + "\"");
