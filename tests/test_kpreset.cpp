@@ -525,6 +525,8 @@ TEST(KpresetCommands, BadInputFailsCleanly) {
   const std::string example = ExampleFile("web-video", ".kpreset");
   const std::string hostile = ktest::DataPath("hostile_entity_expansion.xml");
   const std::string missingFolder = dir.File("no/such/folder/out.kpreset");
+  const std::string noFolder =
+      "cannot write " + missingFolder + ": there is no folder " + dir.File("no/such/folder");
   const struct {
     std::vector<std::string> args;
     int exitCode;
@@ -534,14 +536,14 @@ TEST(KpresetCommands, BadInputFailsCleanly) {
       {{"json", dir.File("folder")}, 1, "it is a folder"},
       {{"json", dir.File("junk.kpreset")}, 1, dir.File("junk.kpreset") + ": "},
       {{"json", hostile}, 1, hostile + ": "},
-      {{"json", example, "-o", missingFolder}, 1, "cannot write " + missingFolder},
+      {{"json", example, "-o", missingFolder}, 1, noFolder},
       {{"json", example, "-o", dir.File("folder")}, 1, "it is a folder"},
       {{"build", dir.File("missing.json"), "-o", dir.File("x.kpreset")},
        1,
        "cannot read " + dir.File("missing.json")},
-      {{"build", ExampleFile("web-video", ".json"), "-o", missingFolder}, 1, "cannot write " + missingFolder},
+      {{"build", ExampleFile("web-video", ".json"), "-o", missingFolder}, 1, noFolder},
       {{"copy", hostile, dir.File("copy.kpreset")}, 1, hostile + ": "},
-      {{"copy", example, missingFolder}, 1, "cannot write " + missingFolder},
+      {{"copy", example, missingFolder}, 1, noFolder},
       {{"diff", example, dir.File("missing.kpreset")}, 2, "No such file or directory"},
       {{"diff", dir.File("junk.kpreset"), example}, 2, dir.File("junk.kpreset")},
       {{"schema", dir.File("missing")}, 1, "No such file or directory"},

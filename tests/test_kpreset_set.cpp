@@ -128,6 +128,13 @@ TEST(KpresetSet, RefusesValuesAndPathsThatDoNotFit) {
       {"WriterPreferences/OutputFolder.optional=yes",
        "WriterPreferences/OutputFolder.optional: \"yes\" is not \"on\" or \"off\""},
       {"WriterPreferences/Nothing=1", "WriterPreferences/Nothing: names nothing in this preset"},
+      // A mistyped path gets the nearest one the preset has.
+      {"Header/Nme=x", "Header/Nme: names nothing in this preset; did you mean \"Header/Name\"?"},
+      {"Media[Vidoe]/Width=1",
+       "Media[Vidoe]/Width: names nothing in this preset; did you mean \"Media[Video]/Width\"?"},
+      {"+Media[Vidoe]/Codec/Tune:WSTRING=film",
+       "Media[Vidoe]/Codec: names no vault in this preset, so Tune cannot be added to it; did you mean "
+       "\"Media[Video]/Codec\"?"},
       {"-WriterPreferences/Nothing", "WriterPreferences/Nothing: names nothing in this preset"},
       {"+WriterPreferences/FastStart:BOOL=1", "WriterPreferences/FastStart: is there already"},
       {"+MetaData/Standard/Title:WSTRING=x", "MetaData/Standard: names no vault in this preset"},

@@ -8,6 +8,7 @@
 #include "command_line/console.h"
 #include "command_line/tool_error.h"
 #include "files/input_file.h"
+#include "files/preset_search.h"
 #include "platform/KFileIO.h"
 #include "platform/KFileLock.h"
 
@@ -45,6 +46,7 @@ void Report(const std::string& path, int error, const Kestrune::KPathReport& rep
   if (error == ENOLCK || error == ENOSYS)
     FailToLock(path, error,
                "write to a file on a file system that has them (a local disk) and copy it there");
+  if (error == ENOENT && !IsFolder(FolderOf(path))) Fail(path, "there is no folder " + FolderOf(path));
   if (report.folderRefused)
     Fail(path, "the folder " + FolderOf(path) + " is not writable (" + std::strerror(error) +
                    "); the new content is written to a new file there, which then takes the old one's place");

@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "command_line/command_line.h"
+#include "command_line/command_suggestions.h"
 #include "command_line/tool_error.h"
 #include "model/data_type_names.h"
 #include "model/preset_paths.h"
@@ -55,8 +56,32 @@ void Settle(Property& property, Kestrune::IKServicesManager* services, const std
   property.size = SizeOfData(property, services);
 }
 
-[[noreturn]] void NamesNothing(const Edit& edit) {
-  throw ToolError(edit.path + ": names nothing in this preset (kpreset diff prints the paths)");
+// The path nearest to one that names nothing, for a hint: a name beside it where its parent is there, else
+// any path; empty when none is near enough to be meant.
+std::string NearestPath(const std::string& path, const std::vector<std::string>& paths) {
+  const auto slash = path.rfind('/');
+  std::vector<std::string> siblings;
+  for (const auto& other : paths) {
+    const auto end = other.rfind('/');
+    if (slash != std::string::npos && end == slash && other.compare(0, slash, path, 0, slash) == 0)
+      siblings.push_back(other.substr(slash + 1));
+  }
+  if (siblings.empty()) return NearestName(path, paths);
+  const std::string name = NearestName(path.substr(slash + 1), siblings);
+  return name.empty() ? name : path.substr(0, slash + 1) + name;
+}
+
+std::string Hint(const std::string& path, const std::vector<std::string>& paths) {
+  const std::string nearest = NearestPath(path, paths);
+  return nearest.empty() ? "" : "; did you mean \"" + nearest + "\"?";
+}
+
+[[noreturn]] void NamesNothing(const Edit& edit, const PresetParts& parts) {
+  std::vector<std::string> paths;
+  for (const auto& part : parts.parts) paths.push_back(part.path);
+  const std::string hint = Hint(edit.path, paths);
+  throw ToolError(edit.path + ": names nothing in this preset" +
+                  (hint.empty() ? " (kpreset diff prints the paths)" : hint));
 }
 
 std::uint32_t NextId(const Vault& vault) {
@@ -120,7 +145,10 @@ void Add(const Edit& edit, PresetParts& parts, Kestrune::IKServicesManager* serv
     place.vault->properties.push_back(std::move(property));
     return;
   }
-  throw ToolError(vaultPath + ": names no vault in this preset, so " + name + " cannot be added to it");
+  std::vector<std::string> vaults;
+  for (const auto& place : parts.vaults) vaults.push_back(place.path);
+  throw ToolError(vaultPath + ": names no vault in this preset, so " + name + " cannot be added to it" +
+                  Hint(vaultPath, vaults));
 }
 
 }  // namespace
@@ -220,7 +248,7 @@ void ApplyEdit(const Edit& edit, Preset& preset, Kestrune::IKServicesManager* se
   const PresetPart* part = PartAt(parts, edit.path);
   if (part == nullptr) {
     if (ApplyField(edit, parts, services)) return;
-    NamesNothing(edit);
+    NamesNothing(edit, parts);
   }
   if (edit.kind == Edit::Kind::Remove) {
     if (!part->remove) throw ToolError(edit.path + ": cannot be removed with set");
