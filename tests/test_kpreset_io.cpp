@@ -404,7 +404,8 @@ TEST(KpresetOutput, LongAndNonUtf8NamesAreTheUsersNames) {
   const std::string unwritable = dir.File("missing\xE9/caf\xE9.kpreset");
   const ProcessResult refused = Kpreset({"copy", ExampleFile("web-video", ".kpreset"), unwritable});
   EXPECT_EQ(refused.exitCode, 1);
-  EXPECT_TRUE(Contains(refused.err, "kpreset: cannot write " + unwritable + ": No such file or directory"))
+  EXPECT_TRUE(Contains(
+      refused.err, "kpreset: cannot write " + unwritable + ": there is no folder " + dir.File("missing\xE9")))
       << refused.err;
   EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{fs::path(latin1Name).filename().string(),
                                                            fs::path(longName).filename().string()}));
