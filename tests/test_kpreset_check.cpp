@@ -438,6 +438,35 @@ TEST(KpresetCheck, FoldersSummaryAndExitCodes) {
 }
 #endif
 
+// One parser serves a whole folder: each file, after one the parser refused or one that stopped the
+// check halfway, is judged exactly as when it is checked alone.
+TEST(KpresetCheck, EachFileOfAFolderIsJudgedAsWhenCheckedAlone) {
+  TempDir dir;
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"01-doctype", "<!DOCTYPE KestrunePresetFile>" + kValid},
+      {"02-valid", kValid},
+      {"03-truncated", kValid.substr(0, kValid.size() / 2)},
+      {"04-undeclared-attribute", Replace(kValid, "<Header ", "<Header Colour=\"red\" ")},
+      {"05-unbound-prefix", BeforeRootEnd("<p:x/>")},
+      {"06-lost-element", BeforeRootEnd("<Muxer><PropertyVault/></Muxer>")},
+      {"07-other-root", "<doc/>"},
+      {"08-bad-number", Replace(kValid, "ID=\"1\"", "ID=\"one\"")},
+      {"09-bad-version", "<?xml version=\"1.0 \"?>" + kValid},
+      {"10-valid-utf8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + kValid},
+  };
+  for (const auto& [name, xml] : files)
+    ktest::WriteFile(dir.File(name + ".kpreset"),
+                     name.find("utf8") != std::string::npos ? xml : ktest::Utf16LeWithBom(xml));
+  const ProcessResult folder = Kpreset({"check", "--all", dir.path()});
+  EXPECT_EQ(folder.exitCode, 2) << folder.out << folder.err;
+  for (const auto& entry : files) {
+    const std::string file = dir.File(entry.first + ".kpreset");
+    const ProcessResult alone = Kpreset({"check", "--all", file});
+    EXPECT_FALSE(Findings(alone, file).empty() && alone.exitCode != 0) << file << alone.out;
+    EXPECT_EQ(Findings(folder, file), Findings(alone, file)) << file;
+  }
+}
+
 // A file that is no XML at all is told apart as show tells it: kpreset's JSON form gets the command
 // that makes a preset of it, not an XML parser's complaint about its first character.
 TEST(KpresetCheck, SaysWhatAFileThatIsNoXmlIs) {

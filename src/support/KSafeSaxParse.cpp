@@ -124,11 +124,13 @@ class KSafeSaxParse::Guard : public DefaultHandler, public XMLDocumentHandler {
   XMLSize_t m_depth = 0;
 };
 
-bool KSafeSaxParse::Parse(const InputSource& source, KParseFault& fault) {
-  fault = {};
-  Guard guard(m_events, fault);
-  SecurityManager security;
-  security.setEntityExpansionLimit(kMaxEntityExpansions);
+KSafeSaxReader::KSafeSaxReader() = default;
+KSafeSaxReader::~KSafeSaxReader() = default;
+
+namespace {
+
+// A reader with every switch of the rules; null when its scanner cannot refuse a document type.
+std::unique_ptr<SAX2XMLReader> MakeReader(SecurityManager& security) {
   std::unique_ptr<SAX2XMLReader> reader(XMLReaderFactory::createXMLReader());
   reader->setFeature(XMLUni::fgSAX2CoreValidation, false);
   // Namespace declarations come with the other attributes, as a DOM element holds them.
@@ -136,26 +138,69 @@ bool KSafeSaxParse::Parse(const InputSource& source, KParseFault& fault) {
   for (const KParseSwitch& entry : KParseSwitches())
     if (entry.saxName != nullptr) reader->setFeature(entry.saxName, entry.value);
   XMLScanner* scanner = ScannerOfValidator::Of(*reader->getValidator());
-  if (scanner == nullptr) {
-    fault = {0, 0, false, u"the XML parser cannot refuse a document type"};
-    return false;
-  }
+  if (scanner == nullptr) return nullptr;
   scanner->setDisallowDTD(true);
   reader->setProperty(XMLUni::fgXercesSecurityManager, &security);
-  reader->setContentHandler(&guard);
-  reader->setLexicalHandler(&guard);
-  reader->setErrorHandler(&guard);
-  reader->setEntityResolver(&guard);
-  reader->installAdvDocHandler(&guard);
+  return reader;
+}
+
+// The guard's place in the reader, for one parse.
+class Installed {
+ public:
+  Installed(SAX2XMLReader& reader, DefaultHandler& events, XMLDocumentHandler& declarations)
+      : m_reader(reader), m_declarations(declarations) {
+    reader.setContentHandler(&events);
+    reader.setLexicalHandler(&events);
+    reader.setErrorHandler(&events);
+    reader.setEntityResolver(&events);
+    reader.installAdvDocHandler(&declarations);
+  }
+  ~Installed() {
+    m_reader.removeAdvDocHandler(&m_declarations);
+    m_reader.setEntityResolver(nullptr);
+    m_reader.setErrorHandler(nullptr);
+    m_reader.setLexicalHandler(nullptr);
+    m_reader.setContentHandler(nullptr);
+  }
+  Installed(const Installed&) = delete;
+  Installed& operator=(const Installed&) = delete;
+
+ private:
+  SAX2XMLReader& m_reader;
+  XMLDocumentHandler& m_declarations;
+};
+
+}  // namespace
+
+bool KSafeSaxParse::Parse(const InputSource& source, KParseFault& fault) {
+  fault = {};
+  Guard guard(m_events, fault);
+  KSafeSaxReader fresh;
+  KSafeSaxReader& kept = m_reuse != nullptr ? *m_reuse : fresh;
+  if (!kept.m_reader) {
+    kept.m_security = std::make_unique<SecurityManager>();
+    kept.m_security->setEntityExpansionLimit(kMaxEntityExpansions);
+    kept.m_reader = MakeReader(*kept.m_security);
+    if (!kept.m_reader) {
+      fault = {0, 0, false, u"the XML parser cannot refuse a document type"};
+      return false;
+    }
+  }
+  // Only a reader whose last parse ended cleanly is used again.
+  bool clean = false;
   try {
-    reader->parse(source);
+    const Installed installed(*kept.m_reader, guard, guard);
+    kept.m_reader->parse(source);
+    clean = true;
   } catch (const Stop&) {
-    return false;
   } catch (const XMLException& e) {
     fault = {0, 0, false, Text(e.getMessage())};
-    return false;
+  } catch (...) {
+    kept.m_reader.reset();
+    throw;
   }
-  return true;
+  if (!clean) kept.m_reader.reset();
+  return clean;
 }
 
 }  // namespace Kestrune

@@ -229,8 +229,9 @@ bool FileCheck::HasErrors() const {
 
 namespace {
 
-// `schema` null: only what the reach rules and the load decide.
-FileCheck CheckFile(const Schema* schema, const std::string& bytes, const std::string& name) {
+// `schema` null: only what the reach rules and the load decide. `reader`: the parser to use again, if any.
+FileCheck CheckFile(const Schema* schema, const std::string& bytes, const std::string& name,
+                    Kestrune::KSafeSaxReader* reader = nullptr) {
   FileCheck result;
   FindingList findings;
   const SourceText text(bytes);
@@ -240,7 +241,7 @@ FileCheck CheckFile(const Schema* schema, const std::string& bytes, const std::s
   Kestrune::KParseFault fault;
   std::optional<Finding> refusal;
   try {
-    if (!Kestrune::KSafeSaxParse(handler).Parse(source, fault)) refusal = FaultFinding(fault, bytes);
+    if (!Kestrune::KSafeSaxParse(handler, reader).Parse(source, fault)) refusal = FaultFinding(fault, bytes);
   } catch (const NotAPreset& e) {
     refusal =
         Finding{e.at.line,          e.at.column,        Severity::Error,
@@ -274,6 +275,10 @@ FileCheck CheckFile(const Schema* schema, const std::string& bytes, const std::s
 
 FileCheck CheckPreset(const Schema& schema, const std::string& bytes, const std::string& name) {
   return CheckFile(&schema, bytes, name);
+}
+
+FileCheck PresetChecker::Check(const std::string& bytes, const std::string& name) {
+  return CheckFile(&m_schema, bytes, name, &m_reader);
 }
 
 // The schema rules make no loss: show, json, copy and diff, which ask only for the losses, skip them.

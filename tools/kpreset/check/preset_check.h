@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "schema_model.h"
+#include "support/KSafeSaxParse.h"
 
 namespace kpreset {
 
@@ -64,6 +65,17 @@ struct FileCheck {
 
 /// Checks a preset file's bytes (any encoding the XML parser detects).
 FileCheck CheckPreset(const Schema& schema, const std::string& bytes, const std::string& name);
+
+/// CheckPreset for many files, one after the other, with one XML parser made for all of them.
+class PresetChecker {
+ public:
+  explicit PresetChecker(const Schema& schema) : m_schema(schema) {}
+  FileCheck Check(const std::string& bytes, const std::string& name);
+
+ private:
+  const Schema& m_schema;
+  Kestrune::KSafeSaxReader m_reader;
+};
 
 /// What the reader cannot reach in a preset file's bytes, by the rules `check` applies: the loss
 /// findings of CheckPreset, in document order. None for a file that is not well-formed, which the

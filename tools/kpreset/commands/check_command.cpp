@@ -30,7 +30,7 @@ bool Shown(const Finding& finding, const CheckOptions& options) {
 }
 
 // Checks one file, telling `report` what the options show and counting it in `summary`.
-void CheckFile(const Schema& schema, const PresetTarget& target, const CheckOptions& options,
+void CheckFile(PresetChecker& checker, const PresetTarget& target, const CheckOptions& options,
                CheckReport& report, CheckSummary& summary) {
   std::string bytes;
   try {
@@ -42,7 +42,7 @@ void CheckFile(const Schema& schema, const PresetTarget& target, const CheckOpti
     ++summary.unreadable;
     return;
   }
-  const FileCheck check = CheckPreset(schema, bytes, target.path);
+  const FileCheck check = checker.Check(bytes, target.path);
   for (const auto& f : check.findings) {
     if (!Shown(f, options)) {
       // Under --quiet no warning shows: the deviations are then no more hidden than the rest.
@@ -82,9 +82,10 @@ int RunCheck(const std::vector<std::string>& paths, const CheckOptions& options)
     report->Unchecked(path.path, Rule::kNoPresets, path.problem);
     ReportError(path.path + ": " + path.problem);
   }
+  PresetChecker checker(schema);
   for (std::size_t i = 0; i < targets.size(); ++i) {
     report->Starting(i, targets[i].path);
-    CheckFile(schema, targets[i], options, *report, summary);
+    CheckFile(checker, targets[i], options, *report, summary);
   }
   report->Finish(summary);
   if (!std::cout) throw ToolError("cannot write standard output");
