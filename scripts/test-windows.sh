@@ -10,7 +10,7 @@ cache=${KXML_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/kxmlpresetreader}
 dir=$root/build-windows
 
 KXML_WINDOWS_PREFIX=$prefixes cmake --preset windows-mingw -S "$root" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+cmake --build "$dir" -j "${KXML_JOBS:-$(nproc)}"
 
 # One Wine prefix for the run, kept with the cache; no Mono or Gecko installer prompts, no debug noise.
 export WINEPREFIX=${KXML_WINE_PREFIX:-$cache/wine-prefix}
@@ -28,4 +28,4 @@ trap '"$wineserver" -k 2>/dev/null || true' EXIT
 # it open for as long as the server lives: they are started here, detached from every stream.
 "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
 # ctest gives every test its timeout (the tests' own, 300 s at most).
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 300 "$@"
+ctest --test-dir "$dir" --output-on-failure -j "${KXML_JOBS:-$(nproc)}" --timeout 300 "$@"

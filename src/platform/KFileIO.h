@@ -14,9 +14,9 @@ namespace Kestrune {
 /// The standard streams by their descriptor numbers, as every platform's C run-time has them.
 enum KStandardStream : int { kStandardInput = 0, kStandardOutput = 1, kStandardError = 2 };
 
-/// Reads the file, pipe or device `path` names (UTF-8 on Windows) to its end, or its first `limit`
-/// bytes, into `bytes`; 0, or the errno value of the failure.
-int KReadFile(const std::string& path, std::string& bytes, std::size_t limit = static_cast<std::size_t>(-1));
+/// Reads the file, pipe or device `path` names (UTF-8 on Windows) to its end into `bytes`; 0, EFBIG as
+/// soon as it holds more than `limit` bytes, or the errno value of the failure.
+int KReadFile(const std::string& path, std::string& bytes, std::uint64_t limit = UINT64_MAX);
 /// Reads standard input to its end; 0, EFBIG when it holds more than `limit` bytes, or the errno value.
 int KReadStandardInput(std::string& bytes, std::uint64_t limit = UINT64_MAX);
 /// Writes all of `bytes` to the open descriptor `fd`; 0 or the errno value (EIO when nothing could be

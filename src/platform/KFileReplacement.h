@@ -7,3 +7,15 @@
 #else
 #include "platform/posix/KFileReplacement.h"
 #endif
+
+#include <cstddef>
+#include <string>
+
+namespace Kestrune {
+
+/// Replaces the file `path` (the 8-bit form the command line gives: UTF-8 on Windows) with `size` bytes
+/// from `data`, as KFileReplacement does. 0 on success, else the errno value of KFileReplacement::Error;
+/// the target is then untouched.
+int KReplaceFile(const std::string& path, const void* data, std::size_t size);
+
+}  // namespace Kestrune

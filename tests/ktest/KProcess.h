@@ -35,6 +35,15 @@ std::string OwnProgram();
 /// Sets the environment variable `name` that children inherit; a null `value` removes it.
 void SetEnvironment(const char* name, const char* value);
 
+#if defined(_WIN32)
+/// Starts `program` with `args`, its standard streams on NUL, and does not wait: for a test that ends the
+/// child itself. The process's HANDLE; throws when it cannot be started. The caller closes it.
+void* StartProcess(const std::string& program, const std::vector<std::string>& args);
+/// Waits up to `milliseconds` for a process StartProcess started, ends it when it is still running, and
+/// closes its handle: its exit status, -1 when it did not end in time.
+int FinishProcess(void* process, unsigned long milliseconds);
+#endif
+
 #if !defined(_WIN32)
 /// Exit status of a child that could not set itself up (e.g. give up the superuser's rights): skip.
 constexpr int kChildSkipped = 77;

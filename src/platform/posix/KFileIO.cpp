@@ -6,39 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+
+#include "platform/posix/KReadDescriptor.h"
 
 namespace Kestrune {
 
-namespace {
-
-constexpr std::size_t kReadBlock = 64 * 1024;
-
-int ReadAll(int fd, std::string& bytes, std::size_t limit) {
-  bytes.clear();
-  struct stat info {};
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-    bytes.reserve(std::min(limit, static_cast<std::size_t>(info.st_size)));
-  char block[kReadBlock];
-  while (bytes.size() < limit) {
-    const ssize_t got = read(fd, block, std::min(sizeof block, limit - bytes.size()));
-    if (got == 0) return 0;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes.append(block, static_cast<std::size_t>(got));
-  }
-  return 0;
-}
-
-}  // namespace
-
-int KReadFile(const std::string& path, std::string& bytes, std::size_t limit) {
+int KReadFile(const std::string& path, std::string& bytes, std::uint64_t limit) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return errno;
-  const int error = ReadAll(fd, bytes, limit);
+  const int error = KReadDescriptor(fd, bytes, limit);
   close(fd);
   return error;
 }

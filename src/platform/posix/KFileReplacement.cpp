@@ -244,11 +244,4 @@ void KFileReplacement::Discard() noexcept {
   m_old.Reset();
 }
 
-int KReplaceFile(const std::string& path, const void* data, std::size_t size) {
-  KFileReplacement file(path);
-  file.Write(data, size);
-  file.Commit();
-  return file.Error();
-}
-
 }  // namespace Kestrune

@@ -98,8 +98,4 @@ class KFileReplacement {
   int m_error = 0;
 };
 
-/// Replaces the file `path` (8-bit form) with `size` bytes from `data`, as KFileReplacement does. 0 on
-/// success, else the errno value of KFileReplacement::Error; the target is then untouched.
-int KReplaceFile(const std::string& path, const void* data, std::size_t size);
-
 }  // namespace Kestrune

@@ -8,34 +8,12 @@
 #include "platform/KFileIO.h"
 #include "platform/KFileLock.h"
 #include "platform/KFileReplacement.h"
+#include "platform/posix/KReadDescriptor.h"
 #include "platform/posix/KStreamTarget.h"
 
 namespace Kestrune {
 
 namespace {
-
-constexpr std::size_t kReadBlock = 64 * 1024;
-
-int ReadLimited(int fd, std::string& bytes, std::uint64_t limit) {
-  bytes.clear();
-  struct stat info {};
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-    if (static_cast<std::uint64_t>(info.st_size) > limit) return EFBIG;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-  }
-  char block[kReadBlock];
-  for (;;) {
-    const ssize_t got = read(fd, block, sizeof block);
-    if (got == 0) return 0;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    // A device or pipe that never ends (/dev/zero) would fill the memory.
-    if (bytes.size() + static_cast<std::size_t>(got) > limit) return EFBIG;
-    bytes.append(block, static_cast<std::size_t>(got));
-  }
-}
 
 int Refuse(KPathReport& report, KFileKind kind) {
   report.kind = kind;
@@ -76,7 +54,7 @@ int Walk(const std::string& path, KTargetFolder& where, KPathReport& report) {
 }  // namespace
 
 int KReadStandardInput(std::string& bytes, std::uint64_t limit) {
-  return ReadLimited(STDIN_FILENO, bytes, limit);
+  return KReadDescriptor(STDIN_FILENO, bytes, limit);
 }
 
 KFileKind KKindOfTarget(const std::string& path, int* error) {
@@ -112,7 +90,7 @@ bool KRegularFileLargerThan(const std::string& path, std::uint64_t limit) {
 
 int KReadInput(const std::string& path, std::string& bytes, std::uint64_t limit, KPathReport& report) {
   const int own = KOwnDescriptor(path);
-  if (own >= 0) return ReadLimited(own, bytes, limit);
+  if (own >= 0) return KReadDescriptor(own, bytes, limit);
   const KTargetFolder where(path);
   if (where.error == EISDIR) return Refuse(report, KFileKind::kFolder);
   if (where.error != 0) return where.error;
@@ -130,7 +108,7 @@ int KReadInput(const std::string& path, std::string& bytes, std::uint64_t limit,
   }
   KDescriptor file;
   if (const int error = OpenToRead(where, file)) return error;
-  return ReadLimited(file.Get(), bytes, limit);
+  return KReadDescriptor(file.Get(), bytes, limit);
 }
 
 int KWriteOutput(const std::string& path, const std::string& bytes, KPathReport& report) {

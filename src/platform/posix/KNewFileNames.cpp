@@ -7,16 +7,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cinttypes>
-#include <cstdint>
-#include <cstdio>
 
 namespace Kestrune {
 
 namespace {
 
 constexpr mode_t kPrivateMode = 0600;
-constexpr char kNamePrefix[] = ".kpreset-";
 // A name that turns over between being opened and being locked (another save took, used or removed
 // it) is tried again; more turns than this mean it is in constant use and the next name is tried.
 constexpr int kTurnsPerName = 4;
@@ -70,14 +66,6 @@ int TakeAName(int folder, const std::string& target, std::string& name, Take&& t
 }
 
 }  // namespace
-
-std::string NewFileName(const std::string& target, int index) {
-  std::uint32_t hash = 2166136261u;  // FNV-1a; the hash only keeps the name short
-  for (const unsigned char byte : target) hash = (hash ^ byte) * 16777619u;
-  char text[24];
-  std::snprintf(text, sizeof text, "%08" PRIx32 "-%d", hash, index);
-  return kNamePrefix + std::string(text);
-}
 
 bool LockNewFile(int file) {
   int result;

@@ -3,18 +3,10 @@
 
 #include <string>
 
+#include "platform/KNewFileName.h"
 #include "platform/posix/KDescriptor.h"
 
 namespace Kestrune {
-
-/// How many names the new files of one target may take at once: as many saves of one target may run side
-/// by side. A save finds what a killed one left by trying these names, never by listing the folder, so
-/// its cost does not grow with the folder.
-constexpr int kNewFileNames = 16;
-
-/// The `index`th name of the new files of `target` (a name in the folder): ".kpreset-<hash of the
-/// target's name>-<index>", at most 32 bytes whatever the target's name.
-std::string NewFileName(const std::string& target, int index);
 
 /// A new file is alive while the process that writes it holds an exclusive lock on it; the kernel drops
 /// the lock when that process ends, however it ends, in whatever process-id namespace or on whatever

@@ -24,24 +24,27 @@ std::wstring WidePath(const std::string& path) {
   return ruvo::KWin32Path(wide.c_str());
 }
 
-int ReadAll(HANDLE handle, std::string& bytes, std::size_t limit) {
+// To the end, refusing as soon as there is more than `limit`: a device or pipe that never ends would fill
+// the memory.
+int ReadAll(HANDLE handle, std::string& bytes, std::uint64_t limit) {
   bytes.clear();
   LARGE_INTEGER size;
-  if (::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileSizeEx(handle, &size) && size.QuadPart > 0)
-    bytes.reserve(std::min(limit, static_cast<std::size_t>(size.QuadPart)));
+  if (::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileSizeEx(handle, &size) && size.QuadPart > 0) {
+    if (static_cast<std::uint64_t>(size.QuadPart) > limit) return EFBIG;
+    bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+  }
   char block[kReadBlock];
-  while (bytes.size() < limit) {
+  for (;;) {
     DWORD got = 0;
-    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(kReadBlock, limit - bytes.size()));
-    if (!::ReadFile(handle, block, want, &got, nullptr)) {
+    if (!::ReadFile(handle, block, kReadBlock, &got, nullptr)) {
       const DWORD error = ::GetLastError();
       // The writer of a pipe closing it is its end, as on POSIX.
       return error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF ? 0 : KErrnoOf(error);
     }
     if (got == 0) return 0;
+    if (bytes.size() + static_cast<std::uint64_t>(got) > limit) return EFBIG;
     bytes.append(block, got);
   }
-  return 0;
 }
 
 HANDLE OpenExisting(const std::string& path, DWORD access) {
@@ -56,7 +59,7 @@ HANDLE OpenExisting(const std::string& path, DWORD access) {
 
 }  // namespace
 
-int KReadFile(const std::string& path, std::string& bytes, std::size_t limit) {
+int KReadFile(const std::string& path, std::string& bytes, std::uint64_t limit) {
   const HANDLE file = OpenExisting(path, GENERIC_READ);
   if (file == INVALID_HANDLE_VALUE) return KLastErrno();
   const int error = ReadAll(file, bytes, limit);
@@ -67,8 +70,7 @@ int KReadFile(const std::string& path, std::string& bytes, std::size_t limit) {
 int KReadStandardInput(std::string& bytes, std::uint64_t limit) {
   const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
   if (input == INVALID_HANDLE_VALUE || input == nullptr) return EBADF;
-  const int error = ReadAll(input, bytes, static_cast<std::size_t>(-1));
-  return error == 0 && bytes.size() > limit ? EFBIG : error;
+  return ReadAll(input, bytes, limit);
 }
 
 int KWriteToDescriptor(int fd, const std::string& bytes) {

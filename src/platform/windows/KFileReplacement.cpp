@@ -3,11 +3,8 @@
 
 #include "platform/windows/KFileReplacement.h"
 
-#include <cstdint>
-#include <cstdio>
-#include <random>
-
 #include "platform/windows/KFullPath.h"
+#include "platform/windows/KNewFileNames.h"
 #include "platform/windows/KWin32Error.h"
 #include "ruvofoundation/KFiles.h"
 #include "ruvofoundation/KStrings.h"
@@ -16,9 +13,6 @@ namespace Kestrune {
 
 namespace {
 
-constexpr int kNameAttempts = 32;
-constexpr std::size_t kRandomLength = 6;
-constexpr wchar_t kLeftoverPrefix[] = L".kpreset-";
 // A target held by someone else is tried this often, waiting a little longer each time (about 2 s).
 constexpr int kPlaceAttempts = 12;
 constexpr DWORD kFirstWaitMs = 20;
@@ -30,66 +24,6 @@ std::size_t NameStart(const std::wstring& path) {
   const std::size_t slash = path.find_last_of(L"\\/");
   if (slash != std::wstring::npos) return slash + 1;
   return path.size() >= 2 && path[1] == L':' ? 2 : 0;  // "C:name" is relative to the drive's folder
-}
-
-// The new files of one target share a prefix, so a later save of it finds what a killed one left and
-// leaves the files of other targets alone. The hash only keeps the name short.
-std::wstring LeftoverPrefix(const std::wstring& name) {
-  std::uint32_t hash = 2166136261u;  // FNV-1a over the UTF-16 units
-  for (const wchar_t unit : name) {
-    hash = (hash ^ (static_cast<std::uint32_t>(unit) & 0xFF)) * 16777619u;
-    hash = (hash ^ (static_cast<std::uint32_t>(unit) >> 8)) * 16777619u;
-  }
-  wchar_t text[16];
-  std::swprintf(text, 16, L"%08x-", static_cast<unsigned>(hash));
-  return kLeftoverPrefix + std::wstring(text);
-}
-
-std::wstring RandomPart() {
-  static constexpr wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device random;
-  std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof kLetters / sizeof *kLetters) - 2);
-  std::wstring part;
-  for (std::size_t i = 0; i < kRandomLength; ++i) part += kLetters[pick(random)];
-  return part;
-}
-
-bool ProcessIsGone(DWORD pid) {
-  if (pid == ::GetCurrentProcessId()) return false;
-  const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
-  if (process == nullptr) return ::GetLastError() == ERROR_INVALID_PARAMETER;
-  const bool gone = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
-  ::CloseHandle(process);
-  return gone;
-}
-
-// The process that made a leftover named `prefix` + "<pid>-<random>", or 0 when `name` is not one.
-DWORD LeftoverOwner(const std::wstring& name, const std::wstring& prefix) {
-  if (name.compare(0, prefix.size(), prefix) != 0) return 0;
-  std::size_t i = prefix.size();
-  unsigned long long pid = 0;
-  const std::size_t digits = i;
-  while (i < name.size() && name[i] >= L'0' && name[i] <= L'9' && i - digits < 10)
-    pid = pid * 10 + (name[i++] - L'0');
-  if (i == digits || i >= name.size() || name[i++] != L'-' || name.size() - i != kRandomLength) return 0;
-  for (; i < name.size(); ++i)
-    if (!((name[i] >= L'a' && name[i] <= L'z') || (name[i] >= L'0' && name[i] <= L'9'))) return 0;
-  return pid > 0 && pid <= 0xFFFFFFFFull ? static_cast<DWORD>(pid) : 0;
-}
-
-// Removes what saves of this target in processes that no longer run left (killed between lifting the
-// deletion mark and the replacement). A process still running may yet commit its own.
-void RemoveLeftovers(const std::wstring& folder, const std::wstring& prefix) {
-  WIN32_FIND_DATAW entry;
-  const HANDLE search = ::FindFirstFileW((folder + prefix + L"*").c_str(), &entry);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::wstring name = entry.cFileName;
-    const DWORD owner = LeftoverOwner(name, prefix);
-    if (owner != 0 && (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && ProcessIsGone(owner))
-      ::DeleteFileW((folder + name).c_str());
-  } while (::FindNextFileW(search, &entry));
-  ::FindClose(search);
 }
 
 // Marks or unmarks an open file for deletion when its last handle closes.
@@ -160,38 +94,28 @@ void KFileReplacement::Open(const std::wstring& target) {
     const DWORD error = ::GetLastError();
     if (error != ERROR_FILE_NOT_FOUND) return Fail(KErrnoOf(error));
   }
-  const std::wstring folder = target.substr(0, nameStart);
-  if (folder.empty() || ::GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES)
-    RemoveLeftovers(folder, LeftoverPrefix(target.substr(nameStart)));
+  // The new files' names come from the target's name in UTF-8, as on every side.
+  const std::wstring name = target.substr(nameStart);
+  if (Kestrune::Failed(ruvo::KUTF16ToUTF8(reinterpret_cast<const char16_t*>(name.c_str()), m_name)))
+    return Fail(EILSEQ);
+  RemoveDeadNewFiles(target.substr(0, nameStart), m_name);
   OpenNew();
 }
 
 bool KFileReplacement::OpenNew() {
-  const std::size_t nameStart = NameStart(m_target);
-  const std::wstring prefix = m_target.substr(0, nameStart) + LeftoverPrefix(m_target.substr(nameStart)) +
-                              std::to_wstring(::GetCurrentProcessId()) + L"-";
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    // The name is held before the file exists: nothing that can throw comes between making the file
-    // and being able to remove it.
-    m_temporary = prefix + RandomPart();
-    // DELETE access lets the deletion mark be set and lifted; no sharing keeps others out meanwhile.
-    const HANDLE file = ::CreateFileW(m_temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-      m_file = file;
-      // Where the file system cannot mark it, a killed save leaves it for the next save to remove.
-      (void)MarkForDeletion(file, true);
-      return true;
-    }
-    const DWORD error = ::GetLastError();
-    m_temporary.clear();
-    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
-      Fail(error == ERROR_PATH_NOT_FOUND ? ENOENT : KErrnoOf(error));
-      return false;
-    }
+  HANDLE file = nullptr;
+  HANDLE marker = nullptr;
+  const int error =
+      CreateNamedNewFile(m_target.substr(0, NameStart(m_target)), m_name, file, marker, m_temporary);
+  if (error != 0) {
+    Fail(error);
+    return false;
   }
-  Fail(EEXIST);
-  return false;
+  m_file = file;
+  m_marker = marker;
+  // Where the file system cannot mark it, a killed save leaves it for the next save to remove.
+  (void)MarkForDeletion(file, true);
+  return true;
 }
 
 void KFileReplacement::Write(const void* data, std::size_t size) {
@@ -252,11 +176,8 @@ KResult KFileReplacement::Commit() {
     if (!::CloseHandle(file)) Fail(KLastErrno());
   }
   if (!Failed() && PutInPlace()) m_temporary.clear();
-  if (Failed()) {
-    Discard();
-    return ErrorFailure;
-  }
-  return ResultOk;
+  Discard();  // gives the name up, and removes the new file when it was not put in place
+  return Failed() ? ErrorFailure : ResultOk;
 }
 
 void KFileReplacement::Discard() noexcept {
@@ -271,13 +192,10 @@ void KFileReplacement::Discard() noexcept {
     ::DeleteFileW(m_temporary.c_str());
     m_temporary.clear();
   }
-}
-
-int KReplaceFile(const std::string& path, const void* data, std::size_t size) {
-  KFileReplacement file(path);
-  file.Write(data, size);
-  file.Commit();
-  return file.Error();
+  // Only once the new file is gone: until then the name is this save's.
+  HANDLE marker = AsHandle(m_marker);
+  ReleaseNewFileMarker(marker);
+  m_marker = nullptr;
 }
 
 }  // namespace Kestrune

@@ -17,11 +17,13 @@ enum class KNewFile { kUnnamedWherePossible, kNamed };
 /// The new content of a file, written beside the target and put in its place only once it is complete and
 /// on disk. Until then, and whenever something fails, the target stays as it was, byte for byte.
 ///
-/// - The new file is ".kpreset-<hash of the target's name>-<pid>-<random>" in the target's folder, opened
-///   without sharing and marked to be deleted when its handle closes, so that neither another process
-///   nor a kill sees or leaves it; the mark is lifted only once it is written and flushed
-///   (FlushFileBuffers). A later replacement of the same target removes such files of processes that no
-///   longer run.
+/// - The new file takes one of a few fixed names per target (KNewFileName.h) in the target's folder, held
+///   by a marker its writer keeps open without sharing (KNewFileNames.h) until the replacement is done;
+///   it is opened without sharing and marked to be deleted when its handle closes, so that neither
+///   another process nor a kill sees or leaves it, and the mark is lifted only once it is written and
+///   flushed (FlushFileBuffers). A later replacement of the same target removes the files under those
+///   names whose marker it can take, and nothing else: no folder listing, no process ids. Every name
+///   held fails the replacement with EBUSY.
 /// - An existing target is replaced by ReplaceFileW, which keeps its attributes and security descriptor;
 ///   a new one is made by MoveFileExW with MOVEFILE_WRITE_THROUGH.
 /// - A target another process holds open without delete sharing, or locks for a moment (indexers, virus
@@ -63,14 +65,12 @@ class KFileReplacement {
   }
 
   std::wstring m_target;     // as the wide functions take it (\\?\ form when long)
+  std::string m_name;        // the target's name in UTF-8, which its new files' names come from
   std::wstring m_temporary;  // the new file; empty when there is none
   void* m_file = nullptr;    // its handle, null when closed
+  void* m_marker = nullptr;  // the handle that holds its name, null when there is none
   bool m_targetExisted = false;
   int m_error = 0;
 };
-
-/// Replaces the file `path` (UTF-8) with `size` bytes from `data`, as KFileReplacement does. 0 on
-/// success, else the errno value of KFileReplacement::Error; the target is then untouched.
-int KReplaceFile(const std::string& path, const void* data, std::size_t size);
 
 }  // namespace Kestrune

@@ -9,16 +9,6 @@
 
 namespace Kestrune {
 
-namespace {
-
-// One byte past the limit, so that a larger input shows as one.
-std::size_t ReadLimit(std::uint64_t limit) {
-  return limit >= static_cast<std::size_t>(-1) ? static_cast<std::size_t>(-1)
-                                               : static_cast<std::size_t>(limit) + 1;
-}
-
-}  // namespace
-
 KFileKind KKindOfTarget(const std::string& path, int* error) {
   const KFileKind kind = KKindOfFile(path);
   if (kind == KFileKind::kMissing && error != nullptr) *error = ENOENT;
@@ -31,9 +21,9 @@ bool KIsStreamPath(const std::string& path) {
 }
 
 bool KRegularFileLargerThan(const std::string& path, std::uint64_t limit) {
-  std::string start;
-  return KKindOfFile(path) == KFileKind::kRegular && KReadFile(path, start, ReadLimit(limit)) == 0 &&
-         start.size() > limit;
+  // The reader refuses a file over the limit by its size, before reading a byte.
+  std::string bytes;
+  return KKindOfFile(path) == KFileKind::kRegular && KReadFile(path, bytes, limit) == EFBIG;
 }
 
 int KReadInput(const std::string& path, std::string& bytes, std::uint64_t limit, KPathReport& report) {
@@ -44,8 +34,7 @@ int KReadInput(const std::string& path, std::string& bytes, std::uint64_t limit,
     report.kind = kind;
     return EISDIR;
   }
-  if ((error = KReadFile(path, bytes, ReadLimit(limit))) != 0) return error;
-  return bytes.size() > limit ? EFBIG : 0;
+  return KReadFile(path, bytes, limit);
 }
 
 int KWriteOutput(const std::string& path, const std::string& bytes, KPathReport& report) {

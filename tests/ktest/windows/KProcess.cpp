@@ -49,16 +49,11 @@ std::string OwnProgram() {
 
 void SetEnvironment(const char* name, const char* value) { ::SetEnvironmentVariableA(name, value); }
 
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const ProcessStreams& streams) {
-  TempDir capture;
-  const std::string outPath = streams.output.empty() ? capture.File("stdout") : streams.output;
-  const std::string errPath = capture.File("stderr");
-  const HANDLE input = Inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
-  const HANDLE output =
-      Inheritable(Wide(outPath), GENERIC_WRITE, streams.output.empty() ? CREATE_ALWAYS : OPEN_EXISTING);
-  const HANDLE error = Inheritable(Wide(errPath), GENERIC_WRITE, CREATE_ALWAYS);
+namespace {
 
+// A child with its standard streams on the given handles; its process handle, the thread's closed.
+HANDLE Start(const std::string& program, const std::vector<std::string>& args, HANDLE input, HANDLE output,
+             HANDLE error) {
   std::wstring commandLine = Quoted(Wide(program));
   for (const std::string& arg : args) commandLine += L" " + Quoted(Wide(arg));
   STARTUPINFOW startup{};
@@ -73,16 +68,48 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   for (const HANDLE handle : {input, output, error})
     if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
   if (!started) throw std::runtime_error("cannot start " + program);
-  ::WaitForSingleObject(process.hProcess, INFINITE);
-  DWORD code = 0;
-  ::GetExitCodeProcess(process.hProcess, &code);
   ::CloseHandle(process.hThread);
-  ::CloseHandle(process.hProcess);
+  return process.hProcess;
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const ProcessStreams& streams) {
+  TempDir capture;
+  const std::string outPath = streams.output.empty() ? capture.File("stdout") : streams.output;
+  const std::string errPath = capture.File("stderr");
+  const HANDLE process =
+      Start(program, args, Inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING),
+            Inheritable(Wide(outPath), GENERIC_WRITE, streams.output.empty() ? CREATE_ALWAYS : OPEN_EXISTING),
+            Inheritable(Wide(errPath), GENERIC_WRITE, CREATE_ALWAYS));
+  ::WaitForSingleObject(process, INFINITE);
+  DWORD code = 0;
+  ::GetExitCodeProcess(process, &code);
+  ::CloseHandle(process);
   ProcessResult result;
   result.exitCode = static_cast<int>(code);
   if (streams.output.empty()) result.out = ReadFile(outPath);
   result.err = ReadFile(errPath);
   return result;
+}
+
+void* StartProcess(const std::string& program, const std::vector<std::string>& args) {
+  return Start(program, args, Inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING),
+               Inheritable(L"NUL", GENERIC_WRITE, OPEN_EXISTING),
+               Inheritable(L"NUL", GENERIC_WRITE, OPEN_EXISTING));
+}
+
+int FinishProcess(void* process, unsigned long milliseconds) {
+  DWORD status = 0;
+  const bool ended =
+      ::WaitForSingleObject(process, milliseconds) == WAIT_OBJECT_0 && ::GetExitCodeProcess(process, &status);
+  if (!ended) {
+    ::TerminateProcess(process, 1);
+    ::WaitForSingleObject(process, milliseconds);
+  }
+  ::CloseHandle(process);
+  return ended ? static_cast<int>(status) : -1;
 }
 
 }  // namespace ktest
