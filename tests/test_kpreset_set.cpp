@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -427,7 +428,26 @@ TEST(KpresetSet, AFileSystemWithoutLocksIsRefusedWithTheWayOut) {
 }
 #endif
 
-#if !defined(_WIN32)  // runs a POSIX shell for its redirection
+// Runs `kpreset set file edit` for each edit at once; the exit statuses in the same order.
+std::vector<int> SetAtOnce(const std::string& file, const std::vector<std::string>& edits) {
+  std::vector<int> statuses;
+#if defined(_WIN32)
+  std::vector<void*> runs;
+  for (const std::string& edit : edits)
+    runs.push_back(ktest::StartProcess(KPRESET_PATH, {"set", file, edit}));
+  for (void* run : runs) statuses.push_back(ktest::FinishProcess(run, 120000));
+#else
+  std::string script;
+  for (std::size_t i = 0; i < edits.size(); ++i)
+    script += "\"$K\" set " + ktest::ShellQuoted(file) + " " + ktest::ShellQuoted(edits[i]) + " & pids[" +
+              std::to_string(i) + "]=$!\n";
+  script += "for p in \"${pids[@]}\"; do wait \"$p\"; echo $?; done\n";
+  std::istringstream lines(ktest::KpresetScript(script).out);
+  for (int status = 0; lines >> status;) statuses.push_back(status);
+#endif
+  return statuses;
+}
+
 TEST(KpresetSet, ConcurrentEditsOfOneFileAreAllKept) {
   // Eight runs at once, each changing another property, several rounds: every run reports success and
   // every edit is in the file afterwards. Without the lock most of them were lost.
@@ -442,16 +462,10 @@ TEST(KpresetSet, ConcurrentEditsOfOneFileAreAllKept) {
                                           "Media[Video]/Height",
                                           "Media[Video]/Codec/Bitrate"};
   for (int round = 1; round <= 3; ++round) {
-    std::string script;
+    std::vector<std::string> edits;
     for (std::size_t i = 0; i < paths.size(); ++i)
-      script += "\"$K\" set " + ktest::ShellQuoted(file) + " " +
-                ktest::ShellQuoted(paths[i] + "=" + std::to_string(round * 100 + i)) + " & pids[" +
-                std::to_string(i) + "]=$!\n";
-    script += "for p in \"${pids[@]}\"; do wait \"$p\"; echo \"exit $?\"; done\n";
-    const ProcessResult run = ktest::KpresetScript(script);
-    std::string allZero;
-    for (std::size_t i = 0; i < paths.size(); ++i) allZero += "exit 0\n";
-    ASSERT_EQ(run.out, allZero) << run.err;
+      edits.push_back(paths[i] + "=" + std::to_string(round * 100 + i));
+    ASSERT_EQ(SetAtOnce(file, edits), std::vector<int>(paths.size(), 0)) << "round " << round;
 
     const ProcessResult diff = Kpreset({"diff", "--json", ktest::ExampleFile("web-video", ".kpreset"), file});
     const Json report = Json::parse(diff.out);
@@ -459,14 +473,13 @@ TEST(KpresetSet, ConcurrentEditsOfOneFileAreAllKept) {
     for (const auto& d : report["differences"])
       changed.push_back(d["path"].get<std::string>() + "=" + d["after"].get<std::string>());
     ASSERT_EQ(changed.size(), paths.size()) << diff.out;
-    for (std::size_t i = 0; i < paths.size(); ++i)
-      EXPECT_NE(std::find(changed.begin(), changed.end(), paths[i] + "=" + std::to_string(round * 100 + i)),
-                changed.end())
-          << "round " << round << ": " << paths[i] << " lost\n"
+    for (const std::string& edit : edits)
+      EXPECT_NE(std::find(changed.begin(), changed.end(), edit), changed.end())
+          << "round " << round << ": " << edit << " lost\n"
           << diff.out;
   }
+  EXPECT_EQ(ktest::FolderEntries(dir.path()), std::vector<std::string>{"web-video.kpreset"});
 }
-#endif
 
 #if !defined(_WIN32)  // the other program is a POSIX shell holding flock
 TEST(KpresetSet, EveryReplacementWaitsForTheLockAnotherProgramHolds) {
