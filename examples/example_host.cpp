@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "KXMLPresetReader.h"
+#include "example_main.h"
 #include "ruvofoundation/KStrings.h"
 #include "ruvoproperties/CKServicesRegistry.h"
 
@@ -225,11 +226,9 @@ void PrintFilterSettings(IKPresetFileParser4& reader) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: example_host PRESET\n");
-    return 2;
-  }
+const char kExampleUsage[] = "usage: example_host PRESET";
+
+int RunExample(const char16_t* path) {
   // The host's service registry; every property the reader makes is given it.
   auto services = KComPtr<CKServicesRegistry>::Adopt(new CKServicesRegistry());
   IKPresetFileParser* raw = nullptr;
@@ -238,12 +237,10 @@ int main(int argc, char** argv) {
   auto reader = KComPtr<IKPresetFileParser4>::QueryFrom(first.Get());
   if (!reader) return 1;
 
-  mirel::KWString path;
-  ruvo::KUTF8ToUTF16(argv[1], path);
   reader->Initialize();  // before every load
-  const KResult loaded = reader->LoadPresetFile(path.c_str());
+  const KResult loaded = reader->LoadPresetFile(path);
   if (loaded != ResultOk) {
-    std::fprintf(stderr, "%s: %s (%s)\n", argv[1], KResultText::Of(loaded).meaning,
+    std::fprintf(stderr, "%s: %s (%s)\n", Utf8(path).c_str(), KResultText::Of(loaded).meaning,
                  KResultText::Of(loaded).name);
     return 1;
   }

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "KXMLPresetReader.h"
+#include "example_main.h"
 #include "ruvofoundation/KStrings.h"
 #include "ruvoproperties/CKLongProperty.h"
 #include "ruvoproperties/CKServicesRegistry.h"
@@ -41,11 +43,9 @@ bool Check(const char* step, KResult result) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: example_host_build OUTPUT\n");
-    return 2;
-  }
+const char kExampleUsage[] = "usage: example_host_build OUTPUT";
+
+int RunExample(const char16_t* path) {
   auto services = KComPtr<CKServicesRegistry>::Adopt(new CKServicesRegistry());
   IKPresetFileParser* raw = nullptr;
   if (KGetPresetReader(&raw, services.Get()) != ResultOk) return 1;
@@ -91,9 +91,9 @@ int main(int argc, char** argv) {
                      Check("SetTargetProperties", reader->SetTargetProperties(0, &target));
   if (!built) return 1;
 
-  mirel::KWString path;
-  ruvo::KUTF8ToUTF16(argv[1], path);
-  if (!Check("SavePresetFile", reader->SavePresetFile(path.c_str()))) return 1;
-  std::printf("saved %s\n", argv[1]);
+  if (!Check("SavePresetFile", reader->SavePresetFile(path))) return 1;
+  std::string shown;
+  ruvo::KUTF16ToUTF8(path, shown);
+  std::printf("saved %s\n", shown.c_str());
   return 0;
 }
