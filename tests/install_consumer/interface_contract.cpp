@@ -513,6 +513,72 @@ TEST_F(InterfaceContract, HandFormattedLoadedPresetIsReadAndEditedByElements) {
   EXPECT_EQ(flag, 1u);
 }
 
+// A Property with Flags 1 or 2 is handed out as a switchable property, and written back as it came.
+TEST_F(InterfaceContract, SwitchablePropertiesKeepTheirStateBothWays) {
+  ASSERT_EQ(
+      LoadText(
+          reader,
+          u"<KestrunePresetFile xmlns=\"x-schema:KestrunePresetSchema.xml\"><Header Version=\"1\"/>"
+          u"<WriterPreferences><PropertyVault>"
+          u"<Property Data=\"7\" Flags=\"1\" ID=\"1\" Name=\"On\" Size=\"4\" Type=\"KDataType_LONG\"/>"
+          u"<Property Data=\"-1\" Flags=\"2\" ID=\"-1\" Name=\"Off\" Size=\"4\" Type=\"KDataType_DWORD\"/>"
+          u"</PropertyVault></WriterPreferences><MediaList/><Muxer><PropertyVault/></Muxer>"
+          u"</KestrunePresetFile>"),
+      ResultOk);
+  CKPropertyVault* vault = nullptr;
+  ASSERT_EQ(reader->GetWriterPreferences(&vault), ResultOk);
+  std::uint32_t count = 0;
+  ASSERT_EQ(vault->GetPropertyCount(&count), ResultOk);
+  ASSERT_EQ(count, 2u);
+  const std::uint8_t states[] = {1, 0};
+  const KDataType wrapped[] = {KDataType_LONG, KDataType_DWORD};
+  const std::uint32_t values[] = {7, 4294967295u};
+  for (std::uint32_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    IKProperty* property = nullptr;
+    ASSERT_EQ(vault->GetPropertyAt(i, &property), ResultOk);
+    KDataType type = KDataType_BOOL;
+    EXPECT_EQ(property->GetPropertyDataType(&type), ResultOk);
+    EXPECT_EQ(type, KDataType_OPTIONAL);
+    void* optional = nullptr;
+    void* unknown = nullptr;
+    ASSERT_EQ(property->QueryInterface(IKOptionalProperty::kIID, &optional), ResultOk);
+    ASSERT_EQ(property->QueryInterface(IKUnknown::kIID, &unknown), ResultOk);
+    EXPECT_EQ(unknown, optional) << "the wrapper answers IKUnknown with its IKOptionalProperty";
+    auto* o = static_cast<IKOptionalProperty*>(optional);
+    std::uint8_t state = 9;
+    EXPECT_EQ(o->GetOptionalState(&state), ResultOk);
+    EXPECT_EQ(state, states[i]);
+    EXPECT_EQ(o->GetOptionalDataType(&type), ResultOk);
+    EXPECT_EQ(type, wrapped[i]);
+    std::uint32_t length = 0;
+    EXPECT_EQ(o->GetOptionalText(2, nullptr, &length), ErrorBadIndex);
+    std::uint32_t value = 0;
+    std::uint32_t size = sizeof value;
+    EXPECT_EQ(property->GetPropertyData(&value, &size), ResultOk);
+    EXPECT_EQ(value, values[i]);
+    std::uint32_t id = 0;
+    EXPECT_EQ(property->GetPropertyID(&id), ResultOk);
+    EXPECT_EQ(id, i == 0 ? 1u : 4294967295u);
+    o->Release();
+    static_cast<IKUnknown*>(unknown)->Release();
+    property->Release();
+  }
+
+  IKPresetFileParser4* builder = NewReader();
+  builder->Initialize();
+  ASSERT_EQ(builder->SetPresetVersion(u"1"), ResultOk);
+  ASSERT_EQ(builder->SetWriterPreferences(vault), ResultOk);
+  delete vault;
+  RecordingSink sink;
+  ASSERT_EQ(builder->SavePresetToStream(&sink), ResultOk);
+  EXPECT_EQ(builder->Release(), 0u);
+  const std::u16string saved(reinterpret_cast<const char16_t*>(sink.data.data()), sink.data.size() / 2);
+  EXPECT_NE(saved.find(u"Data=\"7\" Flags=\"1\" ID=\"1\""), std::u16string::npos);
+  EXPECT_NE(saved.find(u"Flags=\"2\" ID=\"-1\" Name=\"Off\" Size=\"4\" Type=\"KDataType_DWORD\""),
+            std::u16string::npos);
+}
+
 // Builds a preset in the order the getters read it back, streams it and reads it in a second reader.
 TEST_F(InterfaceContract, BuiltPresetStreamsAndLoadsBack) {
   CKPropertyVault* preferences = NewVault({1, 2}, u"3");
