@@ -8,6 +8,9 @@
 
 namespace kpreset {
 
+/// The version of the JSON form, its "kpreset" member.
+constexpr int kJsonFormVersion = 1;
+
 /// The JSON text of a preset, indented, ending with a line feed.
 std::string PresetToJson(const Preset& preset);
 /// A preset from JSON text; throws ToolError naming the line, column and JSON path of the first problem.

@@ -19,158 +19,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Kestrune::KDataType;
 
-constexpr int kFormatVersion = 1;
-
-// ---- writing ----------------------------------------------------------------------------------------
-
-void PutText(Json& object, const char* key, const std::optional<std::string>& value) {
-  if (value) object[key] = *value;
-}
-template <class T>
-void PutNumber(Json& object, const char* key, const std::optional<T>& value) {
-  if (value) object[key] = *value;
-}
-
-Json PropertyJson(const Property& p) {
-  Json json = Json::object();
-  json["name"] = p.name;
-  json["id"] = p.id;
-  const std::string type = DataTypeName(p.type);
-  if (type.empty()) {
-    json["type"] = static_cast<std::uint32_t>(p.type);
-  } else {
-    json["type"] = type;
-  }
-  if (p.switchedOn) json["optional"] = *p.switchedOn ? "on" : "off";
-  PutNumber(json, "size", p.size);
-  json["data"] = p.data;
-  return json;
-}
-
-Json VaultJson(const Vault& vault) {
-  Json json = Json::object();
-  PutText(json, "version", vault.version);
-  json["properties"] = Json::array();
-  for (const auto& property : vault.properties)
-    json["properties"].push_back(property ? PropertyJson(*property) : Json());
-  return json;
-}
-
-void PutVault(Json& object, const char* key, const std::optional<Vault>& vault) {
-  if (vault) object[key] = VaultJson(*vault);
-}
-
-Json HeaderJson(const Header& h) {
-  Json json = Json::object();
-  PutText(json, "name", h.name);
-  PutText(json, "comments", h.comments);
-  PutText(json, "writerFormatName", h.writerFormatName);
-  PutText(json, "fourCC", h.fourCC);
-  PutText(json, "version", h.version);
-  if (!h.custom.empty()) {
-    json["custom"] = Json::array();
-    for (const auto& entry : h.custom) {
-      Json item = Json::object();
-      PutText(item, "name", entry.name);
-      PutText(item, "value", entry.value);
-      json["custom"].push_back(std::move(item));
-    }
-  }
-  return json;
-}
-
-Json MediaJson(const Media& m) {
-  Json json = Json::object();
-  json["kind"] = MediaKindName(m.kind);
-  PutVault(json, "vault", m.properties);
-  if (m.codec) {
-    Json codec = Json::object();
-    PutText(codec, "name", m.codec->name);
-    PutVault(codec, "vault", m.codec->properties);
-    json["codec"] = std::move(codec);
-  }
-  return json;
-}
-
-Json MuxerJson(const Muxer& muxer) {
-  Json json = Json::object();
-  PutVault(json, "vault", muxer.properties);
-  json["targets"] = Json::array();
-  for (const auto& target : muxer.targets) {
-    Json item = Json::object();
-    PutText(item, "name", target.name);
-    PutNumber(item, "id", target.id);
-    PutVault(item, "vault", target.properties);
-    item["codecs"] = Json::array();
-    for (const auto& codec : target.codecs) {
-      Json c = Json::object();
-      c["kind"] = MediaKindName(codec.kind);
-      PutText(c, "name", codec.name);
-      c["vault"] = VaultJson(codec.properties);
-      item["codecs"].push_back(std::move(c));
-    }
-    json["targets"].push_back(std::move(item));
-  }
-  return json;
-}
-
-Json FilterSettingsJson(const FilterSettings& f) {
-  Json json = Json::object();
-  PutNumber(json, "deinterlace", f.deinterlace);
-  if (f.crop) {
-    const Crop& c = *f.crop;
-    json["crop"] = Json{{"apply", c.apply}, {"left", c.left},     {"top", c.top},
-                        {"right", c.right}, {"bottom", c.bottom}, {"zoom", c.zoom}};
-  }
-  PutNumber(json, "emulateVideo", f.emulateVideo);
-  return json;
-}
-
-// Objects and arrays of scalars that fit on a line are written on one line (a property, a crop), so that
-// a preset reads as one line per setting; everything else is indented.
-constexpr std::size_t kLineLimit = 110;
-
-bool HoldsOnlyScalars(const Json& value) {
-  for (const auto& item : value)
-    if (item.is_structured()) return false;
-  return true;
-}
-
-std::string OneLine(const Json& value) {
-  std::string line = value.is_object() ? "{" : "[";
-  for (auto item = value.begin(); item != value.end(); ++item) {
-    if (item != value.begin()) line += ", ";
-    if (value.is_object()) line += Json(item.key()).dump() + ": ";
-    line += item->dump();
-  }
-  return line + (value.is_object() ? "}" : "]");
-}
-
-void Layout(const Json& value, std::size_t depth, std::string& out) {
-  if (!value.is_structured()) {
-    out += value.dump();
-    return;
-  }
-  if (value.empty() || HoldsOnlyScalars(value)) {
-    const std::string line = OneLine(value);
-    if (line.size() + 2 * depth < kLineLimit) {
-      out += line;
-      return;
-    }
-  }
-  const std::string inner((depth + 1) * 2, ' ');
-  out += value.is_object() ? "{\n" : "[\n";
-  for (auto item = value.begin(); item != value.end(); ++item) {
-    if (item != value.begin()) out += ",\n";
-    out += inner;
-    if (value.is_object()) out += Json(item.key()).dump() + ": ";
-    Layout(*item, depth + 1, out);
-  }
-  out += "\n" + std::string(depth * 2, ' ') + (value.is_object() ? "}" : "]");
-}
-
-// ---- reading ----------------------------------------------------------------------------------------
-
 // A JSON value and the path that names it in messages ("media[1].codec.vault"), with the text it was
 // read from, so that a message names the line and column too.
 struct Node {
@@ -389,81 +237,31 @@ FilterSettings FilterSettingsFrom(const Node& node) {
   return f;
 }
 
-PreFilters PreFiltersFrom(const Node& node) {
-  node.Object({"state", "entries"});
-  PreFilters list;
-  list.state = IntegerAt<std::int32_t>(node, "state");
-  if (!node.Has("entries")) return list;
-  const Node entries = node.At("entries");
-  for (std::size_t i = 0; i < entries.ArraySize(); ++i) {
-    const Node item = entries.At(i);
-    item.Object({"id", "state", "vault"});
-    list.entries.push_back({IntegerAt<std::int32_t>(item, "id"), IntegerAt<std::int32_t>(item, "state"),
-                            VaultAt(item, "vault")});
-  }
-  return list;
+// A pre-filter's entry holds a state of its own; a post-encode command's does not.
+PreFilter EntryFrom(const Node& item, PreFilter*) {
+  item.Object({"id", "state", "vault"});
+  return {IntegerAt<std::int32_t>(item, "id"), IntegerAt<std::int32_t>(item, "state"),
+          VaultAt(item, "vault")};
+}
+PostEncodeCmd EntryFrom(const Node& item, PostEncodeCmd*) {
+  item.Object({"id", "vault"});
+  return {IntegerAt<std::int32_t>(item, "id"), VaultAt(item, "vault")};
 }
 
-PostEncodeCmds PostEncodeCmdsFrom(const Node& node) {
+template <class List>
+List ListFrom(const Node& node) {
   node.Object({"state", "entries"});
-  PostEncodeCmds list;
+  List list;
   list.state = IntegerAt<std::int32_t>(node, "state");
   if (!node.Has("entries")) return list;
   const Node entries = node.At("entries");
-  for (std::size_t i = 0; i < entries.ArraySize(); ++i) {
-    const Node item = entries.At(i);
-    item.Object({"id", "vault"});
-    list.entries.push_back({IntegerAt<std::int32_t>(item, "id"), VaultAt(item, "vault")});
-  }
+  using Entry = typename decltype(list.entries)::value_type;
+  for (std::size_t i = 0; i < entries.ArraySize(); ++i)
+    list.entries.push_back(EntryFrom(entries.At(i), static_cast<Entry*>(nullptr)));
   return list;
 }
 
 }  // namespace
-
-std::string PresetToJson(const Preset& p) {
-  Json json = Json::object();
-  json["kpreset"] = kFormatVersion;
-  json["header"] = HeaderJson(p.header);
-  PutVault(json, "writerPreferences", p.writerPreferences);
-  json["media"] = Json::array();
-  for (const auto& m : p.media) json["media"].push_back(MediaJson(m));
-  json["muxer"] = MuxerJson(p.muxer);
-  if (p.metadata) {
-    Json metadata = Json::object();
-    PutVault(metadata, "standard", p.metadata->standard);
-    PutVault(metadata, "custom", p.metadata->custom);
-    json["metadata"] = std::move(metadata);
-  }
-  if (p.filterSettings) json["filterSettings"] = FilterSettingsJson(*p.filterSettings);
-  if (p.preFilters) {
-    Json list = Json::object();
-    PutNumber(list, "state", p.preFilters->state);
-    list["entries"] = Json::array();
-    for (const auto& entry : p.preFilters->entries) {
-      Json item = Json::object();
-      PutNumber(item, "id", entry.id);
-      PutNumber(item, "state", entry.state);
-      PutVault(item, "vault", entry.properties);
-      list["entries"].push_back(std::move(item));
-    }
-    json["preFilters"] = std::move(list);
-  }
-  if (p.postEncodeCmds) {
-    Json list = Json::object();
-    PutNumber(list, "state", p.postEncodeCmds->state);
-    list["entries"] = Json::array();
-    for (const auto& entry : p.postEncodeCmds->entries) {
-      Json item = Json::object();
-      PutNumber(item, "id", entry.id);
-      PutVault(item, "vault", entry.properties);
-      list["entries"].push_back(std::move(item));
-    }
-    json["postEncodeCmds"] = std::move(list);
-  }
-  std::string text;
-  Layout(json, 0, text);
-  return text + "\n";
-}
 
 Preset PresetFromJson(const std::string& text) { return PresetFromJson(ParseJsonSource(text, "")); }
 
@@ -473,8 +271,8 @@ Preset PresetFromJson(const JsonSource& source) {
                "preFilters", "postEncodeCmds"},
               {"kpreset", "header"});
   const Node format = root.At("kpreset");
-  if (!format.value.is_number_integer() || format.value.get<long long>() != kFormatVersion)
-    format.Fail("expected " + std::to_string(kFormatVersion) + ", the version of this JSON form");
+  if (!format.value.is_number_integer() || format.value.get<long long>() != kJsonFormVersion)
+    format.Fail("expected " + std::to_string(kJsonFormVersion) + ", the version of this JSON form");
 
   Preset p;
   p.header = HeaderFrom(root.At("header"));
@@ -486,8 +284,8 @@ Preset PresetFromJson(const JsonSource& source) {
   if (root.Has("muxer")) p.muxer = MuxerFrom(root.At("muxer"));
   if (root.Has("metadata")) p.metadata = MetaDataFrom(root.At("metadata"));
   if (root.Has("filterSettings")) p.filterSettings = FilterSettingsFrom(root.At("filterSettings"));
-  if (root.Has("preFilters")) p.preFilters = PreFiltersFrom(root.At("preFilters"));
-  if (root.Has("postEncodeCmds")) p.postEncodeCmds = PostEncodeCmdsFrom(root.At("postEncodeCmds"));
+  if (root.Has("preFilters")) p.preFilters = ListFrom<PreFilters>(root.At("preFilters"));
+  if (root.Has("postEncodeCmds")) p.postEncodeCmds = ListFrom<PostEncodeCmds>(root.At("postEncodeCmds"));
   return p;
 }
 
