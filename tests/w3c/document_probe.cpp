@@ -2,6 +2,8 @@
 // alone as well, so that a disagreement on well-formedness shows apart from the root rule both apply.
 #include "document_probe.h"
 
+#include <cstring>
+
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
@@ -28,6 +30,18 @@ Kestrune::KResult LoadThroughFactory(const std::u16string& path) {
   auto reader = Kestrune::KComPtr<Kestrune::IKPresetFileParser>::Adopt(raw);
   const Kestrune::KResult started = reader->Initialize();
   return Kestrune::Succeeded(started) ? reader->LoadPresetFile(path.c_str()) : started;
+}
+
+Kestrune::KResult LoadBufferThroughFactory(const std::string& bytes) {
+  Kestrune::IKPresetFileParser* raw = nullptr;
+  if (KGetPresetReader(&raw, nullptr) != Kestrune::ResultOk) return Kestrune::ErrorFailure;
+  auto reader = Kestrune::KComPtr<Kestrune::IKPresetFileParser>::Adopt(raw);
+  const Kestrune::KResult started = reader->Initialize();
+  std::u16string units(bytes.size() / 2, u'\0');
+  std::memcpy(units.data(), bytes.data(), bytes.size());
+  return Kestrune::Succeeded(started)
+             ? reader->LoadPresetFromBuffer(units.data(), static_cast<std::uint32_t>(units.size()))
+             : started;
 }
 
 bool DomParses(const std::u16string& path) {
@@ -67,6 +81,9 @@ DocumentVerdict ProbeDocument(const std::string& path, const std::string& kprese
   const std::u16string path16(path.begin(), path.end());
   DocumentVerdict verdict;
   verdict.load = LoadThroughFactory(path16);
+  const std::string bytes = ktest::ReadFile(path);
+  verdict.bufferLoaded = bytes.size() % 2 == 0;
+  if (verdict.bufferLoaded) verdict.bufferLoad = LoadBufferThroughFactory(bytes);
   verdict.domParses = DomParses(path16);
   verdict.saxParses = SaxParses(path, verdict.saxFault);
   const ktest::ProcessResult check = ktest::RunProcess(kpreset, {"check", "--json", path});

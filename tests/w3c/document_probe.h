@@ -8,11 +8,13 @@
 namespace w3c {
 
 struct DocumentVerdict {
-  Kestrune::KResult load = Kestrune::ErrorFailure;  ///< LoadPresetFile through the factory's reader
-  bool domParses = false;  ///< the reader's DOM parse alone (KSafeParse), before its root rule
-  bool saxParses = false;  ///< check's SAX parse alone (KSafeSaxParse), before its root rule
-  std::string saxFault;    ///< why the SAX parse stopped, in ASCII
-  int checkExit = -1;      ///< `kpreset check FILE`
+  Kestrune::KResult load = Kestrune::ErrorFailure;        ///< LoadPresetFile through the factory's reader
+  Kestrune::KResult bufferLoad = Kestrune::ErrorFailure;  ///< LoadPresetFromBuffer of the same bytes
+  bool bufferLoaded = false;  ///< the bytes are whole UTF-16 units, so a buffer can hold them
+  bool domParses = false;     ///< the reader's DOM parse alone (KSafeParse), before its root rule
+  bool saxParses = false;     ///< check's SAX parse alone (KSafeSaxParse), before its root rule
+  std::string saxFault;       ///< why the SAX parse stopped, in ASCII
+  int checkExit = -1;         ///< `kpreset check FILE`
   /// check's findings are one error saying the file does not parse or load, at a line and column
   bool checkRefusesInPlace = false;
 };

@@ -1,7 +1,8 @@
 // w3c_harness XMLCONF_DIR KPRESET [JOBS]: every document the W3C XML conformance suite's catalogs list,
-// loaded by the reader, parsed by its DOM parse and by check's SAX parse, and checked by kpreset check;
-// then again, wherever its root can be found, with the preset root and without a document type. Prints
-// counts and every disagreement; exits 1 on any, 2 when the suite cannot be read.
+// loaded by the reader (from the file and, where the bytes are whole UTF-16 units, from a buffer),
+// parsed by its DOM parse and by check's SAX parse, and checked by kpreset check; then again, wherever
+// its root can be found, with the preset root and without a document type. Prints counts and every
+// disagreement; exits 1 on any, 2 when the suite cannot be read.
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -84,6 +85,9 @@ std::vector<std::string> Disagreements(const DocumentVerdict& v) {
     found.push_back("check exits 2 without one placed not-well-formed or not-loadable error");
   if (loads && v.checkExit == 2) found.push_back("the reader loads it, check exits 2");
   if (v.checkExit < 0 || v.checkExit > 2) found.push_back("check exits " + std::to_string(v.checkExit));
+  if (v.bufferLoaded && (v.bufferLoad == Kestrune::ResultOk) != loads)
+    found.push_back("the file loads " + ResultText(v.load) + ", the same bytes from a buffer " +
+                    ResultText(v.bufferLoad));
   if (v.domParses != v.saxParses)
     found.push_back(v.domParses ? "the DOM parse accepts it, the SAX parse stops at " + v.saxFault
                                 : "the SAX parse accepts it, the DOM parse refuses it");
@@ -91,24 +95,26 @@ std::vector<std::string> Disagreements(const DocumentVerdict& v) {
 }
 
 struct Tally {
-  std::size_t documents = 0, domParses = 0, saxParses = 0, loads = 0, exits[3] = {}, disagreeing = 0,
-              parseDisagreeing = 0;
+  std::size_t documents = 0, domParses = 0, saxParses = 0, loads = 0, buffers = 0, bufferLoads = 0,
+              exits[3] = {}, disagreeing = 0, parseDisagreeing = 0;
 
   void Count(const DocumentVerdict& v, bool disagrees) {
     ++documents;
     domParses += v.domParses;
     saxParses += v.saxParses;
     loads += v.load == Kestrune::ResultOk;
+    buffers += v.bufferLoaded;
+    bufferLoads += v.bufferLoaded && v.bufferLoad == Kestrune::ResultOk;
     if (v.checkExit >= 0 && v.checkExit <= 2) ++exits[v.checkExit];
     disagreeing += disagrees;
     parseDisagreeing += v.domParses != v.saxParses;
   }
   void Print(const char* what) const {
     std::printf(
-        "%-28s %5zu documents: DOM parse accepts %zu, SAX parse accepts %zu, reader loads %zu; "
-        "check exits 0/1/2: %zu/%zu/%zu; disagreements %zu (DOM and SAX %zu)\n",
-        what, documents, domParses, saxParses, loads, exits[0], exits[1], exits[2], disagreeing,
-        parseDisagreeing);
+        "%-28s %5zu documents: DOM parse accepts %zu, SAX parse accepts %zu, reader loads %zu (from "
+        "a buffer %zu of %zu); check exits 0/1/2: %zu/%zu/%zu; disagreements %zu (DOM and SAX %zu)\n",
+        what, documents, domParses, saxParses, loads, bufferLoads, buffers, exits[0], exits[1], exits[2],
+        disagreeing, parseDisagreeing);
   }
 };
 
