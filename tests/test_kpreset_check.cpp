@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -288,37 +289,94 @@ TEST(KpresetCheck, FindingsTable) {
   }
 }
 
-// Where a finding points: the start of the element, attribute or text at fault, over LF and CR LF line
-// ends, in UTF-16 and UTF-8 files alike.
+// Where `marker` starts in the UTF-8 `text`, as "LINE:COLUMN" the way the parser counts: lines end at LF,
+// CR LF or a lone CR, and columns count UTF-16 units from 1.
+std::string PlaceOf(const std::string& text, const std::string& marker) {
+  const std::size_t at = text.find(marker);
+  if (at == std::string::npos) throw std::logic_error("fixture has no " + marker);
+  std::size_t line = 1;
+  std::size_t column = 1;
+  for (std::size_t i = 0; i < at; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '\n' || (c == '\r' && text[i + 1] != '\n')) {
+      ++line;
+      column = 1;
+    } else if ((c & 0xC0) != 0x80) {
+      column += c >= 0xF0 ? 2 : 1;  // a character beyond the 16-bit range takes two units
+    }
+  }
+  return std::to_string(line) + ":" + std::to_string(column);
+}
+
+std::string Utf16Bytes(const std::string& utf8, bool bigEndian) {
+  std::string bytes;
+  for (char16_t unit : ktest::U16(utf8)) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
+std::string Latin1Bytes(const std::string& utf8) {
+  std::string bytes;
+  for (char16_t unit : ktest::U16(utf8)) bytes.push_back(static_cast<char>(unit));
+  return bytes;
+}
+
+// Where a finding points: the start of the element, attribute or text at fault, over LF, CR LF and lone
+// CR line ends and a tag over two lines, after characters of one, two, three and four UTF-8 bytes, in
+// every encoding a preset comes in.
 TEST(KpresetCheck, PlacesFindingsWhereTheFaultStarts) {
-  const std::string xml =
-      Replace(Replace(Replace(kValid, "<WriterPreferences>", "\r\n<WriterPreferences>"), "<MediaList>",
-                      "\n\n  <MediaList>"),
-              "<Media MediaFormat=\"Video\">", "<Media MediaFormat=\"Video\"\n      Rate=\"9\">");
-  const std::string withExtra = Replace(xml, "<Muxer>", "\n <Extra Colour=\"red\"/>  text\n<Muxer>");
-  const std::vector<std::string> lines = Lines(withExtra);
-  for (const bool utf8 : {false, true}) {
-    TempDir dir;
-    const std::string file = dir.File("lines.kpreset");
-    ktest::WriteFile(file, utf8 ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + withExtra
-                                : ktest::Utf16LeWithBom(withExtra));
+  const std::string wide = "\xC3\x91\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E";  // N tilde, e acute, euro, G clef
+  const std::string latin = "\xC3\x91\xC3\xA9";
+  auto preset = [](const std::string& other) {
+    return "<KestrunePresetFile xmlns=\"x-schema:KestrunePresetSchema.xml\"><Header Name=\"" + other +
+           "\" Colour=\"" + other +
+           "\" Version=\"1\" WriterFormatName=\"W\"/>\r\n"
+           "<WriterPreferences><PropertyVault><Property ID=\"1\" Name=\"A\" Type=\"KDataType_LONG\" "
+           "Size=\"4\" Data=\"5\"/></PropertyVault></WriterPreferences>\r"
+           "  <MediaList><Media MediaFormat=\"Video\"\n      Rate=\"9\"><PropertyVault/><CodecInfo "
+           "Name=\"c\">"
+           "<PropertyVault/></CodecInfo></Media></MediaList>\n <!--" +
+           other + "--><Extra Colour=\"" + other + "\"/>  t" + other +
+           "xt\n<Muxer><PropertyVault/></Muxer></KestrunePresetFile>";
+  };
+  const struct {
+    const char* form;
+    std::string declaration;  // UTF-8, as part of the text
+    std::string other;        // the characters beyond ASCII the encoding holds
+    std::string (*encode)(const std::string&);
+  } forms[] = {
+      {"UTF-16LE with a byte-order mark", "", wide,
+       [](const std::string& t) { return ktest::Utf16LeWithBom(t); }},
+      {"UTF-16BE with a byte-order mark", "", wide,
+       [](const std::string& t) { return "\xFE\xFF" + Utf16Bytes(t, true); }},
+      {"UTF-16LE without one", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>", wide,
+       [](const std::string& t) { return Utf16Bytes(t, false); }},
+      {"UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", wide, [](const std::string& t) { return t; }},
+      {"UTF-8 with a byte-order mark", "", wide, [](const std::string& t) { return "\xEF\xBB\xBF" + t; }},
+      {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", latin, Latin1Bytes},
+  };
+  TempDir dir;
+  const std::string file = dir.File("lines.kpreset");
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.form);
+    const std::string text = form.declaration + preset(form.other);
+    ktest::WriteFile(file, form.encode(text));
     const ProcessResult run = Kpreset({"check", file});
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
     const std::vector<std::string> findings = Findings(run, file);
-    ASSERT_EQ(findings.size(), 4u) << run.out;
-    // The attribute on the line after its element's name, at its own column.
-    EXPECT_EQ(findings[0],
-              "5:7: error: Media Rate=\"9\": the reader never reads this attribute [unread-attribute]");
-    const std::string extraLine = lines[5];
-    const std::string extra = std::to_string(extraLine.find("<Extra") + 1);
-    EXPECT_EQ(findings[1].rfind("6:" + extra + ": error: element Extra is not declared", 0), 0u)
-        << findings[1];
-    EXPECT_EQ(findings[2].rfind("6:" + extra + ": error: Extra in KestrunePresetFile: the reader never", 0),
-              0u)
-        << findings[2];
-    EXPECT_EQ(findings[3].rfind("6:" + std::to_string(extraLine.find("text") + 1) + ": error: text in", 0),
-              0u)
-        << findings[3];
+    const std::string expected[] = {
+        PlaceOf(text, "Colour") + ": error: Header Colour=",
+        PlaceOf(text, "Rate") + ": error: Media Rate=\"9\": the reader never reads this attribute",
+        PlaceOf(text, "<Extra") + ": error: element Extra is not declared",
+        PlaceOf(text, "<Extra") + ": error: Extra in KestrunePresetFile: the reader never",
+        PlaceOf(text, "t" + form.other) + ": error: text in KestrunePresetFile",
+    };
+    ASSERT_EQ(findings.size(), std::size(expected)) << run.out;
+    for (std::size_t i = 0; i < findings.size(); ++i)
+      EXPECT_EQ(findings[i].rfind(expected[i], 0), 0u) << findings[i] << "\nexpected: " << expected[i];
   }
 }
 

@@ -2,6 +2,7 @@
 // parser reports where a start tag ends.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,17 +15,20 @@ namespace kpreset {
 /// Where a start tag and its attributes begin.
 struct TagPlaces {
   Position start;
-  std::vector<std::pair<std::u16string_view, Position>> attributes;  ///< names, into the source text
+  std::vector<std::pair<std::u16string_view, Position>> attributes;  ///< names, into the tag's text
 };
 
+/// Reads the places out of the file's own bytes, without a decoded copy of the file: the parser asks in
+/// document order, so a cursor that moves forward from the last place asked for finds each one.
 class SourceText {
  public:
-  /// Decodes the bytes as the XML parser does (byte order mark, UTF-16 without one, or the declared
-  /// encoding); text it cannot decode leaves every place where the parser put it.
+  /// Reads `bytes` as the XML parser does (byte order mark, UTF-16 without one, or the declared
+  /// encoding); text it cannot decode leaves every place where the parser put it. The bytes must
+  /// outlive this object.
   explicit SourceText(const std::string& bytes);
 
   /// The start tag that ends just before `end`; `end` itself with no attributes when none does.
-  /// `places` is overwritten, its storage reused.
+  /// `places` is overwritten, its storage reused; its names are valid until the next call.
   void Tag(Position end, TagPlaces& places) const;
   /// The first character at or after `from` that is not XML white space; `from` when there is none.
   Position SkipSpace(Position from) const;
@@ -32,11 +36,44 @@ class SourceText {
   Position DeclarationEncoding() const;
 
  private:
-  bool Offset(Position at, std::size_t& offset) const;
-  Position PositionOf(std::size_t offset) const;
+  enum class Form { Utf16Le, Utf16Be, Utf8, Bytes };
+  /// A character: its first byte and where it stands.
+  struct Place {
+    std::size_t at;
+    Position position;
+  };
+  /// One character decoded: its length in bytes and its UTF-16 units (`second` is 0 but for a pair).
+  struct Character {
+    std::size_t length;
+    char16_t first;
+    char16_t second;
+  };
 
-  std::u16string m_text;
-  std::vector<std::size_t> m_lineStarts;
+  Character At(std::size_t at) const {
+    const auto* in = reinterpret_cast<const unsigned char*>(m_bytes.data()) + at;
+    if (m_form == Form::Utf16Le) return {2, static_cast<char16_t>(in[0] | in[1] << 8), 0};
+    if (m_form == Form::Utf16Be) return {2, static_cast<char16_t>(in[0] << 8 | in[1]), 0};
+    if (m_form == Form::Bytes || in[0] < 0x80) return {1, in[0], 0};
+    return Utf8At(at);
+  }
+  Character Utf8At(std::size_t at) const;
+  std::size_t Width() const { return m_form == Form::Utf16Le || m_form == Form::Utf16Be ? 2 : 1; }
+  Place Start() const { return {m_start, {1, 1}}; }
+  /// Moves `place` past `c`, the character at it.
+  void Advance(Place& place, const Character& c) const;
+  /// Decodes the bytes from `open` to `close` into m_tag.
+  void DecodeTag(std::size_t open, std::size_t close) const;
+  /// Where the unit `i` of the last tag stands, counting on from `counted` units standing at `here`.
+  Position TagPlace(std::size_t i, std::size_t& counted, Position& here) const;
+  /// Moves `place` forward to the character at `target`; false when no character stands there.
+  bool Find(Position target, Place& place) const;
+
+  const std::string& m_bytes;
+  Form m_form = Form::Utf8;
+  std::size_t m_start = 0;  // after a byte order mark
+  std::size_t m_end = 0;    // after the last whole character
+  mutable Place m_cursor;
+  mutable std::u16string m_tag;  // the last tag's text, which the names point into
 };
 
 }  // namespace kpreset
