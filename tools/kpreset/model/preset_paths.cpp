@@ -65,8 +65,8 @@ class Walker {
       VaultAt("MetaData/Custom", p.metadata->custom);
     }
     if (p.filterSettings) FilterSettingsParts(*p.filterSettings);
-    if (p.preFilters) PreFilterParts(*p.preFilters);
-    if (p.postEncodeCmds) PostEncodeCmdParts(*p.postEncodeCmds);
+    if (p.preFilters) ListParts("PreFilters", "PreFilter", *p.preFilters);
+    if (p.postEncodeCmds) ListParts("PostEncodeCmds", "PostEncodeCmd", *p.postEncodeCmds);
   }
 
  private:
@@ -136,32 +136,25 @@ class Walker {
     Number("FilterSettings/EmulateVideo", f.emulateVideo);
   }
 
-  void PreFilterParts(PreFilters& list) {
-    Marker("PreFilters", "", 0);
-    Number("PreFilters/State", list.state);
+  // PreFilters/PreFilter[ID] and PostEncodeCmds/PostEncodeCmd[ID]: entries keyed by their IDs.
+  template <class List>
+  void ListParts(const std::string& section, const std::string& item, List& list) {
+    Marker(section, "", 0);
+    Number(section + "/State", list.state);
     KeyCounter keys;
     for (std::size_t i = 0; i < list.entries.size(); ++i) {
-      PreFilter& entry = list.entries[i];
+      auto& entry = list.entries[i];
       const std::string key = entry.id ? std::to_string(*entry.id) : "#" + std::to_string(i);
-      const std::string path = "PreFilters/PreFilter[" + keys.Unique(key) + "]";
-      Marker(path, "PreFilters/PreFilter", i);
-      Number(path + "/State", entry.state);
+      const std::string path = section + "/" + item + "[" + keys.Unique(key) + "]";
+      Marker(path, section + "/" + item, i);
+      EntryState(path, entry);
       VaultAt(path, entry.properties);
     }
   }
+  // A pre-filter's entry has a state of its own; a post-encode command's does not.
+  void EntryState(const std::string& path, PreFilter& entry) { Number(path + "/State", entry.state); }
+  void EntryState(const std::string&, PostEncodeCmd&) {}
 
-  void PostEncodeCmdParts(PostEncodeCmds& list) {
-    Marker("PostEncodeCmds", "", 0);
-    Number("PostEncodeCmds/State", list.state);
-    KeyCounter keys;
-    for (std::size_t i = 0; i < list.entries.size(); ++i) {
-      PostEncodeCmd& entry = list.entries[i];
-      const std::string key = entry.id ? std::to_string(*entry.id) : "#" + std::to_string(i);
-      const std::string path = "PostEncodeCmds/PostEncodeCmd[" + keys.Unique(key) + "]";
-      Marker(path, "PostEncodeCmds/PostEncodeCmd", i);
-      VaultAt(path, entry.properties);
-    }
-  }
   static PresetPart Value(std::string path, std::string value) {
     PresetPart part;
     part.path = std::move(path);
