@@ -230,12 +230,13 @@ class IKPresetFileParser : public IKUnknown {
   /// \since IKPresetFileParser
   virtual KResult SetTargetProperties(std::uint32_t index, CKPropertyVault* vault) = 0;
 
-  /// Reads the MetaData section's vaults; its `Value` says which it holds (standard, custom, both or none;
-  /// with both, the custom one is the last element child). Either out pointer may be null: that vault is read
+  /// Reads the MetaData section's vaults; its `Value` says which it holds (standard, custom or both; with
+  /// both, the custom one is the last element child). Either out pointer may be null: that vault is read
   /// but not handed out. Both are read before either goes out; each handed out is the caller's to delete.
-  /// \return ResultOk, also when `Value` names no vault (nothing handed out); ErrorNullArgument when both
-  /// pointers are null; ErrorFailure, with neither vault handed out, without a MetaData section or `Value`,
-  /// or when a vault cannot be read exactly (\ref vaults). \since IKPresetFileParser
+  /// \return ResultOk, also when the vault asked for is one the `Value` does not name (nothing handed
+  /// out); ErrorNullArgument when both pointers are null; ErrorFailure, with neither vault handed out,
+  /// without a MetaData section, without a `Value` or with one that names no vault, or when a vault cannot
+  /// be read exactly (\ref vaults). \since IKPresetFileParser
   virtual KResult GetMetaData(CKPropertyVault** standard, CKPropertyVault** custom) = 0;
   /// Writes a MetaData section holding the given vaults' properties that are saved in presets and in
   /// metadata; either vault may be null. The vaults stay the caller's.

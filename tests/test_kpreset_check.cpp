@@ -644,7 +644,10 @@ TEST(KpresetCheck, LoadsOrNotAsTheReaderDoes) {
        false},
       {"version with a trailing blank", "<?xml version=\"1.0 \"?>" + kValid, false},
       {"version 2.0", "<?xml version=\"2.0\"?>" + kValid, false},
-      {"declaration its encoding cannot decode", "<?xml version=\"1.1\"\xC2\x85encoding=\"utf-8\"?>" + kValid,
+      {"declaration its encoding cannot decode",
+       "<?xml version=\"1.1\"\xC2\x85"
+       "encoding=\"utf-8\"?>" +
+           kValid,
        false},
       {"undeclared attribute prefix", Replace(kValid, "<Header ", "<Header p:x=\"1\" "), false},
       {"undeclared element prefix", BeforeRootEnd("<p:Extra/>"), false},

@@ -547,7 +547,7 @@ TEST_F(VaultTransfer, GetMetaDataHandsOutTheVaultsItsValueNames) {
       {"standard, custom asked only", "<MetaData Value=\"StandardMetaData\">" + two + "</MetaData>", false,
        true, ResultOk, untouched, untouched},
       {"a Value of another text", "<MetaData Value=\"standardmetadata\">" + two + "</MetaData>", true, true,
-       ResultOk, untouched, untouched},
+       ErrorFailure, untouched, untouched},
       {"no Value", "<MetaData>" + two + "</MetaData>", true, true, ErrorFailure, untouched, untouched},
       {"no vault at all", "<MetaData Value=\"StandardAndCustomMetaData\"/>", true, true, ErrorFailure,
        untouched, untouched},

@@ -182,11 +182,13 @@ KResult CKXercesPresetFileParser::GetMetaData(CKPropertyVault** standard, CKProp
   if (standard == nullptr && custom == nullptr) return ErrorNullArgument;
   if (m_metaData == nullptr) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
+    // A Value that names no vault leaves the reader unable to read the MetaData it heads: success with
+    // nothing handed out would pass for a preset without metadata.
     const XMLCh* value = AttributeText(m_metaData, PresetAttribute::kValue);
     if (value == nullptr) return ErrorFailure;
     const KMetaDataLayout layout = LayoutOfValue(value);
     const bool both = layout.standard && layout.custom;
-    if (!layout.standard && !layout.custom) return ResultOk;
+    if (!layout.standard && !layout.custom) return ErrorFailure;
 
     // Both vaults are read before either goes out, so a failure hands out neither. The custom vault of
     // a two-vault MetaData is its last element child.
