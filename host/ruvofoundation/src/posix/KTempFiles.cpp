@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <random>
 #include <utility>
 #include <vector>
 
 #include "KFiles.h"
 #include "KNativeText.h"
+#include "KRandomName.h"
 
 namespace ruvo {
 
@@ -23,7 +23,6 @@ namespace {
 
 constexpr mode_t kPrivateMode = 0700;
 constexpr char kTempFilePrefix[] = "ktmp-";
-constexpr std::size_t kRandomLength = 6;
 constexpr int kNameAttempts = 64;
 constexpr int kMaxTreeDepth = 8;
 
@@ -48,15 +47,6 @@ class Descriptor {
 using FileId = std::pair<dev_t, ino_t>;
 
 FileId IdOf(const struct stat& info) { return {info.st_dev, info.st_ino}; }
-
-std::string RandomPart() {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device random;
-  std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof kLetters) - 2);
-  std::string part;
-  for (std::size_t i = 0; i < kRandomLength; ++i) part += kLetters[pick(random)];
-  return part;
-}
 
 // Calls `visit(name)` for each entry of the folder open as `folder`.
 template <class Visit>
@@ -182,7 +172,7 @@ Descriptor OwnFallbackFolder(ProcessState& state, const Descriptor& base, const 
   }
   const std::string prefix = sharedName + "-" + std::to_string(::getpid()) + "-";
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    name = prefix + RandomPart();
+    name = prefix + RandomNamePart();
     if (::mkdirat(base.Get(), name.c_str(), kPrivateMode) == 0) break;
     if (errno != EEXIST) return Descriptor();
     name.clear();
@@ -247,7 +237,7 @@ mirel::KWString RuvoGetTempFileName() {
   if (!OpenTempFolder(temp) || !NativeToUTF16(temp.path, folder)) return {};
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     // Both forms of the name are built before the file exists, so nothing can fail after it is made.
-    const std::string name = kTempFilePrefix + RandomPart();
+    const std::string name = kTempFilePrefix + RandomNamePart();
     mirel::KWString wide = folder;
     for (const char c : name) wide += static_cast<char16_t>(c);
     const int fd =

@@ -1,27 +1,17 @@
 // The current user's temporary folder, as Windows names it, and unique temporary files in it.
 #include <windows.h>
 
-#include <random>
 #include <string>
 
 #include "KFiles.h"
+#include "KRandomName.h"
 
 namespace ruvo {
 
 namespace {
 
 constexpr char kTempFilePrefix[] = "ktmp-";
-constexpr std::size_t kRandomLength = 6;
 constexpr int kNameAttempts = 64;
-
-std::wstring RandomPart() {
-  static constexpr wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device random;
-  std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof kLetters / sizeof *kLetters) - 2);
-  std::wstring part;
-  for (std::size_t i = 0; i < kRandomLength; ++i) part += kLetters[pick(random)];
-  return part;
-}
 
 mirel::KWString FromWide(const std::wstring& text) {
   return mirel::KWString(reinterpret_cast<const char16_t*>(text.c_str()), text.size());
@@ -48,7 +38,8 @@ mirel::KWString RuvoGetTempFileName() {
     if (c != '\0') prefix += static_cast<wchar_t>(c);
   prefix += std::to_wstring(::GetCurrentProcessId()) + L"-";
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::wstring path = prefix + RandomPart();
+    const std::string random = RandomNamePart();
+    const std::wstring path = prefix + std::wstring(random.begin(), random.end());
     const HANDLE file =
         ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY, nullptr);
     if (file != INVALID_HANDLE_VALUE) {

@@ -1,13 +1,9 @@
-// File deletion, permissions and C file streams on UTF-16 paths.
+// File deletion, permissions and C file streams on UTF-16 paths: the checks every side shares, the
+// system's calls the side's (KSystemFiles.h).
 #include "KFiles.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <climits>
-
-#include "KNativeText.h"
 #include "KStrings.h"
+#include "KSystemFiles.h"
 
 namespace ruvo {
 
@@ -21,18 +17,12 @@ std::string KNativePath(const char16_t* path) {
 
 Kestrune::KResult RuvoDeleteFile(const char16_t* path) noexcept {
   if (path == nullptr) return Kestrune::ErrorInvalidPointer;
-  // Deleting is what clean-up does, often while an allocation failure unwinds: the 8-bit path is built
-  // on the stack. A path longer than PATH_MAX names no file anyway.
-  char native[PATH_MAX];
-  if (!UTF16ToUTF8Into(path, native, sizeof native) || ::unlink(native) != 0) return Kestrune::ErrorFailure;
-  return Kestrune::ResultOk;
+  return SystemDeleteFile(path) ? Kestrune::ResultOk : Kestrune::ErrorFailure;
 }
 
 std::FILE* OpenAsCFile(const char16_t* path, const char* mode) {
   if (path == nullptr || mode == nullptr) return nullptr;
-  const std::string native = KNativePath(path);
-  if (native.empty()) return nullptr;
-  return std::fopen(native.c_str(), mode);
+  return SystemOpenCFile(path, mode);
 }
 
 Kestrune::KResult CloseCFile(std::FILE* file) {
@@ -42,9 +32,7 @@ Kestrune::KResult CloseCFile(std::FILE* file) {
 
 int KWChmod(const char16_t* path, int mode) {
   if (path == nullptr) return -1;
-  const std::string native = KNativePath(path);
-  if (native.empty()) return -1;
-  return ::chmod(native.c_str(), static_cast<mode_t>(mode) & 07777) == 0 ? 0 : -1;
+  return SystemChmod(path, mode) ? 0 : -1;
 }
 
 }  // namespace ruvo
