@@ -515,6 +515,35 @@ TEST(KpresetCommands, NonAsciiFileNamesAreReadAndWrittenAsGiven) {
   EXPECT_TRUE(Contains(shown.out, "Web video 720p")) << shown.out;
 }
 
+// An output that names the input would put one form in place of the other: json over the preset it reads,
+// build over its JSON source. Refused before anything is written; copy rebuilds a file in place as asked.
+TEST(KpresetCommands, AnOutputOverItsOwnInputInAnotherFormIsRefused) {
+  TempDir dir;
+  const std::string preset = dir.File("web.kpreset");
+  const std::string json = dir.File("web.json");
+  ktest::WriteFile(preset, ktest::ReadFile(ExampleFile("web-video", ".kpreset")));
+  ktest::WriteFile(json, ktest::ReadFile(ExampleFile("web-video", ".json")));
+  fs::create_symlink(preset, dir.File("link.kpreset"));
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"json", preset, "-o", preset}, "json: the output " + preset + " is the preset it reads"},
+      {{"json", preset, "-o", dir.File("link.kpreset")},
+       "json: the output " + dir.File("link.kpreset") + " is the preset it reads"},
+      {{"build", json, "-o", json}, "build: the output " + json + " is the JSON source it reads"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult run = Kpreset(c.args);
+    EXPECT_EQ(run.exitCode, 64) << c.message;
+    EXPECT_TRUE(Contains(run.err, "kpreset: " + c.message)) << run.err;
+  }
+  EXPECT_EQ(ktest::ReadFile(preset), ktest::ReadFile(ExampleFile("web-video", ".kpreset")));
+  EXPECT_EQ(ktest::ReadFile(json), ktest::ReadFile(ExampleFile("web-video", ".json")));
+  EXPECT_EQ(Kpreset({"copy", preset, preset}).exitCode, 0);
+  EXPECT_EQ(ktest::ReadFile(preset), ktest::ReadFile(ExampleFile("web-video", ".kpreset")));
+}
+
 // Bad files, paths and command lines for every command: a message on standard error, the documented
 // exit code, and nothing written.
 TEST(KpresetCommands, BadInputFailsCleanly) {

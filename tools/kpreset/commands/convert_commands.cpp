@@ -43,6 +43,7 @@ int RunShow(const PluginHost& host, const std::vector<std::string>& files, bool 
 }
 
 int RunJson(const PluginHost& host, const std::string& file, const std::string& out, bool allowLoss) {
+  RefuseOutputOverInput("json", file, out, "the preset it reads");
   Preset preset = LoadPreset(host, file);
   RefuseUnreachable(file, "the JSON form", allowLoss);
   OmitDerivedSizes(preset, host.services());
@@ -51,6 +52,7 @@ int RunJson(const PluginHost& host, const std::string& file, const std::string& 
 }
 
 int RunBuild(const PluginHost& host, const std::string& json, const std::string& out) {
+  RefuseOutputOverInput("build", json, out, "the JSON source it reads");
   const std::string text = ReadInput(json);
   const std::string name = InputName(json);
   const std::string mixUp = DescribeNonJson(text);

@@ -4,7 +4,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
+#include "command_line/command_line.h"
 #include "command_line/console.h"
 #include "command_line/tool_error.h"
 #include "files/input_file.h"
@@ -54,6 +57,17 @@ void Report(const std::string& path, int error, const Kestrune::KPathReport& rep
 }
 
 }  // namespace
+
+void RefuseOutputOverInput(const std::string& command, const std::string& in, const std::string& out,
+                           const std::string& input) {
+  std::error_code error;
+  if (in == kStandardStream || out == kStandardStream || !std::filesystem::is_regular_file(out, error) ||
+      !std::filesystem::equivalent(in, out, error))
+    return;
+  throw ToolError(command + ": the output " + out + " is " + input +
+                      "; writing there would replace it (name another file)",
+                  kExitUsage);
+}
 
 void FailToLock(const std::string& path, int error, const std::string& task) {
   if (error != ENOLCK && error != ENOSYS)

@@ -18,6 +18,11 @@ namespace kpreset {
 /// `set` holds while it edits. Throws ToolError saying why `path` cannot be written.
 void WriteOutput(const std::string& path, const std::string& bytes);
 
+/// Throws ToolError (usage) when `out` names the regular file `in` names, whose content writing would
+/// replace by another form of it; `input` says what `in` is to `command` ("the preset it reads").
+void RefuseOutputOverInput(const std::string& command, const std::string& in, const std::string& out,
+                           const std::string& input);
+
 /// Throws the ToolError for a file `path` names that cannot be locked, as the lock failed with `error`:
 /// where its file system gives no locks, why and what to do instead (`task` says it for a command).
 [[noreturn]] void FailToLock(const std::string& path, int error, const std::string& task);
