@@ -686,9 +686,9 @@ TEST_F(InterfaceContract, SinkThatRefusesIsSentNothingMoreButFinished) {
   RecordingSink sink;
   sink.stopAfter = 1;
   sink.finishResult = 0x80004444u;
-  EXPECT_NE(reader->SavePresetToStream(&sink), ResultOk);
+  EXPECT_EQ(reader->SavePresetToStream(&sink), 0x80004444u) << "Finish's result is the save's";
   EXPECT_EQ(sink.chunks.size(), 1u);
-  EXPECT_LE(sink.finished.size(), 1u);
+  EXPECT_EQ(sink.finished, std::vector<bool>{true});
 }
 
 TEST_F(InterfaceContract, FailedLoadsLeaveAReaderThatLoadsAgain) {
