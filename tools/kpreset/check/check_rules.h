@@ -104,8 +104,9 @@ void CheckAttributes(const ElementRule& rule, bool isRoot, const std::vector<Att
 /// What the reader makes of attributes beyond the schema: flags it cuts to 8 bits, type names it
 /// does not know, media kinds it does not tell apart.
 void CheckReaderNeeds(const ElementNode& element, FindingList& out);
-/// Everything in the file that the reader cannot reach, as losses.
-void CheckReach(const ElementTree& tree, FindingList& out);
+/// Everything in the file that the reader cannot reach, as losses. `handedOut`: vaults the reader has
+/// handed out of this very file, whose values it took already.
+void CheckReach(const ElementTree& tree, FindingList& out, const std::vector<VaultAddress>& handedOut = {});
 /// The number the reader reads from an attribute text, if it reads one.
 std::optional<std::int32_t> ReadAsReader(const std::string& text);
 

@@ -231,7 +231,8 @@ namespace {
 
 // `schema` null: only what the reach rules and the load decide. `reader`: the parser to use again, if any.
 FileCheck CheckFile(const Schema* schema, const std::string& bytes, const std::string& name,
-                    Kestrune::KSafeSaxReader* reader = nullptr) {
+                    Kestrune::KSafeSaxReader* reader = nullptr,
+                    const std::vector<VaultAddress>& handedOut = {}) {
   FileCheck result;
   FindingList findings;
   const SourceText text(bytes);
@@ -261,7 +262,7 @@ FileCheck CheckFile(const Schema* schema, const std::string& bytes, const std::s
   if (refusal) findings.findings() = {std::move(*refusal)};
   if (result.wellFormed) {
     CheckDeclaredEncoding(bytes, text, findings);
-    CheckReach(tree, findings);
+    CheckReach(tree, findings, handedOut);
   }
   result.findings = std::move(findings.findings());
   DropUndeclaredThatAreUnread(result.findings);
@@ -282,8 +283,9 @@ FileCheck PresetChecker::Check(const std::string& bytes, const std::string& name
 }
 
 // The schema rules make no loss: show, json, copy and diff, which ask only for the losses, skip them.
-std::vector<Finding> UnreachableContent(const std::string& bytes, const std::string& name) {
-  return LossesOf(CheckFile(nullptr, bytes, name));
+std::vector<Finding> UnreachableContent(const std::string& bytes, const std::string& name,
+                                        const std::vector<VaultAddress>& handedOut) {
+  return LossesOf(CheckFile(nullptr, bytes, name, nullptr, handedOut));
 }
 
 std::vector<Finding> LossesOf(FileCheck check) {

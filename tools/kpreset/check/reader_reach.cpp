@@ -55,9 +55,10 @@ std::optional<KMediaKind> KindOf(const ElementNode& node, bool& present) {
 
 class ReaderReach {
  public:
-  ReaderReach(const ElementTree& tree, FindingList& out)
+  ReaderReach(const ElementTree& tree, FindingList& out, const Addresses& handedOut)
       : m_tree(tree),
         m_out(out),
+        m_handedOut(handedOut),
         m_read(tree.size(), false),
         m_reported(tree.size(), false),
         m_firstAttribute(tree.size() + 1, 0),
@@ -181,6 +182,11 @@ class ReaderReach {
   void ReadAsVault(std::size_t vault, const Addresses& addresses) {
     if (vault == kNone) return;
     Read(vault, {Attribute::kVersion});
+    // A vault the reader handed out holds no value it refused: the library need not be asked again.
+    const bool taken =
+        !addresses.empty() && std::all_of(addresses.begin(), addresses.end(), [&](const auto& a) {
+          return std::find(m_handedOut.begin(), m_handedOut.end(), a) != m_handedOut.end();
+        });
     for (std::size_t property : Children(vault)) {
       m_propertiesRead = true;
       // An element that says nothing loses nothing when it is dropped.
@@ -199,7 +205,7 @@ class ReaderReach {
       Read(property, {Attribute::kFlags, Attribute::kType, Attribute::kName, Attribute::kID, Attribute::kSize,
                       Attribute::kData});
       LoseChildren(property, 0, "the reader reads nothing inside a Property");
-      CheckValue(vault, property, addresses);
+      if (!taken) CheckValue(vault, property, addresses);
     }
   }
 
@@ -572,6 +578,7 @@ class ReaderReach {
 
   const ElementTree& m_tree;
   FindingList& m_out;
+  const Addresses& m_handedOut;
   std::vector<bool> m_read;
   std::vector<bool> m_reported;
   std::vector<std::size_t> m_firstAttribute;  // each element's first in m_attributeRead, then the end
@@ -600,6 +607,8 @@ std::optional<std::int32_t> ReadAsReader(const std::string& text) {
   return value;
 }
 
-void CheckReach(const ElementTree& tree, FindingList& out) { ReaderReach(tree, out).Run(); }
+void CheckReach(const ElementTree& tree, FindingList& out, const Addresses& handedOut) {
+  ReaderReach(tree, out, handedOut).Run();
+}
 
 }  // namespace kpreset

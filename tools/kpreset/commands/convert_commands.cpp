@@ -25,7 +25,7 @@ int RunShow(const PluginHost& host, const std::vector<std::string>& files, bool 
   for (const auto& file : files) {
     try {
       Preset preset = LoadPreset(host, file);
-      const std::vector<Finding> unreachable = UnreachableInFile(file);
+      const std::vector<Finding> unreachable = UnreachableInFile(file, &preset);
       std::vector<VaultRefusal> refused;
       for (const Finding& finding : unreachable)
         if (finding.refusal) refused.push_back(*finding.refusal);
@@ -45,7 +45,7 @@ int RunShow(const PluginHost& host, const std::vector<std::string>& files, bool 
 int RunJson(const PluginHost& host, const std::string& file, const std::string& out, bool allowLoss) {
   RefuseOutputOverInput("json", file, out, "the preset it reads");
   Preset preset = LoadPreset(host, file);
-  RefuseUnreachable(file, "the JSON form", allowLoss);
+  RefuseUnreachable(file, UnreachableInFile(file, &preset), "the JSON form", allowLoss);
   OmitDerivedSizes(preset, host.services());
   WriteOutput(out.empty() ? kStandardStream : out, PresetToJson(preset));
   return kExitOk;
@@ -68,7 +68,7 @@ int RunBuild(const PluginHost& host, const std::string& json, const std::string&
 
 int RunCopy(const PluginHost& host, const std::string& in, const std::string& out, bool allowLoss) {
   const Preset preset = LoadPreset(host, in);
-  RefuseUnreachable(in, "the copy", allowLoss);
+  RefuseUnreachable(in, UnreachableInFile(in, &preset), "the copy", allowLoss);
   WritePresetFile(host, preset, out);
   return kExitOk;
 }

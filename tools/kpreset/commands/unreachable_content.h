@@ -8,12 +8,16 @@
 #include <vector>
 
 #include "check/preset_check.h"
+#include "model/preset_model.h"
 
 namespace kpreset {
 
-/// What the reader cannot reach in the preset file at `path`. Nothing when the file cannot be read
-/// again: the load says why it fails.
-std::vector<Finding> UnreachableInFile(const std::string& path);
+/// What the reader cannot reach in the preset file at `path`; `loaded`, if given, is what the reader read
+/// of it. Nothing when the file cannot be read again: the load says why it fails.
+std::vector<Finding> UnreachableInFile(const std::string& path, const Preset* loaded = nullptr);
+
+/// The vaults the reader handed out in reading `preset`, by the getters that hand them out.
+std::vector<VaultAddress> HandedOutVaults(const Preset& preset);
 
 /// Something the reader cannot reach, and the file it is in.
 struct UnreachablePart {
@@ -40,10 +44,9 @@ void WarnOfUnreachable(const std::string& path, const std::vector<Finding>& unre
 /// message, the places a message names aside (an edit elsewhere moves them). False when none is.
 bool TakeSameFinding(std::vector<Finding>& findings, const Finding& finding);
 
-/// For a command whose output would leave out what the reader cannot reach (`output` names it, such
-/// as "the JSON form"): throws ToolError listing it, or with `allowLoss` warns of it.
-void RefuseUnreachable(const std::string& path, const std::string& output, bool allowLoss);
-/// RefuseUnreachable for the file at `path` whose unreachable parts were found already.
+/// For a command whose output would leave out what the reader cannot reach in the file at `path`
+/// (`output` names it, such as "the JSON form"): throws ToolError listing it, or with `allowLoss` warns
+/// of it.
 void RefuseUnreachable(const std::string& path, const std::vector<Finding>& unreachable,
                        const std::string& output, bool allowLoss);
 
