@@ -25,7 +25,7 @@ void CheckType(const AttributeRule& rule, const std::string& element, const std:
                FindingList& out) {
   // Most values are right: the text of a finding is made only for one.
   const auto where = [&] { return element + " " + rule.name + "=\"" + value + "\""; };
-  if (rule.dataType == "ui4") {
+  if (rule.number == NumberType::Unsigned32) {
     if (IsUnsigned(value, 4294967295ull)) return;
     if (value.size() > 1 && value[0] == '-' && IsSigned32(value)) {
       out.Deviation(at, Rule::kNegativeUnsigned,
@@ -35,7 +35,7 @@ void CheckType(const AttributeRule& rule, const std::string& element, const std:
       return;
     }
     out.Error(at, Rule::kAttributeType, where() + ": not an unsigned 32-bit number (ui4)");
-  } else if (rule.dataType == "int" || rule.dataType == "i4") {
+  } else if (rule.number == NumberType::Signed32) {
     if (!IsSigned32(value))
       out.Error(at, Rule::kAttributeType, where() + ": not a signed 32-bit number (" + rule.dataType + ")");
   }
@@ -43,10 +43,21 @@ void CheckType(const AttributeRule& rule, const std::string& element, const std:
 
 }  // namespace
 
+NumberType NumberTypeOf(const std::string& dataType) {
+  if (dataType == "ui4") return NumberType::Unsigned32;
+  if (dataType == "int" || dataType == "i4") return NumberType::Signed32;
+  return NumberType::None;
+}
+
 bool IsSchemaNumber(const std::string& dataType, const std::string& text) {
-  if (dataType == "ui4")
-    return IsUnsigned(text, 4294967295ull) || (text.size() > 1 && text[0] == '-' && IsSigned32(text));
-  if (dataType == "int" || dataType == "i4") return IsSigned32(text);
+  switch (NumberTypeOf(dataType)) {
+    case NumberType::Unsigned32:
+      return IsUnsigned(text, 4294967295ull) || (text.size() > 1 && text[0] == '-' && IsSigned32(text));
+    case NumberType::Signed32:
+      return IsSigned32(text);
+    case NumberType::None:
+      break;
+  }
   return true;
 }
 

@@ -129,6 +129,7 @@ class CheckHandler : public DefaultHandler {
     // Undeclared children were reported where they start; the content model judges the declared ones.
     const ElementNode& node = m_tree[element.node];
     std::vector<ChildSeen> declared;
+    declared.reserve(node.children.size());
     for (std::size_t child : node.children)
       if (RuleOf(m_tree[child]) != nullptr) declared.push_back({m_tree[child].name, m_tree[child].at});
     CheckContent(*element.rule, node.name, declared, node.at, m_out);

@@ -44,6 +44,10 @@ std::string KindName(KMediaKind kind) {
   return ToUtf8(kind == KMediaKind_Audio ? MediaFormatText::kAudio : MediaFormatText::kVideo);
 }
 
+bool IsNamespaceDeclaration(const std::string& name) {
+  return name[0] == 'x' && name.compare(0, 5, "xmlns") == 0 && (name.size() == 5 || name[5] == ':');
+}
+
 std::string Place(const Position& at) { return std::to_string(at.line) + ":" + std::to_string(at.column); }
 
 // The kind a MediaFormat text names; `present` tells an absent attribute from another text.
@@ -523,7 +527,7 @@ class ReaderReach {
     const ElementNode& node = Node(i);
     for (std::size_t a = 0; a < node.attributes.size(); ++a) {
       const AttributeSeen& attribute = node.attributes[a];
-      if (attribute.name == "xmlns" || attribute.name.rfind("xmlns:", 0) == 0) continue;
+      if (IsNamespaceDeclaration(attribute.name)) continue;
       if (!m_attributeRead[m_firstAttribute[i] + a])
         m_out.Loss(attribute.at, Rule::kUnreadAttribute,
                    node.name + " " + attribute.name + "=\"" + attribute.value +

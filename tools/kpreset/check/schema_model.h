@@ -7,11 +7,17 @@
 
 namespace kpreset {
 
+/// The number types of XDR the rules read: ui4, and int or i4; None for every other dt:type.
+enum class NumberType { None, Unsigned32, Signed32 };
+/// The number type a dt:type names.
+NumberType NumberTypeOf(const std::string& dataType);
+
 /// An attribute an element type declares, resolved against its AttributeType.
 struct AttributeRule {
   std::string name;
   std::string dataType;  ///< the dt:type ("string", "ui4", "int", ...)
   bool required = false;
+  NumberType number = NumberTypeOf(dataType);
 };
 
 /// One child element in a content model.
