@@ -69,21 +69,19 @@ TEST(KpresetCli, AMistypedOptionGetsTheNearestOne) {
     std::vector<std::string> args;
     const char* suggestion;  // empty: none
   } cases[] = {
-      {{"diff", "--jsn", "a", "b"}, "--jsn: did you mean \"--json\"?"},
-      {{"check", "--quiett", "x"}, "--quiett: did you mean \"--quiet\"?"},
-      {{"show", "--path", "x"}, "--path: did you mean \"--paths\"?"},
-      {{"json", "--alow-loss", "x"}, "--alow-loss: did you mean \"--allow-loss\"?"},
+      {{"diff", "--jsn", "a", "b"}, "kpreset: unknown option --jsn; did you mean \"--json\"?\n"},
+      {{"check", "--quiett", "x"}, "kpreset: unknown option --quiett; did you mean \"--quiet\"?\n"},
+      {{"show", "--path", "x"}, "kpreset: unknown option --path; did you mean \"--paths\"?\n"},
+      {{"json", "--alow-loss", "x"}, "kpreset: unknown option --alow-loss; did you mean \"--allow-loss\"?\n"},
       {{"set", "x", "--dryrun", "Header/Name=n"}, "unknown option --dryrun; did you mean \"--dry-run\"?"},
-      {{"json", "--xyzzy", "x"}, ""},
+      {{"json", "--xyzzy", "x"}, "kpreset: unknown option --xyzzy\n"},
+      {{"json", "x", "y"}, "kpreset: unexpected argument \"y\"\n"},
   };
   for (const auto& c : cases) {
     const ProcessResult run = Kpreset(c.args);
     EXPECT_EQ(run.exitCode, 64) << c.args[1];
-    if (*c.suggestion != '\0') {
-      EXPECT_TRUE(Contains(run.err, c.suggestion)) << run.err;
-    } else {
-      EXPECT_FALSE(Contains(run.err, "did you mean")) << run.err;
-    }
+    EXPECT_TRUE(Contains(run.err, c.suggestion)) << run.err;
+    EXPECT_EQ(Contains(run.err, "did you mean"), Contains(c.suggestion, "did you mean")) << run.err;
   }
 }
 

@@ -1,6 +1,7 @@
 // CLI11 parses; these add what it lacks: the program's name on usage errors and suggestions.
 #include "command_line/command_line.h"
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -49,16 +50,20 @@ std::vector<std::string> UnexpectedWords(const std::string& what) {
   return words;
 }
 
-// A suggestion for each mistyped option among the arguments CLI11 did not expect.
-std::string ExtrasSuggestions(const CLI::App& command, const CLI::Error& error) {
-  if (dynamic_cast<const CLI::ExtrasError*>(&error) == nullptr) return {};
-  std::string suggestions;
-  for (const auto& word : UnexpectedWords(error.what())) {
-    if (word.size() < 2 || word[0] != '-') continue;
-    const std::string nearest = OptionSuggestion(command, word);
-    if (!nearest.empty()) suggestions += "\n" + word + ":" + nearest.substr(1);
+// CLI11's "The following argument was not expected" in the tool's words, a line for each argument: an
+// option the command lacks gets its nearest one.
+std::string ExtrasMessage(const std::string& tool, const CLI::App& command, const CLI::Error& error) {
+  std::vector<std::string> words = UnexpectedWords(error.what());
+  std::reverse(words.begin(), words.end());  // CLI11 lists the last one first
+  std::string message;
+  for (const auto& word : words) {
+    if (!message.empty()) message += "\n" + tool + ": ";
+    if (word.size() > 1 && word[0] == '-')
+      message += "unknown option " + word + OptionSuggestion(command, word);
+    else
+      message += "unexpected argument \"" + word + "\"";
   }
-  return suggestions;
+  return message;
 }
 
 }  // namespace
@@ -81,8 +86,9 @@ void UseToolUsageMessages(CLI::App& app) {
       command += " " + parsed->get_name();
       last = parsed;
     }
-    return root->get_name() + ": " + error.what() + ExtrasSuggestions(*last, error) + "\nRun '" + command +
-           " --help' for the usage.\n";
+    const bool extras = dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr;
+    const std::string problem = extras ? ExtrasMessage(root->get_name(), *last, error) : error.what();
+    return root->get_name() + ": " + problem + "\nRun '" + command + " --help' for the usage.\n";
   });
 }
 
