@@ -428,21 +428,30 @@ TEST(KpresetSet, AFileSystemWithoutLocksIsRefusedWithTheWayOut) {
 }
 #endif
 
-// Runs `kpreset set file edit` for each edit at once; the exit statuses in the same order.
-std::vector<int> SetAtOnce(const std::string& file, const std::vector<std::string>& edits) {
+// Runs `kpreset set file edit` for each edit at once; the exit statuses in the same order, and what the
+// runs that failed said.
+std::vector<int> SetAtOnce(const std::string& file, const std::vector<std::string>& edits,
+                           std::string& said) {
   std::vector<int> statuses;
 #if defined(_WIN32)
+  TempDir errors;
   std::vector<void*> runs;
-  for (const std::string& edit : edits)
-    runs.push_back(ktest::StartProcess(KPRESET_PATH, {"set", file, edit}));
-  for (void* run : runs) statuses.push_back(ktest::FinishProcess(run, 120000));
+  for (std::size_t i = 0; i < edits.size(); ++i)
+    runs.push_back(
+        ktest::StartProcess(KPRESET_PATH, {"set", file, edits[i]}, errors.File(std::to_string(i))));
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    statuses.push_back(ktest::FinishProcess(runs[i], 120000));
+    if (statuses.back() != 0) said += ktest::ReadFile(errors.File(std::to_string(i)));
+  }
 #else
   std::string script;
   for (std::size_t i = 0; i < edits.size(); ++i)
     script += "\"$K\" set " + ktest::ShellQuoted(file) + " " + ktest::ShellQuoted(edits[i]) + " & pids[" +
               std::to_string(i) + "]=$!\n";
   script += "for p in \"${pids[@]}\"; do wait \"$p\"; echo $?; done\n";
-  std::istringstream lines(ktest::KpresetScript(script).out);
+  const ProcessResult run = ktest::KpresetScript(script);
+  said = run.err;
+  std::istringstream lines(run.out);
   for (int status = 0; lines >> status;) statuses.push_back(status);
 #endif
   return statuses;
@@ -465,7 +474,9 @@ TEST(KpresetSet, ConcurrentEditsOfOneFileAreAllKept) {
     std::vector<std::string> edits;
     for (std::size_t i = 0; i < paths.size(); ++i)
       edits.push_back(paths[i] + "=" + std::to_string(round * 100 + i));
-    ASSERT_EQ(SetAtOnce(file, edits), std::vector<int>(paths.size(), 0)) << "round " << round;
+    std::string said;
+    ASSERT_EQ(SetAtOnce(file, edits, said), std::vector<int>(paths.size(), 0)) << "round " << round << "\n"
+                                                                               << said;
 
     const ProcessResult diff = Kpreset({"diff", "--json", ktest::ExampleFile("web-video", ".kpreset"), file});
     const Json report = Json::parse(diff.out);

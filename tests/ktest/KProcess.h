@@ -36,9 +36,11 @@ std::string OwnProgram();
 void SetEnvironment(const char* name, const char* value);
 
 #if defined(_WIN32)
-/// Starts `program` with `args`, its standard streams on NUL, and does not wait: for a test that ends the
-/// child itself. The process's HANDLE; throws when it cannot be started. The caller closes it.
-void* StartProcess(const std::string& program, const std::vector<std::string>& args);
+/// Starts `program` with `args`, its standard streams on NUL (standard error in the file `errors` when
+/// one is named), and does not wait: for a test that ends the child itself. The process's HANDLE; throws
+/// when it cannot be started. The caller closes it.
+void* StartProcess(const std::string& program, const std::vector<std::string>& args,
+                   const std::string& errors = {});
 /// Waits up to `milliseconds` for a process StartProcess started, ends it when it is still running, and
 /// closes its handle: its exit status, -1 when it did not end in time.
 int FinishProcess(void* process, unsigned long milliseconds);

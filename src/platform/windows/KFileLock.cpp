@@ -7,10 +7,15 @@
 #include <string>
 
 #include "platform/KFileLock.h"
+#include "platform/windows/KWin32Error.h"
+#include "ruvofoundation/KFiles.h"
+#include "ruvofoundation/KStrings.h"
 
 namespace Kestrune {
 
 namespace {
+
+constexpr DWORD kLastMissingWaitMs = 32;
 
 HANDLE HandleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
@@ -26,19 +31,12 @@ bool StateOf(HANDLE file, KFileLock::State& state) {
   return true;
 }
 
-// The 8-bit form of a path is UTF-8 on Windows, as a command line gives it to kpreset.
-std::wstring WidePath(const std::string& path) {
-  const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(),
-                                        static_cast<int>(path.size()), nullptr, 0);
-  if (units <= 0) return std::wstring();
-  std::wstring wide(static_cast<std::size_t>(units), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()), wide.data(),
-                      units);
-  return wide;
-}
-
+// The 8-bit form of a path is UTF-8 on Windows, as a command line gives it to kpreset; past MAX_PATH in
+// the \\?\ form.
 HANDLE OpenShared(const std::string& path) {
-  const std::wstring wide = WidePath(path);
+  mirel::KWString utf16;
+  const std::wstring wide =
+      ruvo::KUTF8ToUTF16(path.c_str(), utf16) == ResultOk ? ruvo::KWin32Path(utf16.c_str()) : std::wstring();
   if (wide.empty()) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return INVALID_HANDLE_VALUE;
@@ -47,15 +45,15 @@ HANDLE OpenShared(const std::string& path) {
                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-int ErrnoOf(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      return ENOENT;
-    case ERROR_ACCESS_DENIED:
-      return EACCES;
-    default:
-      return EIO;
+// ReplaceFileW moves the replaced file away before the new one takes its name, so a file that another
+// process is replacing is missing for a moment: a missing file is looked for again a few times, a little
+// longer each time (about 60 ms in all), before it counts as missing.
+HANDLE OpenExisting(const std::string& path) {
+  for (DWORD wait = 1;; wait *= 2) {
+    const HANDLE file = OpenShared(path);
+    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_NOT_FOUND || wait > kLastMissingWaitMs)
+      return file;
+    Sleep(wait);
   }
 }
 
@@ -63,9 +61,9 @@ int ErrnoOf(DWORD error) {
 
 KFileLock::KFileLock(const std::string& path) {
   for (;;) {
-    HANDLE file = OpenShared(path);
+    HANDLE file = OpenExisting(path);
     if (file == INVALID_HANDLE_VALUE) {
-      m_error = ErrnoOf(GetLastError());
+      m_error = KErrnoOf(GetLastError());
       return;
     }
     if (GetFileType(file) != FILE_TYPE_DISK) {
@@ -76,12 +74,12 @@ KFileLock::KFileLock(const std::string& path) {
     OVERLAPPED first{};
     State locked;
     if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &first) || !StateOf(file, locked)) {
-      m_error = ErrnoOf(GetLastError());
+      m_error = KErrnoOf(GetLastError());
       CloseHandle(file);
       return;
     }
     // Replaced while this process waited: the lock to take is the new file's.
-    HANDLE named = OpenShared(path);
+    HANDLE named = OpenExisting(path);
     State now;
     const bool same = named != INVALID_HANDLE_VALUE && StateOf(named, now) && now.device == locked.device &&
                       now.file == locked.file;
@@ -110,7 +108,7 @@ int KFileLock::ReadAll(std::string& bytes) {
     at.OffsetHigh = static_cast<DWORD>(offset >> 32);
     DWORD got = 0;
     if (!ReadFile(HandleOf(m_handle), chunk, sizeof chunk, &got, &at))
-      return GetLastError() == ERROR_HANDLE_EOF ? 0 : ErrnoOf(GetLastError());
+      return GetLastError() == ERROR_HANDLE_EOF ? 0 : KErrnoOf(GetLastError());
     if (got == 0) return 0;
     bytes.append(chunk, got);
     offset += got;

@@ -94,10 +94,12 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   return result;
 }
 
-void* StartProcess(const std::string& program, const std::vector<std::string>& args) {
+void* StartProcess(const std::string& program, const std::vector<std::string>& args,
+                   const std::string& errors) {
   return Start(program, args, Inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING),
                Inheritable(L"NUL", GENERIC_WRITE, OPEN_EXISTING),
-               Inheritable(L"NUL", GENERIC_WRITE, OPEN_EXISTING));
+               errors.empty() ? Inheritable(L"NUL", GENERIC_WRITE, OPEN_EXISTING)
+                              : Inheritable(Wide(errors), GENERIC_WRITE, CREATE_ALWAYS));
 }
 
 int FinishProcess(void* process, unsigned long milliseconds) {
