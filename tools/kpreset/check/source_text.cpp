@@ -1,7 +1,6 @@
 // Lines end at LF, CR LF or a lone CR, as XML reads them; columns count UTF-16 units from 1.
 #include "source_text.h"
 
-#include <algorithm>
 #include <cctype>
 
 #include "files/xml_encoding.h"
@@ -125,12 +124,15 @@ void SourceText::Tag(Position end, TagPlaces& places) const {
   m_cursor = close;
   // An attribute value cannot hold a literal '<', so the nearest one before the end opens the tag; it
   // stands after the markup asked for before.
+  // A byte or a UTF-16 unit tells '<' and line ends apart, also in UTF-8.
   std::size_t open = close.at - width;
-  while (open > from.at && At(open).first != u'<') open -= width;
-  if (At(open).first != u'<') return;
+  bool lineEnds = false;
+  for (char16_t c = Unit(open); c != u'<'; c = Unit(open)) {
+    lineEnds = lineEnds || c == u'\n' || c == u'\r';
+    if (open < from.at + width) return;
+    open -= width;
+  }
   DecodeTag(open, close.at);
-  const bool lineEnds =
-      std::any_of(m_tag.begin(), m_tag.end(), [](char16_t c) { return c == u'\n' || c == u'\r'; });
   // A tag on one line starts as many units before its end as it has; one over lines is found from the
   // markup before it.
   if (!lineEnds && end.column > m_tag.size()) {
@@ -157,9 +159,9 @@ void SourceText::Tag(Position end, TagPlaces& places) const {
     for (++i; i < length && m_tag[i] != quote;) ++i;
     if (i >= length) break;
     ++i;
-    places.attributes.emplace_back(name, TagPlace(nameStart, counted, here));
+    places.attributes.emplace_back(
+        name, lineEnds ? TagPlace(nameStart, counted, here) : Position{here.line, here.column + nameStart});
   }
-  return;
 }
 
 Position SourceText::SkipSpace(Position from) const {

@@ -57,6 +57,13 @@ class SourceText {
     return Utf8At(at);
   }
   Character Utf8At(std::size_t at) const;
+  /// The byte at `at`, or the UTF-16 unit.
+  char16_t Unit(std::size_t at) const {
+    const auto* in = reinterpret_cast<const unsigned char*>(m_bytes.data()) + at;
+    if (m_form == Form::Utf16Le) return static_cast<char16_t>(in[0] | in[1] << 8);
+    if (m_form == Form::Utf16Be) return static_cast<char16_t>(in[0] << 8 | in[1]);
+    return in[0];
+  }
   std::size_t Width() const { return m_form == Form::Utf16Le || m_form == Form::Utf16Be ? 2 : 1; }
   Place Start() const { return {m_start, {1, 1}}; }
   /// Moves `place` past `c`, the character at it.
