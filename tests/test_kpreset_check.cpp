@@ -511,6 +511,10 @@ TEST(KpresetCheck, EachFileOfAFolderIsJudgedAsWhenCheckedAlone) {
       {"08-bad-number", Replace(kValid, "ID=\"1\"", "ID=\"one\"")},
       {"09-bad-version", "<?xml version=\"1.0 \"?>" + kValid},
       {"10-valid-utf8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + kValid},
+      // The same Data under another type: no answer about one file's value stands for another's.
+      {"11-fraction-as-long", Replace(kValid, "Data=\"5\"", "Data=\"1.5\"")},
+      {"12-fraction-as-float", Replace(kValid, "Type=\"KDataType_LONG\" Size=\"4\" Data=\"5\"",
+                                       "Type=\"KDataType_FLOAT\" Size=\"4\" Data=\"1.5\"")},
   };
   for (const auto& [name, xml] : files)
     ktest::WriteFile(dir.File(name + ".kpreset"),

@@ -9,6 +9,7 @@
 #include "element_tree.h"
 #include "preset_check.h"
 #include "schema_model.h"
+#include "value_verdicts.h"
 
 namespace kpreset {
 
@@ -105,8 +106,10 @@ void CheckAttributes(const ElementRule& rule, bool isRoot, const std::vector<Att
 /// does not know, media kinds it does not tell apart.
 void CheckReaderNeeds(const ElementNode& element, FindingList& out);
 /// Everything in the file that the reader cannot reach, as losses. `handedOut`: vaults the reader has
-/// handed out of this very file, whose values it took already.
-void CheckReach(const ElementTree& tree, FindingList& out, const std::vector<VaultAddress>& handedOut = {});
+/// handed out of this very file, whose values it took already. `verdicts`: the property library's
+/// answers kept from file to file, if any.
+void CheckReach(const ElementTree& tree, FindingList& out, const std::vector<VaultAddress>& handedOut = {},
+                ValueVerdicts* verdicts = nullptr);
 /// The number the reader reads from an attribute text, if it reads one.
 std::optional<std::int32_t> ReadAsReader(const std::string& text);
 

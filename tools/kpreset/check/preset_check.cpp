@@ -230,10 +230,11 @@ bool FileCheck::HasErrors() const {
 
 namespace {
 
-// `schema` null: only what the reach rules and the load decide. `reader`: the parser to use again, if any.
+// `schema` null: only what the reach rules and the load decide. `reader` and `verdicts`: the parser and
+// the property library's answers to use again, if any.
 FileCheck CheckFile(const Schema* schema, const std::string& bytes, const std::string& name,
                     Kestrune::KSafeSaxReader* reader = nullptr,
-                    const std::vector<VaultAddress>& handedOut = {}) {
+                    const std::vector<VaultAddress>& handedOut = {}, ValueVerdicts* verdicts = nullptr) {
   FileCheck result;
   FindingList findings;
   const SourceText text(bytes);
@@ -263,7 +264,7 @@ FileCheck CheckFile(const Schema* schema, const std::string& bytes, const std::s
   if (refusal) findings.findings() = {std::move(*refusal)};
   if (result.wellFormed) {
     CheckDeclaredEncoding(bytes, text, findings);
-    CheckReach(tree, findings, handedOut);
+    CheckReach(tree, findings, handedOut, verdicts);
   }
   result.findings = std::move(findings.findings());
   DropUndeclaredThatAreUnread(result.findings);
@@ -280,7 +281,7 @@ FileCheck CheckPreset(const Schema& schema, const std::string& bytes, const std:
 }
 
 FileCheck PresetChecker::Check(const std::string& bytes, const std::string& name) {
-  return CheckFile(&m_schema, bytes, name, &m_reader);
+  return CheckFile(&m_schema, bytes, name, &m_reader, {}, &m_verdicts);
 }
 
 // The schema rules make no loss: show, json, copy and diff, which ask only for the losses, skip them.

@@ -8,6 +8,7 @@
 
 #include "schema_model.h"
 #include "support/KSafeSaxParse.h"
+#include "value_verdicts.h"
 
 namespace kpreset {
 
@@ -75,6 +76,7 @@ class PresetChecker {
  private:
   const Schema& m_schema;
   Kestrune::KSafeSaxReader m_reader;
+  ValueVerdicts m_verdicts;
 };
 
 /// What the reader cannot reach in a preset file's bytes, by the rules `check` applies: the loss

@@ -59,9 +59,10 @@ std::optional<KMediaKind> KindOf(const ElementNode& node, bool& present) {
 
 class ReaderReach {
  public:
-  ReaderReach(const ElementTree& tree, FindingList& out, const Addresses& handedOut)
+  ReaderReach(const ElementTree& tree, FindingList& out, const Addresses& handedOut, ValueVerdicts* verdicts)
       : m_tree(tree),
         m_out(out),
+        m_verdicts(verdicts),
         m_handedOut(handedOut),
         m_read(tree.size(), false),
         m_reported(tree.size(), false),
@@ -225,7 +226,10 @@ class ReaderReach {
                                                : std::nullopt;
     const AttributeSeen* data = node.Attribute(Attribute::kData);
     const KDataType type = TypeOfText(node.Attribute(Attribute::kType)->value);
-    const auto why = WhyNotAValue(type, switchedOn, data != nullptr ? data->value : std::string());
+    static const std::string kNoData;
+    const std::string& text = data != nullptr ? data->value : kNoData;
+    const auto why = m_verdicts != nullptr ? m_verdicts->WhyNot(type, switchedOn, text)
+                                           : WhyNotAValue(type, switchedOn, text);
     if (!why) return;
     RefuseVault(vault, property, data != nullptr ? data->at : node.at, Rule::kUnreadValue,
                 "Property \"" + node.Attribute(Attribute::kName)->value + "\"" +
@@ -582,6 +586,7 @@ class ReaderReach {
 
   const ElementTree& m_tree;
   FindingList& m_out;
+  ValueVerdicts* m_verdicts;
   const Addresses& m_handedOut;
   std::vector<bool> m_read;
   std::vector<bool> m_reported;
@@ -611,8 +616,9 @@ std::optional<std::int32_t> ReadAsReader(const std::string& text) {
   return value;
 }
 
-void CheckReach(const ElementTree& tree, FindingList& out, const Addresses& handedOut) {
-  ReaderReach(tree, out, handedOut).Run();
+void CheckReach(const ElementTree& tree, FindingList& out, const Addresses& handedOut,
+                ValueVerdicts* verdicts) {
+  ReaderReach(tree, out, handedOut, verdicts).Run();
 }
 
 }  // namespace kpreset
