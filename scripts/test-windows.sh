@@ -2,6 +2,8 @@
 # The Windows build: installs what is missing (MinGW-w64, Wine, the cross-built Xerces-C and GoogleTest,
 # cached outside the clone), builds the plug-in DLL, kpreset.exe, the examples and the tests in
 # build-windows/ with the windows-mingw preset, and runs the whole suite under Wine through ctest.
+# KXML_JOBS sets how many compilers and tests run at once (default: one per core); KXML_WINE_PREFIX a
+# Wine prefix of the run's own, so that runs side by side never share (and end) one Wine server.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 KXML_WITH_WINDOWS=1 "$root/scripts/install-deps.sh"
