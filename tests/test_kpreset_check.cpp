@@ -519,13 +519,19 @@ TEST(KpresetCheck, EachFileOfAFolderIsJudgedAsWhenCheckedAlone) {
   for (const auto& [name, xml] : files)
     ktest::WriteFile(dir.File(name + ".kpreset"),
                      name.find("utf8") != std::string::npos ? xml : ktest::Utf16LeWithBom(xml));
-  const ProcessResult folder = Kpreset({"check", "--all", dir.path()});
+  ProcessResult folder = Kpreset({"check", "--all", dir.path()});
   EXPECT_EQ(folder.exitCode, 2) << folder.out << folder.err;
+  // A folder's files are named with the system's separator (a backslash on Windows).
+  auto slashed = [](std::string text) {
+    std::replace(text.begin(), text.end(), '\\', '/');
+    return text;
+  };
+  folder.out = slashed(folder.out);
   for (const auto& entry : files) {
     const std::string file = dir.File(entry.first + ".kpreset");
     const ProcessResult alone = Kpreset({"check", "--all", file});
     EXPECT_FALSE(Findings(alone, file).empty() && alone.exitCode != 0) << file << alone.out;
-    EXPECT_EQ(Findings(folder, file), Findings(alone, file)) << file;
+    EXPECT_EQ(Findings(folder, slashed(file)), Findings(alone, file)) << file;
   }
 }
 
