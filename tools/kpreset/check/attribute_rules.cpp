@@ -63,9 +63,21 @@ bool IsSchemaNumber(const std::string& dataType, const std::string& text) {
 
 namespace {
 
-const AttributeSeen* Find(const std::vector<AttributeSeen>& attributes, const std::string& name) {
+// Names are the same when both are the same name of the format, or neither is one and their texts agree.
+bool SameName(const AttributeSeen& seen, const AttributeRule& declared) {
+  return seen.known != nullptr ? seen.known == declared.known
+                               : declared.known == nullptr && seen.name == declared.name;
+}
+
+const AttributeSeen* Find(const std::vector<AttributeSeen>& attributes, const AttributeRule& declared) {
   for (const auto& attribute : attributes)
-    if (attribute.name == name) return &attribute;
+    if (SameName(attribute, declared)) return &attribute;
+  return nullptr;
+}
+
+const AttributeRule* Declared(const ElementRule& rule, const AttributeSeen& attribute) {
+  for (const auto& declared : rule.attributes)
+    if (SameName(attribute, declared)) return &declared;
   return nullptr;
 }
 
@@ -74,7 +86,7 @@ const AttributeSeen* Find(const std::vector<AttributeSeen>& attributes, const st
 void CheckAttributes(const ElementRule& rule, bool isRoot, const std::vector<AttributeSeen>& attributes,
                      Position at, FindingList& out) {
   for (const auto& attribute : attributes) {
-    const AttributeRule* declared = rule.Attribute(attribute.name);
+    const AttributeRule* declared = Declared(rule, attribute);
     if (declared != nullptr) {
       CheckType(*declared, rule.name, attribute.value, attribute.at, out);
     } else if (isRoot && IsRootNamespaceAttribute(attribute.name)) {
@@ -88,7 +100,7 @@ void CheckAttributes(const ElementRule& rule, bool isRoot, const std::vector<Att
     }
   }
   for (const auto& declared : rule.attributes)
-    if (declared.required && Find(attributes, declared.name) == nullptr) {
+    if (declared.required && Find(attributes, declared) == nullptr) {
       if (IsLeftOutWhenEmpty(rule.name, declared.name)) {
         out.Deviation(at, Rule::kEmptyData,
                       rule.name + " without " + declared.name +

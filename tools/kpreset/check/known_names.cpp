@@ -52,4 +52,14 @@ const char16_t* KnownAttribute(const char16_t* name, std::size_t length) {
   return names.Find(name, length);
 }
 
+const char16_t* KnownAttributeNamed(const std::string& name) {
+  // The format's names are ASCII: a name beyond it is none of them.
+  std::u16string wide;
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) >= 0x80) return nullptr;
+    wide.push_back(static_cast<unsigned char>(c));
+  }
+  return KnownAttribute(wide.c_str(), wide.size());
+}
+
 }  // namespace kpreset

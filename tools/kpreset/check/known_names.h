@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace kpreset {
 
@@ -11,5 +12,7 @@ namespace kpreset {
 const char16_t* KnownElement(const char16_t* name, std::size_t length);
 /// The attribute name constant of the format (PresetAttribute) whose text is `name`, or null.
 const char16_t* KnownAttribute(const char16_t* name, std::size_t length);
+/// KnownAttribute of a UTF-8 name.
+const char16_t* KnownAttributeNamed(const std::string& name);
 
 }  // namespace kpreset

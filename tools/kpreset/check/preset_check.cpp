@@ -90,8 +90,12 @@ class CheckHandler : public DefaultHandler {
       const std::u16string_view name(attrs.getQName(i));
       AttributeSeen attribute{Utf8(name.data()), Utf8(attrs.getValue(i)), at,
                               KnownAttribute(name.data(), name.size())};
-      for (const auto& [placed, where] : m_places.attributes)
-        if (placed == name) attribute.at = where;
+      // The last place of that name counts, as the parser keeps the last of any repeated name.
+      for (auto place = m_places.attributes.rbegin(); place != m_places.attributes.rend(); ++place)
+        if (place->first == name) {
+          attribute.at = place->second;
+          break;
+        }
       node.attributes.push_back(std::move(attribute));
     }
     const std::size_t index = m_tree.size();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "known_names.h"
+
 namespace kpreset {
 
 /// The number types of XDR the rules read: ui4, and int or i4; None for every other dt:type.
@@ -18,6 +20,7 @@ struct AttributeRule {
   std::string dataType;  ///< the dt:type ("string", "ui4", "int", ...)
   bool required = false;
   NumberType number = NumberTypeOf(dataType);
+  const char16_t* known = KnownAttributeNamed(name);  ///< the format's constant for the name, or null
 };
 
 /// One child element in a content model.
