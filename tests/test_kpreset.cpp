@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "ktest/KKpresetRun.h"
@@ -523,16 +524,20 @@ TEST(KpresetCommands, AnOutputOverItsOwnInputInAnotherFormIsRefused) {
   const std::string json = dir.File("web.json");
   ktest::WriteFile(preset, ktest::ReadFile(ExampleFile("web-video", ".kpreset")));
   ktest::WriteFile(json, ktest::ReadFile(ExampleFile("web-video", ".json")));
-  fs::create_symlink(preset, dir.File("link.kpreset"));
-  const struct {
+  struct Case {
     std::vector<std::string> args;
     std::string message;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {{"json", preset, "-o", preset}, "json: the output " + preset + " is the preset it reads"},
-      {{"json", preset, "-o", dir.File("link.kpreset")},
-       "json: the output " + dir.File("link.kpreset") + " is the preset it reads"},
       {{"build", json, "-o", json}, "build: the output " + json + " is the JSON source it reads"},
   };
+  // Windows gives symbolic links only to some users, and Wine none.
+  std::error_code noLinks;
+  fs::create_symlink(preset, dir.File("link.kpreset"), noLinks);
+  if (!noLinks)
+    cases.push_back({{"json", preset, "-o", dir.File("link.kpreset")},
+                     "json: the output " + dir.File("link.kpreset") + " is the preset it reads"});
   for (const auto& c : cases) {
     const ProcessResult run = Kpreset(c.args);
     EXPECT_EQ(run.exitCode, 64) << c.message;
