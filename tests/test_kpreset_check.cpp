@@ -380,6 +380,26 @@ TEST(KpresetCheck, PlacesFindingsWhereTheFaultStarts) {
   }
 }
 
+// Text placed before the start tag that comes first in the file with a finding: both still point where
+// they start.
+TEST(KpresetCheck, PlacesAStartTagWhoseEndTextWasPlacedFirst) {
+  const std::string text =
+      "<KestrunePresetFile><Header/>\n  stray <WriterPreferences><PropertyVault/></WriterPreferences>"
+      "<MediaList/><Muxer><PropertyVault/></Muxer></KestrunePresetFile>";
+  TempDir dir;
+  const std::string file = dir.File("text.kpreset");
+  ktest::WriteFile(file, ktest::Utf16LeWithBom(text));
+  const ProcessResult run = Kpreset({"check", file});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  const std::vector<std::string> findings = Findings(run, file);
+  ASSERT_FALSE(findings.empty()) << run.out;
+  EXPECT_EQ(findings.front().rfind(PlaceOf(text, "<Header") + ": error: Header lacks", 0), 0u) << run.out;
+  const std::string stray = PlaceOf(text, "stray") + ": error: text in KestrunePresetFile";
+  EXPECT_TRUE(std::any_of(findings.begin(), findings.end(), [&](const std::string& f) {
+    return f.rfind(stray, 0) == 0;
+  })) << run.out;
+}
+
 // The library's own deviations stay out of the way unless asked for, and say which rule they are.
 TEST(KpresetCheck, KnownDeviationsOnlyWhenAskedFor) {
   TempDir dir;

@@ -57,9 +57,14 @@ inline constexpr char kUnreadAttribute[] = "unread-attribute";
 inline constexpr char kNoPresetVersion[] = "no-preset-version";
 }  // namespace Rule
 
-/// Collects the findings of one file.
+class PlaceFinder;
+
+/// Collects the findings of one file. Their places may be unplaced (UnplacedElement) until CheckFile
+/// looks them up at the end.
 class FindingList {
  public:
+  explicit FindingList(const PlaceFinder* places = nullptr) : m_places(places) {}
+
   void Error(Position at, const char* rule, std::string message) {
     Add(at, Severity::Error, FindingKind::Plain, rule, std::move(message));
   }
@@ -80,11 +85,14 @@ class FindingList {
     m_findings.back().refusal = std::move(refusal);
   }
   std::vector<Finding>& findings() { return m_findings; }
+  /// Where `at` stands in the file, for a place a message names.
+  Position Placed(Position at) const;
 
  private:
   void Add(Position at, Severity severity, FindingKind kind, const char* rule, std::string message) {
     m_findings.push_back({at.line, at.column, severity, kind, rule, std::move(message), std::nullopt});
   }
+  const PlaceFinder* m_places;
   std::vector<Finding> m_findings;
 };
 

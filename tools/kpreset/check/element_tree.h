@@ -16,10 +16,18 @@ struct Position {
   std::uint64_t column = 0;
 };
 
+/// Where an element or one of its attributes starts, before it is looked up in the file: most places
+/// are never printed, so finding a start tag's places waits until a finding needs them (PlaceFinder).
+/// The line is kUnplaced; the column holds the element's index and its attribute's (1 on) or 0.
+inline constexpr std::uint64_t kUnplaced = static_cast<std::uint64_t>(-1);
+inline Position UnplacedElement(std::size_t element, std::size_t attribute = static_cast<std::size_t>(-1)) {
+  return {kUnplaced, static_cast<std::uint64_t>(element) << 32 | static_cast<std::uint32_t>(attribute + 1)};
+}
+
 struct AttributeSeen {
   std::string name;
   std::string value;
-  Position at;
+  Position at;                      ///< unplaced (UnplacedElement)
   const char16_t* known = nullptr;  ///< the format's constant for the name (known_names.h), or null
 };
 
@@ -28,7 +36,8 @@ struct ElementNode {
 
   std::string name;
   const char16_t* known = nullptr;  ///< the format's constant for the name (known_names.h), or null
-  Position at;
+  Position at;                      ///< unplaced (UnplacedElement)
+  Position end;                     ///< where the parser reports the start tag's end
   std::vector<AttributeSeen> attributes;
   std::size_t parent = kNone;
   std::vector<std::size_t> children;  ///< element children, in order

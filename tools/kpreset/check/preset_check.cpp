@@ -1,7 +1,8 @@
 // A SAX2 parse by the reader's own rules (KSafeSaxParse), so a file is unreadable here exactly when the
-// reader cannot load it: the schema rules judge each element as it closes, with the line and column the
-// parser reports, moved back to where the element or attribute starts; the elements are kept, without
-// their text, for the rules of what the reader reaches, which need the whole file.
+// reader cannot load it: the schema rules judge each element as it closes; the elements are kept, without
+// their text, for the rules of what the reader reaches, which need the whole file. A finding's place is
+// where the element or attribute starts, looked up from where the parser reports its start tag's end
+// only once the findings are known (PlaceFinder): most files have none.
 #include "preset_check.h"
 
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -24,6 +25,7 @@
 #include "format/KPresetFormat.h"
 #include "format/KPresetSchema.h"
 #include "known_names.h"
+#include "place_finder.h"
 #include "source_text.h"
 #include "support/KSafeSaxParse.h"
 #include "text/utf_conversion.h"
@@ -76,36 +78,30 @@ class CheckHandler : public DefaultHandler {
                     const Attributes& attrs) override {
     const Position end = Here();
     m_markupEnd = end;
-    m_source.Tag(end, m_places);
-    const Position at = m_places.start;
     const bool isRoot = m_open.empty();
+    const std::size_t index = m_tree.size();
+    const Position at = UnplacedElement(index);
 
     ElementNode node;
     node.name = Utf8(qname);
     node.known = KnownElement(qname, std::char_traits<XMLCh>::length(qname));
     node.at = at;
+    node.end = end;
     node.parent = isRoot ? ElementNode::kNone : m_open.back().node;
     node.attributes.reserve(attrs.getLength());
     for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
       const std::u16string_view name(attrs.getQName(i));
-      AttributeSeen attribute{Utf8(name.data()), Utf8(attrs.getValue(i)), at,
-                              KnownAttribute(name.data(), name.size())};
-      // The last place of that name counts, as the parser keeps the last of any repeated name.
-      for (auto place = m_places.attributes.rbegin(); place != m_places.attributes.rend(); ++place)
-        if (place->first == name) {
-          attribute.at = place->second;
-          break;
-        }
-      node.attributes.push_back(std::move(attribute));
+      node.attributes.push_back({Utf8(name.data()), Utf8(attrs.getValue(i)), UnplacedElement(index, i),
+                                 KnownAttribute(name.data(), name.size())});
     }
-    const std::size_t index = m_tree.size();
     if (!isRoot) m_tree[node.parent].children.push_back(index);
     m_tree.push_back(std::move(node));
     const ElementNode& added = m_tree.back();
     const std::string& name = added.name;
 
     if (isRoot && !added.Is(Kestrune::PresetElement::kRoot))
-      throw NotAPreset{at, "the root element is " + name + ", not " + Utf8(Kestrune::PresetElement::kRoot)};
+      throw NotAPreset{m_out.Placed(at),
+                       "the root element is " + name + ", not " + Utf8(Kestrune::PresetElement::kRoot)};
     const ElementRule* rule = m_schema != nullptr ? RuleOf(added) : nullptr;
     // Inside an element that is not the format's, nothing more is reported: one finding says it all.
     if (m_schema == nullptr || (!isRoot && m_open.back().rule == nullptr)) {
@@ -174,7 +170,6 @@ class CheckHandler : public DefaultHandler {
   const Locator* m_locator = nullptr;
   std::vector<OpenElement> m_open;
   Position m_markupEnd;
-  TagPlaces m_places;  // of the latest start tag, kept for its storage
   std::vector<std::pair<const char16_t*, const ElementRule*>> m_rules;
 };
 
@@ -240,9 +235,10 @@ FileCheck CheckFile(const Schema* schema, const std::string& bytes, const std::s
                     Kestrune::KSafeSaxReader* reader = nullptr,
                     const std::vector<VaultAddress>& handedOut = {}, ValueVerdicts* verdicts = nullptr) {
   FileCheck result;
-  FindingList findings;
   const SourceText text(bytes);
   ElementTree tree;
+  const PlaceFinder places(text, tree);
+  FindingList findings(&places);
   CheckHandler handler(schema, text, tree, findings);
   MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), name.c_str());
   Kestrune::KParseFault fault;
@@ -271,6 +267,7 @@ FileCheck CheckFile(const Schema* schema, const std::string& bytes, const std::s
     CheckReach(tree, findings, handedOut, verdicts);
   }
   result.findings = std::move(findings.findings());
+  places.PlaceAll(result.findings);
   DropUndeclaredThatAreUnread(result.findings);
   std::stable_sort(result.findings.begin(), result.findings.end(), [](const Finding& a, const Finding& b) {
     return a.line != b.line ? a.line < b.line : a.column < b.column;

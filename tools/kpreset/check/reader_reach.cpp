@@ -176,7 +176,7 @@ class ReaderReach {
         } else if (Node(i).HoldsContent()) {
           Lost(i, Rule::kFurtherSection,
                "a further " + Node(i).name + ": the reader reads the first one in the file (" +
-                   Place(Node(first).at) + ") only");
+                   Place(m_out.Placed(Node(first).at)) + ") only");
         }
       }
     }
@@ -338,10 +338,10 @@ class ReaderReach {
         Lost(media, Rule::kSecondStream,
              "a second " + KindName(*named) +
                  " Media with a vault or codec: the reader hands out those of the first " + KindName(*named) +
-                 " stream (" + Place(Node(match[*named]).at) + ") only");
+                 " stream (" + Place(m_out.Placed(Node(match[*named]).at)) + ") only");
       } else {
         Lost(media, Rule::kUnreadStream,
-             KindName(*named) + " Media: the Media at " + Place(Node(blocker[*named]).at) +
+             KindName(*named) + " Media: the Media at " + Place(m_out.Placed(Node(blocker[*named]).at)) +
                  ", of no kind the reader knows, ends its search for the " + KindName(*named) + " stream");
       }
     }
@@ -410,7 +410,7 @@ class ReaderReach {
         Lost(codec, Rule::kSecondTargetCodec,
              "a second " + KindName(*named) +
                  " codec entry in Target: the reader reads the first of each kind (" +
-                 Place(Node(match[*named]).at) + ") only");
+                 Place(m_out.Placed(Node(match[*named]).at)) + ") only");
       } else if (!present) {
         Lost(codec, Rule::kUnreadElement,
              Node(codec).name + " in Target without MediaFormat: the reader's codec search passes over it");
@@ -489,7 +489,7 @@ class ReaderReach {
         Lost(child, Rule::kUnreadElement,
              setting != nullptr
                  ? "a further " + Node(child).name + " in FilterSettings: the reader reads the first (" +
-                       Place(Node(setting->first).at) + ") only"
+                       Place(m_out.Placed(Node(setting->first).at)) + ") only"
                  : Node(child).name + " in FilterSettings: the reader never looks at it");
       }
     }

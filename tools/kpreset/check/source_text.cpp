@@ -117,7 +117,8 @@ bool SourceText::Find(Position target, Place& place) const {
 void SourceText::Tag(Position end, TagPlaces& places) const {
   places.start = end;
   places.attributes.clear();
-  const Place from = Before(end, m_cursor.position) ? Start() : m_cursor;
+  // The cursor may stand where this tag ends already, when text after it was placed first.
+  const Place from = Before(m_cursor.position, end) ? m_cursor : Start();
   Place close = from;
   const std::size_t width = Width();
   if (!Find(end, close) || close.at < from.at + width || At(close.at - width).first != u'>') return;

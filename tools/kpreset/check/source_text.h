@@ -18,8 +18,9 @@ struct TagPlaces {
   std::vector<std::pair<std::u16string_view, Position>> attributes;  ///< names, into the tag's text
 };
 
-/// Reads the places out of the file's own bytes, without a decoded copy of the file: the parser asks in
-/// document order, so a cursor that moves forward from the last place asked for finds each one.
+/// Reads the places out of the file's own bytes, without a decoded copy of the file: places are asked for
+/// in document order, so a cursor that moves forward from the last place asked for finds each one (one
+/// asked for before it starts over from the file's start).
 class SourceText {
  public:
   /// Reads `bytes` as the XML parser does (byte order mark, UTF-16 without one, or the declared
