@@ -72,9 +72,9 @@ void RunChildStep(const std::string& step, const std::string& target, const std:
 const bool kIsChild = [] {
   const char* value = std::getenv(kChildVariable);
   if (value == nullptr) return false;
-  const std::string spec = value;
-  const std::size_t first = spec.find('|'), second = spec.find('|', first + 1);
-  RunChildStep(spec.substr(0, first), spec.substr(first + 1, second - first - 1), spec.substr(second + 1));
+  const std::string task = value;
+  const std::size_t first = task.find('|'), second = task.find('|', first + 1);
+  RunChildStep(task.substr(0, first), task.substr(first + 1, second - first - 1), task.substr(second + 1));
   return true;
 }();
 
@@ -82,8 +82,8 @@ const bool kIsChild = [] {
 class Child {
  public:
   Child(const std::string& step, const std::string& target, const std::string& ready) {
-    const std::string spec = step + "|" + target + "|" + ready;
-    ktest::SetEnvironment(kChildVariable, spec.c_str());
+    const std::string task = step + "|" + target + "|" + ready;
+    ktest::SetEnvironment(kChildVariable, task.c_str());
     m_process = ktest::StartProcess(ktest::OwnProgram(), {});
     ktest::SetEnvironment(kChildVariable, nullptr);
     // Polled, with a bound: a child that fails its step exits, and the test goes on to fail.

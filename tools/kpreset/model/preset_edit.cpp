@@ -171,8 +171,8 @@ std::string Unquoted(const std::string& argument, const std::string& written, st
 }
 
 // "+WriterPreferences/Overwrite:BOOL#7": the type (and ID) of an added property, after its path.
-void TakeType(const std::string& argument, const std::string& spec, Edit& edit) {
-  std::string type = spec;
+void TakeType(const std::string& argument, const std::string& typeAndId, Edit& edit) {
+  std::string type = typeAndId;
   const auto hash = type.find('#');
   if (hash != std::string::npos) {
     edit.id = IdFromText(argument, type.substr(hash + 1));
