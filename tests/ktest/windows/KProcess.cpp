@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 
 #include "ktest/KFileTesting.h"
 #include "ktest/KProcess.h"
@@ -51,6 +52,10 @@ void SetEnvironment(const char* name, const char* value) { ::SetEnvironmentVaria
 
 namespace {
 
+// Wine now and then fails to start a process while many start at once (the child dies in its own
+// start-up, before running any of its code): a start that fails is tried again a few times.
+constexpr int kStartAttempts = 4;
+
 // A child with its standard streams on the given handles; its process handle, the thread's closed.
 HANDLE Start(const std::string& program, const std::vector<std::string>& args, HANDLE input, HANDLE output,
              HANDLE error) {
@@ -63,11 +68,19 @@ HANDLE Start(const std::string& program, const std::vector<std::string>& args, H
   startup.hStdOutput = output;
   startup.hStdError = error;
   PROCESS_INFORMATION process{};
-  const BOOL started = ::CreateProcessW(Wide(program).c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0,
-                                        nullptr, nullptr, &startup, &process);
+  BOOL started = FALSE;
+  DWORD failure = 0;
+  for (int attempt = 0; attempt < kStartAttempts && !started; ++attempt) {
+    if (attempt > 0) ::Sleep(100 * attempt);
+    std::wstring line = commandLine;  // CreateProcessW may write into the command line
+    started = ::CreateProcessW(Wide(program).c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                               &startup, &process);
+    if (!started) failure = ::GetLastError();
+  }
   for (const HANDLE handle : {input, output, error})
     if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
-  if (!started) throw std::runtime_error("cannot start " + program);
+  if (!started)
+    throw std::runtime_error("cannot start " + program + " (system error " + std::to_string(failure) + ")");
   ::CloseHandle(process.hThread);
   return process.hProcess;
 }
