@@ -1,20 +1,25 @@
 // Attributes against the element type's declarations, and the XDR number types the schema uses.
 #include <cstdint>
+#include <string_view>
 
 #include "check_rules.h"
 
 namespace kpreset {
 namespace {
 
-// Digits only, at most `limit` when read as an unsigned number.
-bool IsUnsigned(const std::string& text, std::uint64_t limit) {
-  if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos)
-    return false;
-  if (text.size() > 10) return false;
-  return std::stoull(text) <= limit;
+// Digits only, at most `limit` when read as an unsigned number. Asked for every number attribute of a
+// file: read in place, without a copy.
+bool IsUnsigned(std::string_view text, std::uint64_t limit) {
+  if (text.empty() || text.size() > 10) return false;
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return value <= limit;
 }
 
-bool IsSigned32(const std::string& text) {
+bool IsSigned32(std::string_view text) {
   if (text.empty()) return false;
   const bool negative = text[0] == '-';
   if (!negative && text[0] != '+') return IsUnsigned(text, 2147483647ull);

@@ -120,6 +120,8 @@ void CheckReach(const ElementTree& tree, FindingList& out, const std::vector<Vau
                 ValueVerdicts* verdicts = nullptr);
 /// The number the reader reads from an attribute text, if it reads one.
 std::optional<std::int32_t> ReadAsReader(const std::string& text);
+/// ReadAsReader of an attribute's value, read once however many rules ask.
+std::optional<std::int32_t> ReadAsReader(const AttributeSeen& attribute);
 
 // The known deviations of documents the library itself writes: warnings, not errors.
 

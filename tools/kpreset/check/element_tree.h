@@ -29,6 +29,10 @@ struct AttributeSeen {
   std::string value;
   Position at;                      ///< unplaced (UnplacedElement)
   const char16_t* known = nullptr;  ///< the format's constant for the name (known_names.h), or null
+  // The number the reader reads from the value, kept once asked for (ReadAsReader): several rules ask.
+  enum class Number : std::int8_t { NotAsked, Read, None };
+  mutable Number numberState = Number::NotAsked;
+  mutable std::int32_t number = 0;
 };
 
 struct ElementNode {
@@ -51,7 +55,24 @@ struct ElementNode {
   bool HoldsContent() const { return !attributes.empty() || !children.empty() || text.has_value(); }
 };
 
-/// Every element in document order (a parent before its children); the root, if any, first.
-using ElementTree = std::vector<ElementNode>;
+/// Every element in document order (a parent before its children); the root, if any, first. Nodes
+/// a cleared tree held are kept for the next file, with their strings' and lists' storage: a folder of
+/// presets is read with few allocations.
+class ElementTree {
+ public:
+  std::size_t size() const { return m_size; }
+  bool empty() const { return m_size == 0; }
+  const ElementNode& operator[](std::size_t i) const { return m_nodes[i]; }
+  ElementNode& operator[](std::size_t i) { return m_nodes[i]; }
+
+  /// A new last node with `attributes` attributes, every field as a new node's but the attributes':
+  /// the caller sets each one's name, value, place and constant.
+  ElementNode& Add(std::size_t attributes);
+  void Clear() { m_size = 0; }
+
+ private:
+  std::vector<ElementNode> m_nodes;
+  std::size_t m_size = 0;
+};
 
 }  // namespace kpreset

@@ -55,6 +55,20 @@ std::string Utf8(const XMLCh* text) {
   return ToUtf8(units);
 }
 
+// Utf8 into `out`, whose storage is used again where the text fits: the tree's nodes are kept from file
+// to file.
+void Utf8Into(const XMLCh* text, std::string& out) {
+  const XMLCh* end = text;
+  while (end != nullptr && *end != 0 && *end < 0x80) ++end;
+  if (end == nullptr || *end != 0) {
+    out = Utf8(text);
+    return;
+  }
+  out.resize(static_cast<std::size_t>(end - text));  // ASCII, as names and numbers are
+  char* into = &out[0];
+  for (const XMLCh* c = text; c != end; ++c) *into++ = static_cast<char>(*c);
+}
+
 // Thrown at a root element the reader refuses: it loads no document of another kind.
 struct NotAPreset {
   Position at;
@@ -82,21 +96,22 @@ class CheckHandler : public DefaultHandler {
     const std::size_t index = m_tree.size();
     const Position at = UnplacedElement(index);
 
-    ElementNode node;
-    node.name = Utf8(qname);
+    ElementNode& node = m_tree.Add(attrs.getLength());
+    Utf8Into(qname, node.name);
     node.known = KnownElement(qname, std::char_traits<XMLCh>::length(qname));
     node.at = at;
     node.end = end;
     node.parent = isRoot ? ElementNode::kNone : m_open.back().node;
-    node.attributes.reserve(attrs.getLength());
     for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
       const std::u16string_view name(attrs.getQName(i));
-      node.attributes.push_back({Utf8(name.data()), Utf8(attrs.getValue(i)), UnplacedElement(index, i),
-                                 KnownAttribute(name.data(), name.size())});
+      AttributeSeen& attribute = node.attributes[i];
+      Utf8Into(name.data(), attribute.name);
+      Utf8Into(attrs.getValue(i), attribute.value);
+      attribute.at = UnplacedElement(index, i);
+      attribute.known = KnownAttribute(name.data(), name.size());
     }
     if (!isRoot) m_tree[node.parent].children.push_back(index);
-    m_tree.push_back(std::move(node));
-    const ElementNode& added = m_tree.back();
+    const ElementNode& added = node;
     const std::string& name = added.name;
 
     if (isRoot && !added.Is(Kestrune::PresetElement::kRoot))
@@ -128,11 +143,10 @@ class CheckHandler : public DefaultHandler {
     if (element.rule == nullptr) return;
     // Undeclared children were reported where they start; the content model judges the declared ones.
     const ElementNode& node = m_tree[element.node];
-    std::vector<ChildSeen> declared;
-    declared.reserve(node.children.size());
+    m_declared.clear();
     for (std::size_t child : node.children)
-      if (RuleOf(m_tree[child]) != nullptr) declared.push_back({m_tree[child].name, m_tree[child].at});
-    CheckContent(*element.rule, node.name, declared, node.at, m_out);
+      if (RuleOf(m_tree[child]) != nullptr) m_declared.push_back({m_tree[child].name, m_tree[child].at});
+    CheckContent(*element.rule, node.name, m_declared, node.at, m_out);
   }
 
   // White space, comments and processing instructions are layout, which the reader passes over; other
@@ -171,6 +185,7 @@ class CheckHandler : public DefaultHandler {
   std::vector<OpenElement> m_open;
   Position m_markupEnd;
   std::vector<std::pair<const char16_t*, const ElementRule*>> m_rules;
+  std::vector<ChildSeen> m_declared;  // endElement's, its storage kept from element to element
 };
 
 // An attribute the schema does not declare and the reader never reads is one finding, the loss, which
@@ -229,14 +244,17 @@ bool FileCheck::HasErrors() const {
 
 namespace {
 
-// `schema` null: only what the reach rules and the load decide. `reader` and `verdicts`: the parser and
-// the property library's answers to use again, if any.
+// `schema` null: only what the reach rules and the load decide. `reader`, `verdicts` and `kept`: the
+// parser, the property library's answers and a tree's storage to use again, if any.
 FileCheck CheckFile(const Schema* schema, const std::string& bytes, const std::string& name,
                     Kestrune::KSafeSaxReader* reader = nullptr,
-                    const std::vector<VaultAddress>& handedOut = {}, ValueVerdicts* verdicts = nullptr) {
+                    const std::vector<VaultAddress>& handedOut = {}, ValueVerdicts* verdicts = nullptr,
+                    ElementTree* kept = nullptr) {
   FileCheck result;
   const SourceText text(bytes);
-  ElementTree tree;
+  ElementTree ownTree;
+  ElementTree& tree = kept != nullptr ? *kept : ownTree;
+  tree.Clear();
   const PlaceFinder places(text, tree);
   FindingList findings(&places);
   CheckHandler handler(schema, text, tree, findings);
@@ -282,7 +300,7 @@ FileCheck CheckPreset(const Schema& schema, const std::string& bytes, const std:
 }
 
 FileCheck PresetChecker::Check(const std::string& bytes, const std::string& name) {
-  return CheckFile(&m_schema, bytes, name, &m_reader, {}, &m_verdicts);
+  return CheckFile(&m_schema, bytes, name, &m_reader, {}, &m_verdicts, &m_tree);
 }
 
 // The schema rules make no loss: show, json, copy and diff, which ask only for the losses, skip them.

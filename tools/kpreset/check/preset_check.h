@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "element_tree.h"
 #include "schema_model.h"
 #include "support/KSafeSaxParse.h"
 #include "value_verdicts.h"
@@ -77,6 +78,7 @@ class PresetChecker {
   const Schema& m_schema;
   Kestrune::KSafeSaxReader m_reader;
   ValueVerdicts m_verdicts;
+  ElementTree m_tree;
 };
 
 /// What the reader cannot reach in a preset file's bytes, by the rules `check` applies: the loss

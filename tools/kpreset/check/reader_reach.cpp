@@ -152,7 +152,7 @@ class ReaderReach {
   // would have handed out with it.
   bool Number(std::size_t i, const char16_t* name, const std::string& consequence) {
     const AttributeSeen* attribute = Node(i).Attribute(name);
-    if (attribute == nullptr || ReadAsReader(attribute->value)) return true;
+    if (attribute == nullptr || ReadAsReader(*attribute)) return true;
     m_out.Loss(attribute->at, Rule::kUnreadNumber,
                Node(i).name + " " + attribute->name + "=\"" + attribute->value +
                    "\": the reader cannot read this as a number" + consequence);
@@ -220,7 +220,7 @@ class ReaderReach {
   void CheckValue(std::size_t vault, std::size_t property, const Addresses& addresses) {
     const ElementNode& node = Node(property);
     const AttributeSeen* flags = node.Attribute(Attribute::kFlags);
-    const std::int32_t state = flags != nullptr ? ReadAsReader(flags->value).value_or(0) : 0;
+    const std::int32_t state = flags != nullptr ? ReadAsReader(*flags).value_or(0) : 0;
     const std::optional<bool> switchedOn = state == kFlagsSwitchedOn || state == kFlagsSwitchedOff
                                                ? std::optional<bool>(state == kFlagsSwitchedOn)
                                                : std::nullopt;
@@ -266,7 +266,7 @@ class ReaderReach {
     const ElementNode& node = Node(i);
     for (const char16_t* number : {Attribute::kFlags, Attribute::kID, Attribute::kSize}) {
       const AttributeSeen* attribute = node.Attribute(number);
-      if (attribute != nullptr && !ReadAsReader(attribute->value))
+      if (attribute != nullptr && !ReadAsReader(*attribute))
         return Drop{node.name + " " + attribute->name + "=\"" + attribute->value +
                         "\": the reader cannot read this as a number",
                     attribute->at};
@@ -614,6 +614,16 @@ std::optional<std::int32_t> ReadAsReader(const std::string& text) {
   }
   if (Failed(ParseDecimal(ToUtf16(text).c_str(), value))) return std::nullopt;
   return value;
+}
+
+std::optional<std::int32_t> ReadAsReader(const AttributeSeen& attribute) {
+  using Number = AttributeSeen::Number;
+  if (attribute.numberState == Number::NotAsked) {
+    const auto number = ReadAsReader(attribute.value);
+    attribute.numberState = number ? Number::Read : Number::None;
+    attribute.number = number.value_or(0);
+  }
+  return attribute.numberState == Number::Read ? std::optional<std::int32_t>(attribute.number) : std::nullopt;
 }
 
 void CheckReach(const ElementTree& tree, FindingList& out, const Addresses& handedOut,
