@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
 
 KXML_WITH_BENCH=1 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKXML_BUILD_BENCH=ON -DKXML_BUILD_TESTS=OFF \
-  -DKXML_BUILD_TOOLS=ON -DKXML_BUILD_EXAMPLES=OFF >/dev/null
+"$root/scripts/configure.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DKXML_BUILD_BENCH=ON -DKXML_BUILD_TESTS=OFF \
+  -DKXML_BUILD_TOOLS=ON -DKXML_BUILD_EXAMPLES=OFF
 cmake --build "$build" --target kxml_bench -j"$(nproc)" >/dev/null
 "$build/bench/kxml_bench" "$@"

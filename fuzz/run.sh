@@ -16,9 +16,9 @@ if [[ ${#targets[@]} -eq 0 ]]; then targets=(fuzz_load_buffer fuzz_property_elem
 
 # Only the targets are built: clang links the sanitizer runtime into executables, so the shared plug-in,
 # linked with --no-undefined, cannot be linked in this configuration and is not needed.
-cmake -S "$root" -B "$dir" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+"$root/scripts/configure.sh" "$dir" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKXML_SANITIZE=address,undefined,fuzzer-no-link -DKXML_BUILD_FUZZ=ON \
-  -DKXML_BUILD_TESTS=OFF -DKXML_BUILD_EXAMPLES=OFF >/dev/null
+  -DKXML_BUILD_TESTS=OFF -DKXML_BUILD_EXAMPLES=OFF
 cmake --build "$dir" -j "${KXML_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1

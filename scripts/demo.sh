@@ -3,6 +3,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build" >/dev/null
+"$root/scripts/configure.sh" "$root/build"
 cmake --build "$root/build" -j "${KXML_JOBS:-$(nproc)}" --target kpreset
 exec "$root/build/tools/kpreset/kpreset" show "$root/examples/web-video.kpreset"

@@ -17,8 +17,8 @@ if [[ "${1:-}" == "--sanitize" ]]; then
 elif [[ "${1:-}" == "--tsan" ]]; then
   dir=$root/build-tsan
   # Only the programs whose tests run many threads are built: the stage stays short.
-  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKXML_SANITIZE=thread \
-    -DKXML_BUILD_TOOLS=OFF -DKXML_BUILD_EXAMPLES=OFF >/dev/null
+  "$root/scripts/configure.sh" "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKXML_SANITIZE=thread \
+    -DKXML_BUILD_TOOLS=OFF -DKXML_BUILD_EXAMPLES=OFF
   cmake --build "$dir" -j "${KXML_JOBS:-$(nproc)}" --target test_stress_threads test_reader_object
   # Any report fails the test that caused it.
   export TSAN_OPTIONS="halt_on_error=1 abort_on_error=1 second_deadlock_stack=1"

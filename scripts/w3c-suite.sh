@@ -35,6 +35,6 @@ if [[ ! -f $suite/.complete ]]; then
   touch "$suite/.complete"
 fi
 
-cmake -S "$root" -B "$dir" >/dev/null
+"$root/scripts/configure.sh" "$dir"
 cmake --build "$dir" -j "$jobs" --target w3c_harness kpreset >/dev/null
 "$dir/tests/w3c/w3c_harness" "$suite/xmlconf" "$dir/tools/kpreset/kpreset" "$jobs"

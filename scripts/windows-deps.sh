@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds what the Windows build links, for x86_64-w64-mingw32, from Debian's own sources, into a cache
 # outside the clone (one folder per source version, so later runs reuse it):
-#   - Xerces-C from its source package (apt-get source), static;
+#   - Xerces-C from its source package, static (scripts/xerces-c.sh);
 #   - GoogleTest from /usr/src/googletest;
 #   - the header-only CLI11 and nlohmann-json, whose headers are linked into a prefix of their own, so
 #     that the cross build never sees /usr/include.
@@ -22,37 +22,8 @@ configure() {  # configure SOURCE BUILD PREFIX [options...]
 }
 
 xerces() {
-  # apt-get source needs a deb-src entry for this machine's release.
-  if ! apt-cache showsrc xerces-c 2>/dev/null | grep -q '^Version:'; then
-    [[ $(id -u) -eq 0 ]] || { echo "Needs a deb-src entry for xerces-c (run as root to add one)" >&2; exit 1; }
-    . /etc/os-release
-    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s\nComponents: main\nSigned-By: %s\n' \
-      "$VERSION_CODENAME" /usr/share/keyrings/debian-archive-keyring.gpg >/etc/apt/sources.list.d/kxml-deb-src.sources
-    apt-get update -qq
-  fi
-  local version prefix work
-  version=$(apt-cache showsrc xerces-c | sed -n 's/^Version: //p' | sort -V | tail -1)
-  prefix=$cache/xerces-c-$version-x86_64-w64-mingw32
-  if [[ ! -f $prefix/.complete ]]; then
-    echo "Building Xerces-C $version for Windows (a few minutes, once)" >&2
-    work=$(mktemp -d)
-    (cd "$work" && apt-get source -qq --download-only "xerces-c=$version" >/dev/null 2>&1 &&
-      dpkg-source -x --skip-patches ./*.dsc src >/dev/null 2>&1)
-    # MinGW's headers are lower case; a test of the source names one in Windows' own case. Only the
-    # library is wanted: its samples and tests are not built or installed.
-    grep -rl '<Windows.h>' "$work/src" | xargs -r sed -i 's/<Windows.h>/<windows.h>/'
-    sed -i '/^add_subdirectory(tests)/d; /^add_subdirectory(samples)/d' "$work/src/CMakeLists.txt"
-    # The install step copies API documentation that this build does not make.
-    mkdir -p "$work/src/doc/html"
-    # Static, so that the plug-in carries its own Xerces-C (README, Windows).
-    configure "$work/src" "$work/build" "$prefix" -DBUILD_SHARED_LIBS=OFF -Dtranscoder=windows \
-      -Dnetwork=OFF -Dmessage-loader=inmemory -Dxmlch-type=char16_t -Dmutex-manager=windows \
-      -DCMAKE_DISABLE_FIND_PACKAGE_ICU=ON
-    cmake --build "$work/build" -j "$jobs" >/dev/null
-    cmake --install "$work/build" >/dev/null
-    rm -rf "$work"
-    touch "$prefix/.complete"
-  fi
+  local prefix
+  prefix=$("$root/scripts/xerces-c.sh" windows)
   prefixes+=("$prefix")
 }
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 #include <xercesc/dom/DOM.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
 #include "ktest/KPresetXml.h"
@@ -248,8 +249,11 @@ TEST_F(SafeguardsBehindTheDoctypeRefusal, TheResolverRefusesWhatTheOtherSwitches
   EXPECT_EQ(listener.Connections(), 0);
 }
 
-TEST_F(SafeguardsBehindTheDoctypeRefusal, AParserWithoutThemDoesConnect) {
-  // The check on the listener: the same kind of file through a parser set up as it comes does connect.
+TEST_F(SafeguardsBehindTheDoctypeRefusal, AParserWithoutThemConnectsWhereXercesCHasNetworkAccess) {
+  // The check on the listener: the same kind of file through a parser set up as it comes does connect,
+  // with a Xerces-C built with network access (Debian's). The project's own is built without: no
+  // parser of it can connect at all.
+  const int expected = xercesc::XMLPlatformUtils::fgNetAccessor != nullptr ? 1 : 0;
   const std::string path = dir.File("plain.xml");
   ktest::WriteFile(path, ktest::Utf16LeWithBom("<!DOCTYPE KestrunePresetFile SYSTEM \"" +
                                                listener.Url("d.dtd") + "\"><KestrunePresetFile/>"));
@@ -257,15 +261,15 @@ TEST_F(SafeguardsBehindTheDoctypeRefusal, AParserWithoutThemDoesConnect) {
       xercesc::DOMImplementationRegistry::getDOMImplementation(u"LS"));
   KXercesOwned<xercesc::DOMLSParser> parser(
       ls->createLSParser(xercesc::DOMImplementationLS::MODE_SYNCHRONOUS, nullptr));
-  EXPECT_EQ(GuardedCall(ErrorFailure,
-                        [&] {
-                          parser->parseURI(U16(path).c_str());
-                          return ResultOk;
-                        }),
-            ResultOk);
-  for (int i = 0; i < 50 && listener.Connections() == 0; ++i)
+  const KResult parsed = GuardedCall(ErrorFailure, [&] {
+    parser->parseURI(U16(path).c_str());
+    return ResultOk;
+  });
+  EXPECT_EQ(parsed, ResultOk);
+  if (expected == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  for (int i = 0; i < 50 && listener.Connections() < expected; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_EQ(listener.Connections(), 1);
+  EXPECT_EQ(listener.Connections(), expected);
 }
 
 TEST_F(SafeguardsBehindTheDoctypeRefusal, DefaultResolutionStaysOffWithoutTheResolver) {

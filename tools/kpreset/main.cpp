@@ -15,6 +15,7 @@
 #include "commands/commands.h"
 #include "files/input_file.h"
 #include "platform/KCommandLine.h"
+#include "text/utf_conversion.h"
 
 namespace {
 
@@ -71,8 +72,13 @@ int RunCommand(const std::vector<Command>& commands) {
     if (*command.subcommand && command.onTool) return command.onTool();
   XercesSession xerces;
   const PluginHost host;
-  for (const Command& command : commands)
-    if (*command.subcommand && command.onPresets) return command.onPresets(host);
+  try {
+    for (const Command& command : commands)
+      if (*command.subcommand && command.onPresets) return command.onPresets(host);
+  } catch (const xercesc::XMLException& error) {
+    // Told here, while Xerces-C still runs: the exception's text lives in its memory.
+    throw ToolError("the XML library failed: " + ToUtf8(error.getMessage()));
+  }
   return kExitFailure;
 }
 
