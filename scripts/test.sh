@@ -16,13 +16,15 @@ if [[ "${1:-}" == "--sanitize" ]]; then
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 elif [[ "${1:-}" == "--tsan" ]]; then
   dir=$root/build-tsan
-  # Only the programs whose tests run many threads are built: the stage stays short.
+  # Only the programs whose tests run many threads are built: the stage stays short. kpreset runs its
+  # search for what the reader cannot reach beside the library's load, as these of its tests do.
   "$root/scripts/configure.sh" "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKXML_SANITIZE=thread \
-    -DKXML_BUILD_TOOLS=OFF -DKXML_BUILD_EXAMPLES=OFF
-  cmake --build "$dir" -j "${KXML_JOBS:-$(nproc)}" --target test_stress_threads test_reader_object
-  # Any report fails the test that caused it.
+    -DKXML_BUILD_TOOLS=ON -DKXML_BUILD_EXAMPLES=OFF
+  cmake --build "$dir" -j "${KXML_JOBS:-$(nproc)}" --target test_stress_threads test_reader_object \
+    test_kpreset_check test_kpreset_set
+  # Any report fails the test that caused it (in kpreset too: it ends the process).
   export TSAN_OPTIONS="halt_on_error=1 abort_on_error=1 second_deadlock_stack=1"
-  filter=(-R "^(StressThreads|Reader|Factory)\\.")
+  filter=(-R "^(StressThreads|Reader|Factory|KpresetCheckReach|KpresetSetUnreachable)\\.")
 else
   dir=$root/build
   "$root/scripts/build.sh" "$dir"

@@ -24,8 +24,9 @@ int RunShow(const PluginHost& host, const std::vector<std::string>& files, bool 
   bool first = true;
   for (const auto& file : files) {
     try {
-      Preset preset = LoadPreset(host, file);
-      const std::vector<Finding> unreachable = UnreachableInFile(file, &preset);
+      UnreachableSearch search(file);
+      Preset preset = LoadPreset(host, file, search.Starter());
+      const std::vector<Finding> unreachable = search.Take();
       std::vector<VaultRefusal> refused;
       for (const Finding& finding : unreachable)
         if (finding.refusal) refused.push_back(*finding.refusal);
@@ -44,8 +45,9 @@ int RunShow(const PluginHost& host, const std::vector<std::string>& files, bool 
 
 int RunJson(const PluginHost& host, const std::string& file, const std::string& out, bool allowLoss) {
   RefuseOutputOverInput("json", file, out, "the preset it reads");
-  Preset preset = LoadPreset(host, file);
-  RefuseUnreachable(file, UnreachableInFile(file, &preset), "the JSON form", allowLoss);
+  UnreachableSearch search(file);
+  Preset preset = LoadPreset(host, file, search.Starter());
+  RefuseUnreachable(file, search.Take(), "the JSON form", allowLoss);
   OmitDerivedSizes(preset, host.services());
   WriteOutput(out.empty() ? kStandardStream : out, PresetToJson(preset));
   return kExitOk;
@@ -67,8 +69,9 @@ int RunBuild(const PluginHost& host, const std::string& json, const std::string&
 }
 
 int RunCopy(const PluginHost& host, const std::string& in, const std::string& out, bool allowLoss) {
-  const Preset preset = LoadPreset(host, in);
-  RefuseUnreachable(in, UnreachableInFile(in, &preset), "the copy", allowLoss);
+  UnreachableSearch search(in);
+  const Preset preset = LoadPreset(host, in, search.Starter());
+  RefuseUnreachable(in, search.Take(), "the copy", allowLoss);
   WritePresetFile(host, preset, out);
   return kExitOk;
 }

@@ -43,15 +43,22 @@ std::string JsonReport(const std::vector<Difference>& differences,
 int RunDiff(const PluginHost& host, const std::string& a, const std::string& b, const DiffOptions& options) {
   Preset left;
   Preset right;
+  UnreachableSearch searchA(a);
+  UnreachableSearch searchB(b);
   try {
-    left = LoadPreset(host, a);
-    right = LoadPreset(host, b);
+    left = LoadPreset(host, a, searchA.Starter());
+    right = LoadPreset(host, b, searchB.Starter());
   } catch (const ToolError& error) {
     throw ToolError(error.what(), kExitUnreadable);
   }
   const std::vector<Difference> differences = ComparePresets(host, left, right, options.ignoreOrder);
   // What the reader cannot reach is not compared: two files are not called equal over it.
-  const std::vector<UnreachablePart> unseen = UnreachableInFiles({a, b});
+  std::vector<UnreachablePart> unseen;
+  auto take = [&unseen](const std::string& file, UnreachableSearch& search) {
+    for (auto& finding : search.Take()) unseen.push_back({file, std::move(finding)});
+  };
+  take(a, searchA);
+  take(b, searchB);
   if (options.json) {
     WriteOut(JsonReport(differences, unseen));
   } else if (options.stat && !differences.empty()) {

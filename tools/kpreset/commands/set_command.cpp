@@ -21,6 +21,7 @@
 #include "format/KPresetSchema.h"
 #include "model/preset_edit.h"
 #include "platform/KFileLock.h"
+#include "plugin/beside_load.h"
 #include "plugin/preset_diff.h"
 #include "plugin/preset_file.h"
 #include "plugin/preset_update.h"
@@ -94,10 +95,11 @@ class FileEdit {
     // one instead of writing over it.
     Kestrune::KFileLock lock(file);
     const std::string bytes = ReadLocked(file, lock);
-    const FileCheck before = CheckPreset(PresetSchema(), bytes, file);
-    const std::vector<Finding> unreachable = LossesOf(before);
-    const auto reader = m_host.LoadBytes(file, bytes);
+    BesideLoad<FileCheck> check([&bytes, &file] { return CheckPreset(PresetSchema(), bytes, file); });
+    const auto reader = m_host.LoadBytes(file, bytes, check.Starter());
     const Preset original = ReadLoadedPreset(*reader.Get(), file);
+    const FileCheck before = check.Take();
+    const std::vector<Finding> unreachable = LossesOf(before);
     Preset edited = original;
     for (const Edit& edit : m_edits) ApplyEdit(edit, edited, m_host.services());
 

@@ -43,56 +43,14 @@ bool TakeSameFinding(std::vector<Finding>& findings, const Finding& finding) {
   return false;
 }
 
-std::vector<Finding> UnreachableInFile(const std::string& path, const Preset* loaded) {
+std::vector<Finding> UnreachableInFile(const std::string& path) {
   std::string bytes;
   try {
     bytes = ReadInput(path);
   } catch (const ToolError&) {
     return {};
   }
-  return UnreachableContent(bytes, path,
-                            loaded != nullptr ? HandedOutVaults(*loaded) : std::vector<VaultAddress>());
-}
-
-// As the model is read: the vault and codec getters reach the first stream of each kind only.
-std::vector<VaultAddress> HandedOutVaults(const Preset& preset) {
-  using Getter = VaultAddress::Getter;
-  std::vector<VaultAddress> vaults;
-  if (preset.writerPreferences) vaults.push_back({Getter::WriterPreferences});
-  bool seen[2] = {false, false};
-  for (const Media& media : preset.media) {
-    if (media.kind == MediaKind::Unknown) continue;
-    const std::int32_t kind = MediaKindNumber(media.kind);
-    if (seen[kind]) continue;
-    seen[kind] = true;
-    if (media.properties) vaults.push_back({Getter::Media, kind});
-    if (media.codec && media.codec->properties) vaults.push_back({Getter::Codec, kind});
-  }
-  if (preset.muxer.properties) vaults.push_back({Getter::Muxer});
-  for (std::size_t i = 0; i < preset.muxer.targets.size(); ++i) {
-    const Target& target = preset.muxer.targets[i];
-    const auto index = static_cast<std::uint32_t>(i);
-    if (target.properties) vaults.push_back({Getter::Target, -1, index});
-    for (const TargetCodec& codec : target.codecs)
-      vaults.push_back({Getter::TargetCodec, MediaKindNumber(codec.kind), index});
-  }
-  if (preset.metadata) vaults.push_back({Getter::MetaData});
-  if (preset.preFilters)
-    for (std::size_t i = 0; i < preset.preFilters->entries.size(); ++i)
-      if (preset.preFilters->entries[i].properties)
-        vaults.push_back({Getter::PreFilter, -1, static_cast<std::uint32_t>(i)});
-  if (preset.postEncodeCmds)
-    for (std::size_t i = 0; i < preset.postEncodeCmds->entries.size(); ++i)
-      if (preset.postEncodeCmds->entries[i].properties)
-        vaults.push_back({Getter::PostEncodeCmd, -1, static_cast<std::uint32_t>(i)});
-  return vaults;
-}
-
-std::vector<UnreachablePart> UnreachableInFiles(const std::vector<std::string>& files) {
-  std::vector<UnreachablePart> parts;
-  for (const auto& file : files)
-    for (auto& finding : UnreachableInFile(file)) parts.push_back({file, std::move(finding)});
-  return parts;
+  return UnreachableContent(bytes, path);
 }
 
 std::string NotComparedLines(const std::vector<UnreachablePart>& parts) {

@@ -8,25 +8,27 @@
 #include <vector>
 
 #include "check/preset_check.h"
-#include "model/preset_model.h"
+#include "plugin/beside_load.h"
 
 namespace kpreset {
 
-/// What the reader cannot reach in the preset file at `path`; `loaded`, if given, is what the reader read
-/// of it. Nothing when the file cannot be read again: the load says why it fails.
-std::vector<Finding> UnreachableInFile(const std::string& path, const Preset* loaded = nullptr);
+/// What the reader cannot reach in the preset file at `path`. Nothing when the file cannot be read
+/// again: the load says why it fails.
+std::vector<Finding> UnreachableInFile(const std::string& path);
 
-/// The vaults the reader handed out in reading `preset`, by the getters that hand them out.
-std::vector<VaultAddress> HandedOutVaults(const Preset& preset);
+/// UnreachableInFile(path) on a thread of its own while the library loads the file at `path`: pass
+/// Starter() to the load, and Take() the findings once it is read.
+class UnreachableSearch : public BesideLoad<std::vector<Finding>> {
+ public:
+  explicit UnreachableSearch(const std::string& path)
+      : BesideLoad([path] { return UnreachableInFile(path); }) {}
+};
 
 /// Something the reader cannot reach, and the file it is in.
 struct UnreachablePart {
   std::string file;
   Finding finding;
 };
-
-/// What the reader cannot reach in each of `files`, file by file.
-std::vector<UnreachablePart> UnreachableInFiles(const std::vector<std::string>& files);
 
 /// "not compared: PATH:LINE:COLUMN: message [rule]" lines, each ending with a line feed.
 std::string NotComparedLines(const std::vector<UnreachablePart>& parts);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <mutex>
 
 #include "command_line/tool_error.h"
 #include "platform/KFileIO.h"
@@ -84,12 +85,17 @@ bool IsStreamInput(const std::string& path) {
 }
 
 std::string ReadInput(const std::string& path) {
-  // Input that can be read only once is kept, so that a command may read it again (to load it, then
-  // to place what the reader cannot reach in it).
+  // Input that can be read only once is kept, so that a command may read it again (to load it, and
+  // to search it for what the reader cannot reach, which runs beside the load).
+  static std::mutex streamsMutex;
   static std::map<std::string, std::string> streamsRead;
+  std::unique_lock<std::mutex> lock(streamsMutex);
   const auto kept = streamsRead.find(path);
   if (kept != streamsRead.end()) return kept->second;
-  if (!IsStreamInput(path)) return ReadPath(path);
+  if (!IsStreamInput(path)) {
+    lock.unlock();  // a file is read by each caller at its own time
+    return ReadPath(path);
+  }
   return streamsRead[path] = ReadPath(path);
 }
 

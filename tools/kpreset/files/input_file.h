@@ -34,7 +34,7 @@ std::string InputName(const std::string& path);
 /// substitution, a character device. Such input is read to memory; a regular file is read where it is.
 bool IsStreamInput(const std::string& path);
 /// The whole content of the input; throws ToolError naming the input and the reason. Input that can be
-/// read only once gives the same bytes each time it is asked for.
+/// read only once gives the same bytes each time it is asked for. Safe to call from several threads.
 std::string ReadInput(const std::string& path);
 
 }  // namespace kpreset

@@ -65,8 +65,8 @@ KComPtr<IKPresetFileParser4> PluginHost::NewReader() const {
   return reader;
 }
 
-KComPtr<IKPresetFileParser4> PluginHost::Load(const std::string& path) const {
-  if (IsStreamInput(path)) return LoadBytes(InputName(path), ReadInput(path));
+KComPtr<IKPresetFileParser4> PluginHost::Load(const std::string& path, const LoadStart& started) const {
+  if (IsStreamInput(path)) return LoadBytes(InputName(path), ReadInput(path), started);
   RequireRegularFile(path);
   RequireWithinInputLimit(path);
   std::u16string widePath;
@@ -74,9 +74,10 @@ KComPtr<IKPresetFileParser4> PluginHost::Load(const std::string& path) const {
     widePath = ToUtf16(path);
   } catch (const ToolError&) {
     // The library takes UTF-16 names; a file whose name has no UTF-16 form is read here instead.
-    return LoadBytes(path, ReadInput(path));
+    return LoadBytes(path, ReadInput(path), started);
   }
   auto reader = NewReader();
+  if (started) started();
   const AllocationWatch allocations;
   const KResult loaded = reader->LoadPresetFile(widePath.c_str());
   if (Failed(loaded)) {
@@ -87,7 +88,8 @@ KComPtr<IKPresetFileParser4> PluginHost::Load(const std::string& path) const {
   return reader;
 }
 
-KComPtr<IKPresetFileParser4> PluginHost::LoadBytes(const std::string& name, const std::string& bytes) const {
+KComPtr<IKPresetFileParser4> PluginHost::LoadBytes(const std::string& name, const std::string& bytes,
+                                                   const LoadStart& started) const {
   const XmlEncoding encoding = FindXmlEncoding(bytes);
   // UTF-16 bytes under an 8-bit declaration are refused, as a file load refuses them.
   if (encoding.wide && !EncodingContradiction(encoding).empty())
@@ -101,6 +103,7 @@ KComPtr<IKPresetFileParser4> PluginHost::LoadBytes(const std::string& name, cons
   if (text.size() > std::numeric_limits<std::uint32_t>::max())
     throw ToolError(name + ": too large for the reader");
   auto reader = NewReader();
+  if (started) started();
   const AllocationWatch allocations;
   const KResult loaded = reader->LoadPresetFromBuffer(text.data(), static_cast<std::uint32_t>(text.size()));
   if (Failed(loaded)) {

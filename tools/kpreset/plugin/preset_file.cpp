@@ -67,8 +67,8 @@ Preset ReadLoadedPreset(Kestrune::IKPresetFileParser4& reader, const std::string
   }
 }
 
-Preset LoadPreset(const PluginHost& host, const std::string& path) {
-  return ReadLoadedPreset(*host.Load(path).Get(), path);
+Preset LoadPreset(const PluginHost& host, const std::string& path, const LoadStart& started) {
+  return ReadLoadedPreset(*host.Load(path, started).Get(), path);
 }
 
 std::string SavedBytes(Kestrune::IKPresetFileParser4& reader, const std::string& path) {

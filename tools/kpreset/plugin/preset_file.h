@@ -8,8 +8,9 @@
 
 namespace kpreset {
 
-/// Loads the preset file at `path` and reads it whole; throws ToolError naming the file.
-Preset LoadPreset(const PluginHost& host, const std::string& path);
+/// Loads the preset file at `path` and reads it whole; throws ToolError naming the file. `started`: as
+/// PluginHost::Load.
+Preset LoadPreset(const PluginHost& host, const std::string& path, const LoadStart& started = {});
 
 /// Reads the preset `reader` holds whole; `path` names it in messages. Throws ToolError naming the file.
 Preset ReadLoadedPreset(Kestrune::IKPresetFileParser4& reader, const std::string& path);
