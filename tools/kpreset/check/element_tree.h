@@ -2,11 +2,14 @@
 // schema rules look at one element at a time; what the reader reaches depends on its neighbours.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "known_names.h"
 
 namespace kpreset {
 
@@ -47,10 +50,21 @@ struct ElementNode {
   std::vector<std::size_t> children;  ///< element children, in order
   std::optional<Position> text;       ///< the first text inside that is not white space
 
+  // In line: the rules ask them of every element, many times. Names of the format are compared by
+  // identity: a name of the file is the format's only when its known constant was found for it.
+
   /// The attribute called `name`, one of the format's attribute constants, or null.
-  const AttributeSeen* Attribute(const char16_t* name) const;
+  const AttributeSeen* Attribute(const char16_t* name) const {
+    assert(KnownAttribute(name, std::char_traits<char16_t>::length(name)) == name);
+    for (const auto& seen : attributes)
+      if (seen.known == name) return &seen;
+    return nullptr;
+  }
   /// True when the element is called `name`, one of the format's element constants.
-  bool Is(const char16_t* name) const;
+  bool Is(const char16_t* name) const {
+    assert(KnownElement(name, std::char_traits<char16_t>::length(name)) == name);
+    return known == name;
+  }
   /// True when the element says anything: attributes, elements or text.
   bool HoldsContent() const { return !attributes.empty() || !children.empty() || text.has_value(); }
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "format/KPresetFormat.h"
+#include "text/utf_conversion.h"
 
 namespace kpreset {
 namespace {
@@ -19,19 +20,20 @@ class NamesByLength {
     for (const char16_t* name : names) {
       const std::size_t length = std::char_traits<char16_t>::length(name);
       if (m_byLength.size() <= length) m_byLength.resize(length + 1);
-      m_byLength[length].push_back(name);
+      m_byLength[length].push_back({name, ToUtf8(name)});
     }
   }
 
-  const char16_t* Find(const char16_t* name, std::size_t length) const {
+  const KnownName* Find(const char16_t* name, std::size_t length) const {
     if (length >= m_byLength.size()) return nullptr;
-    for (const char16_t* known : m_byLength[length])
-      if (known[0] == name[0] && std::memcmp(known, name, length * sizeof(char16_t)) == 0) return known;
+    for (const KnownName& known : m_byLength[length])
+      if (known.name[0] == name[0] && std::memcmp(known.name, name, length * sizeof(char16_t)) == 0)
+        return &known;
     return nullptr;
   }
 
  private:
-  std::vector<std::vector<const char16_t*>> m_byLength;
+  std::vector<std::vector<KnownName>> m_byLength;
 };
 
 std::vector<const char16_t*> ElementNames() {
@@ -42,14 +44,24 @@ std::vector<const char16_t*> ElementNames() {
 
 }  // namespace
 
-const char16_t* KnownElement(const char16_t* name, std::size_t length) {
+const KnownName* FindKnownElement(const char16_t* name, std::size_t length) {
   static const NamesByLength names(ElementNames());
   return names.Find(name, length);
 }
 
-const char16_t* KnownAttribute(const char16_t* name, std::size_t length) {
+const KnownName* FindKnownAttribute(const char16_t* name, std::size_t length) {
   static const NamesByLength names(kPresetAttributeNames);
   return names.Find(name, length);
+}
+
+const char16_t* KnownElement(const char16_t* name, std::size_t length) {
+  const KnownName* known = FindKnownElement(name, length);
+  return known != nullptr ? known->name : nullptr;
+}
+
+const char16_t* KnownAttribute(const char16_t* name, std::size_t length) {
+  const KnownName* known = FindKnownAttribute(name, length);
+  return known != nullptr ? known->name : nullptr;
 }
 
 const char16_t* KnownAttributeNamed(const std::string& name) {

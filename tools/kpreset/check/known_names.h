@@ -15,4 +15,14 @@ const char16_t* KnownAttribute(const char16_t* name, std::size_t length);
 /// KnownAttribute of a UTF-8 name.
 const char16_t* KnownAttributeNamed(const std::string& name);
 
+/// A name constant of the format and its text in UTF-8, for the names of the tree, which are made for
+/// every element and attribute of a file.
+struct KnownName {
+  const char16_t* name;
+  std::string text;
+};
+/// KnownElement and KnownAttribute with the name's UTF-8 text; null for a name the format lacks.
+const KnownName* FindKnownElement(const char16_t* name, std::size_t length);
+const KnownName* FindKnownAttribute(const char16_t* name, std::size_t length);
+
 }  // namespace kpreset

@@ -69,6 +69,17 @@ void Utf8Into(const XMLCh* text, std::string& out) {
   for (const XMLCh* c = text; c != end; ++c) *into++ = static_cast<char>(*c);
 }
 
+// A name of the file and the format's constant for it, if any: a name of the format is copied as it is.
+void SetName(const XMLCh* name, const KnownName* found, std::string& text, const char16_t*& known) {
+  if (found != nullptr) {
+    text = found->text;
+    known = found->name;
+  } else {
+    Utf8Into(name, text);
+    known = nullptr;
+  }
+}
+
 // Thrown at a root element the reader refuses: it loads no document of another kind.
 struct NotAPreset {
   Position at;
@@ -97,18 +108,16 @@ class CheckHandler : public DefaultHandler {
     const Position at = UnplacedElement(index);
 
     ElementNode& node = m_tree.Add(attrs.getLength());
-    Utf8Into(qname, node.name);
-    node.known = KnownElement(qname, std::char_traits<XMLCh>::length(qname));
+    SetName(qname, FindKnownElement(qname, std::char_traits<XMLCh>::length(qname)), node.name, node.known);
     node.at = at;
     node.end = end;
     node.parent = isRoot ? ElementNode::kNone : m_open.back().node;
     for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
       const std::u16string_view name(attrs.getQName(i));
       AttributeSeen& attribute = node.attributes[i];
-      Utf8Into(name.data(), attribute.name);
+      SetName(name.data(), FindKnownAttribute(name.data(), name.size()), attribute.name, attribute.known);
       Utf8Into(attrs.getValue(i), attribute.value);
       attribute.at = UnplacedElement(index, i);
-      attribute.known = KnownAttribute(name.data(), name.size());
     }
     if (!isRoot) m_tree[node.parent].children.push_back(index);
     const ElementNode& added = node;

@@ -46,7 +46,7 @@ bool Contains(const std::vector<const char16_t*>& names, const char16_t* name) {
 // Numbers the reader cannot read at all are losses, which the reach rules report.
 void CheckNumbers(const ElementNode& element, FindingList& out) {
   for (const auto& rule : kNumeric) {
-    if (element.known != rule.element) continue;  // by identity, as ElementNode::Is compares
+    if (!element.Is(rule.element)) continue;
     for (const auto& attribute : element.attributes) {
       if (attribute.known == nullptr || !Contains(rule.numbers, attribute.known)) continue;
       const auto number = ReadAsReader(attribute);

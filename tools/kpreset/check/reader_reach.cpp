@@ -209,7 +209,8 @@ class ReaderReach {
       }
       Read(property, {Attribute::kFlags, Attribute::kType, Attribute::kName, Attribute::kID, Attribute::kSize,
                       Attribute::kData});
-      LoseChildren(property, 0, "the reader reads nothing inside a Property");
+      if (!Children(property).empty())
+        LoseChildren(property, 0, "the reader reads nothing inside a Property");
       if (!taken) CheckValue(vault, property, addresses);
     }
   }

@@ -21,6 +21,7 @@ class ValueVerdicts {
   // Enough for the values of many presets; a file of more distinct values is asked one by one.
   static constexpr std::size_t kMostRemembered = 1 << 16;
   std::unordered_map<std::string, std::optional<std::string>> m_verdicts;
+  std::string m_key;  // the question asked last
 };
 
 }  // namespace kpreset
