@@ -235,6 +235,69 @@ TEST(KpresetCli, CompletionsOfferWhatEachPlaceTakes) {
     EXPECT_EQ(syntax.exitCode, 0) << syntax.err;
   }
 }
+
+// Paths show --paths quotes (a name holding '='), paths with '=' inside brackets and names the shell
+// would expand are offered whole, as set takes them, by both shells; no name is expanded or run.
+TEST(KpresetCli, CompletionsOfferEveryPathWhole) {
+  TempDir dir;
+  ASSERT_EQ(Kpreset({"generate-docs", dir.File("docs")}).exitCode, 0);
+  Json source = Json::parse(ktest::ReadFile(ExampleFile("web-video", ".json")));
+  source["writerPreferences"]["properties"] = Json::array();
+  for (const char* name : {"a=b", "$(touch ran)", "x{1,2}", "~", "*"})
+    source["writerPreferences"]["properties"].push_back(
+        Json{{"name", name},
+             {"id", source["writerPreferences"]["properties"].size() + 1},
+             {"type", "LONG"},
+             {"data", "1"}});
+  source["header"]["custom"] = Json::array({Json{{"name", "k=v"}, {"value", "z"}}});
+  ktest::WriteFile(dir.File("odd.json"), source.dump());
+  const std::string preset = dir.File("odd.kpreset");
+  ASSERT_EQ(Kpreset({"build", dir.File("odd.json"), "-o", preset}).exitCode, 0);
+  // The properties after the vault's version, the one that must be quoted first.
+  const std::string quoted = "\"WriterPreferences/a=b\"=\n";
+  const std::string plain =
+      "WriterPreferences/$(touch "
+      "ran)=\nWriterPreferences/x{1,2}=\nWriterPreferences/~=\nWriterPreferences/*=\n";
+  const std::string offered = "Header/Custom[k=v]=\nWriterPreferences/(vault version)=\n" + quoted + plain;
+
+  // What bash offers for the word `cur` after the file, less the file names beside it.
+  const auto complete = [&](const std::string& cur) {
+    const ProcessResult run = ktest::RunProcess(
+        "/bin/bash",
+        {"-c",
+         "cd \"$1\" && source \"$0\" && COMP_WORDS=(\"$2\" set odd.kpreset \"$3\") COMP_CWORD=3; "
+         "_kpreset; printf '%s\\n' \"${COMPREPLY[@]}\"",
+         dir.File("docs/bash-completion/kpreset"), dir.path(), KPRESET_PATH, cur});
+    EXPECT_EQ(run.err, "") << cur;
+    std::string paths;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+      if (!fs::exists(dir.File(line))) paths += line + "\n";
+    return paths;
+  };
+  EXPECT_TRUE(Contains(complete(""), offered));
+  EXPECT_EQ(complete("\""), quoted);
+  EXPECT_EQ(complete("WriterPreferences/"), "WriterPreferences/(vault version)=\n" + plain);
+  EXPECT_EQ(complete("Header/Custom"), "Header/Custom[k=v]=\n");
+  EXPECT_FALSE(fs::exists(dir.File("ran")));
+
+  // The offered word followed by a value is an edit set makes.
+  ASSERT_EQ(Kpreset({"set", preset, "\"WriterPreferences/a=b\"=7"}).exitCode, 0);
+  EXPECT_TRUE(Contains(Kpreset({"show", "--paths", preset}).out, "\n\"WriterPreferences/a=b\"=7\n"));
+
+  if (fs::exists("/usr/bin/zsh")) {
+    // The completion system's builtins stand in, compadd listing what it is given.
+    const ProcessResult zsh = ktest::RunProcess(
+        "/usr/bin/zsh", {"-c",
+                         "cd \"$1\"; _arguments() {}; _describe() {}; _files() {}; "
+                         "compadd() { while [[ $1 != -- ]]; do shift; done; shift; print -rl -- \"$@\"; }; "
+                         "source \"$0\"; words=(\"$2\" set odd.kpreset ''); CURRENT=4; _kpreset_edits",
+                         dir.File("docs/zsh/_kpreset"), dir.path(), KPRESET_PATH});
+    EXPECT_EQ(zsh.err, "");
+    EXPECT_TRUE(Contains(zsh.out, offered)) << zsh.out;
+    EXPECT_FALSE(fs::exists(dir.File("ran")));
+  }
+}
 #endif
 
 }  // namespace

@@ -60,13 +60,36 @@ std::vector<std::string> ListedValues(const CLI::Option& option) {
 // A command whose free arguments are files and then edits by path (set): CLI11 leaves them as extras.
 bool TakesEdits(const CLI::App& command) { return command.get_allow_extras(); }
 
+// `show --paths` lines cut after each path, as set reads them: a quoted path is one JSON string, a
+// plain one ends at the first '=' outside brackets (EditAssignmentAt). Bytes, whatever the locale.
+std::string PathWordsFunction(const std::string& name) {
+  return "_" + name + "_path_words() {\n  LC_ALL=C awk " + R"awk('{
+    n = length($0)
+    if (substr($0, 1, 1) == "\"") {
+      for (i = 2; i <= n && substr($0, i, 1) != "\""; i++) if (substr($0, i, 1) == "\\") i++
+      print substr($0, 1, i + 1)
+      next
+    }
+    depth = 0
+    for (i = 1; i <= n; i++) {
+      c = substr($0, i, 1)
+      if (c == "[") depth++
+      else if (c == "]" && depth > 0) depth--
+      else if (c == "=" && depth == 0) break
+    }
+    print substr($0, 1, i)
+  }')awk" +
+         "\n}\n";
+}
+
 // ---- bash ---------------------------------------------------------------------------------------
 
 // File names one per line, so that a name with spaces stays one word; the preset's PATH= words from
-// the first file given where edits may follow. The word's quoting is taken off by eval, which is never
-// given a word that could expand or run anything.
+// the first file given where edits may follow, matched as plain text: compgen -W would expand what a
+// preset holds (`$(...)` in a property's name). The file word's quoting is taken off by eval, which is
+// never given a word that could expand or run anything.
 std::string BashHelpers(const std::string& name) {
-  return "_" + name +
+  return PathWordsFunction(name) + "_" + name +
          "_files() {\n"
          "  local IFS=$'\\n'\n"
          "  COMPREPLY+=($(compgen -f -- \"$1\"))\n"
@@ -74,11 +97,14 @@ std::string BashHelpers(const std::string& name) {
          "_" +
          name +
          "_paths() {\n"
-         "  local IFS=$'\\n' file=$2\n"
+         "  local file=$2 word\n"
          "  [[ $file == *[\\$\\`\\;\\|\\&\\<\\>\\(\\)]* ]] || eval \"file=$file\" 2>/dev/null\n"
          "  [[ -f $file ]] || return\n"
-         "  COMPREPLY+=($(compgen -W \"$(\"$1\" show --paths \"$file\" 2>/dev/null | sed 's/=.*/=/')\" -- "
-         "\"$3\"))\n"
+         "  while IFS= read -r word; do\n"
+         "    [[ $word == \"$3\"* ]] && COMPREPLY+=(\"$word\")\n"
+         "  done < <(\"$1\" show --paths \"$file\" 2>/dev/null | _" +
+         name +
+         "_path_words)\n"
          "  [[ ${#COMPREPLY[@]} -gt 0 ]] && compopt -o nospace 2>/dev/null\n"
          "  return 0\n"
          "}\n";
@@ -170,7 +196,7 @@ std::string ZshOption(const CLI::Option& option, const std::string& flag) {
 
 // The PATH= words of the first file given, as `show --paths` lists them, beside file names.
 std::string ZshEditsFunction(const std::string& name) {
-  return "_" + name +
+  return PathWordsFunction(name) + "_" + name +
          "_edits() {\n"
          "  local word file\n"
          "  for word in ${words[3,CURRENT-1]}; do\n"
@@ -180,7 +206,9 @@ std::string ZshEditsFunction(const std::string& name) {
          "  done\n"
          "  if [[ -n $file && -f $file ]]; then\n"
          "    local -a paths\n"
-         "    paths=(${(f)\"$(\"$words[1]\" show --paths \"$file\" 2>/dev/null | sed 's/=.*/=/')\"})\n"
+         "    paths=(${(f)\"$(\"$words[1]\" show --paths \"$file\" 2>/dev/null | _" +
+         name +
+         "_path_words)\"})\n"
          "    compadd -S '' -- $paths\n"
          "  fi\n"
          "  _files\n"
