@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the project's own Xerces-C from Debian's source package (apt-get source, Debian's patches
-# applied) into a cache outside the clone, once per version and recipe, and prints its prefix:
+# Builds the project's own Xerces-C from Debian's source package (apt-get source, Debian's patches and
+# then the project's, scripts/xerces-c-patches) into a cache outside the clone, once per version and
+# recipe, and prints its prefix:
 #   scripts/xerces-c.sh            for this machine (static, position-independent)
 #   scripts/xerces-c.sh windows    for x86_64-w64-mingw32 (static), with the MinGW-w64 toolchain
 # Both builds leave out what the plug-in must never do: network access (no libcurl, so no external
@@ -36,11 +37,11 @@ version=$(apt-cache showsrc xerces-c | sed -n 's/^Version: //p' | sort -V | tail
 common=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -Dnetwork=OFF -Dmessage-loader=inmemory
   -Dxmlch-type=char16_t)
 if [[ $target == windows ]]; then
-  prefix=$cache/xerces-c-$version-x86_64-w64-mingw32
+  platform=x86_64-w64-mingw32
   recipe=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" "${common[@]}" -Dtranscoder=windows
     -Dmutex-manager=windows -DCMAKE_DISABLE_FIND_PACKAGE_ICU=ON -DCMAKE_CXX_FLAGS=-w)
 else
-  prefix=$cache/xerces-c-$version-$(uname -m)-linux
+  platform=$(uname -m)-linux
   # Debian's hardening flags, without the debug information and the build folder's name.
   flags=$(echo "$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" |
     tr ' ' '\n' | grep -v -e '^-g$' -e '^-ffile-prefix-map=' | tr '\n' ' ')
@@ -48,9 +49,16 @@ else
     "-DCMAKE_CXX_FLAGS=-w -fvisibility=hidden -fvisibility-inlines-hidden ${flags% }")
 fi
 
-# The stamp holds the recipe: a changed recipe builds again.
-stamp="${recipe[*]}"
-if [[ ! -f $prefix/.complete || $(cat "$prefix/.complete") != "$stamp" ]]; then
+# The project's own changes to the source, applied after Debian's (each says why).
+patches=("$root"/scripts/xerces-c-patches/*.patch)
+
+# One folder per version, recipe and patches: clones of different ages share the cache without
+# rebuilding each other's, and a folder is complete once it has its name.
+digest=$( (printf '%s\n' "${recipe[@]}"; cat "${patches[@]}") | sha256sum | cut -c1-12)
+prefix=$cache/xerces-c-$version-$platform-$digest
+exec 9>"$cache/.xerces-c.lock"
+flock 9
+if [[ ! -d $prefix ]]; then
   echo "Building Xerces-C $version ($target) from Debian's source (a few minutes, once)" >&2
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
@@ -58,17 +66,17 @@ if [[ ! -f $prefix/.complete || $(cat "$prefix/.complete") != "$stamp" ]]; then
   # own signature without Debian's keyring of developers and only warns of that.
   (cd "$work" && apt-get source -qq --download-only "xerces-c=$version" >"$work/log" 2>&1 &&
     dpkg-source -x ./*.dsc src >>"$work/log" 2>&1) || { cat "$work/log" >&2; exit 1; }
+  for patch in "${patches[@]}"; do patch -s -d "$work/src" -p1 <"$patch"; done
   # MinGW's headers are lower case; a test of the source names one in Windows' own case. Only the
   # library is wanted: its samples and tests are not built or installed.
   grep -rl '<Windows.h>' "$work/src" | xargs -r sed -i 's/<Windows.h>/<windows.h>/'
   sed -i '/^add_subdirectory(tests)/d; /^add_subdirectory(samples)/d' "$work/src/CMakeLists.txt"
   # The install step copies API documentation that this build does not make.
   mkdir -p "$work/src/doc/html"
-  rm -rf "$prefix"
   cmake -S "$work/src" -B "$work/build" -G "Unix Makefiles" -DCMAKE_INSTALL_PREFIX="$prefix" "${recipe[@]}" \
     >/dev/null
   cmake --build "$work/build" -j "$jobs" >/dev/null
-  cmake --install "$work/build" >/dev/null
-  printf '%s' "$stamp" >"$prefix/.complete"
+  DESTDIR=$work/installed cmake --install "$work/build" >/dev/null
+  mv "$work/installed$prefix" "$prefix"
 fi
 echo "$prefix"
