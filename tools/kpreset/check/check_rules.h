@@ -113,11 +113,9 @@ void CheckAttributes(const ElementRule& rule, bool isRoot, const std::vector<Att
 /// What the reader makes of attributes beyond the schema: flags it cuts to 8 bits, type names it
 /// does not know, media kinds it does not tell apart.
 void CheckReaderNeeds(const ElementNode& element, FindingList& out);
-/// Everything in the file that the reader cannot reach, as losses. `handedOut`: vaults the reader has
-/// handed out of this very file, whose values it took already. `verdicts`: the property library's
+/// Everything in the file that the reader cannot reach, as losses. `verdicts`: the property library's
 /// answers kept from file to file, if any.
-void CheckReach(const ElementTree& tree, FindingList& out, const std::vector<VaultAddress>& handedOut = {},
-                ValueVerdicts* verdicts = nullptr);
+void CheckReach(const ElementTree& tree, FindingList& out, ValueVerdicts* verdicts = nullptr);
 /// The number the reader reads from an attribute text, if it reads one.
 std::optional<std::int32_t> ReadAsReader(const std::string& text);
 /// ReadAsReader of an attribute's value, read once however many rules ask.

@@ -256,8 +256,7 @@ namespace {
 // `schema` null: only what the reach rules and the load decide. `reader`, `verdicts` and `kept`: the
 // parser, the property library's answers and a tree's storage to use again, if any.
 FileCheck CheckFile(const Schema* schema, const std::string& bytes, const std::string& name,
-                    Kestrune::KSafeSaxReader* reader = nullptr,
-                    const std::vector<VaultAddress>& handedOut = {}, ValueVerdicts* verdicts = nullptr,
+                    Kestrune::KSafeSaxReader* reader = nullptr, ValueVerdicts* verdicts = nullptr,
                     ElementTree* kept = nullptr) {
   FileCheck result;
   const SourceText text(bytes);
@@ -291,7 +290,7 @@ FileCheck CheckFile(const Schema* schema, const std::string& bytes, const std::s
   if (refusal) findings.findings() = {std::move(*refusal)};
   if (result.wellFormed) {
     CheckDeclaredEncoding(bytes, text, findings);
-    CheckReach(tree, findings, handedOut, verdicts);
+    CheckReach(tree, findings, verdicts);
   }
   result.findings = std::move(findings.findings());
   places.PlaceAll(result.findings);
@@ -309,13 +308,12 @@ FileCheck CheckPreset(const Schema& schema, const std::string& bytes, const std:
 }
 
 FileCheck PresetChecker::Check(const std::string& bytes, const std::string& name) {
-  return CheckFile(&m_schema, bytes, name, &m_reader, {}, &m_verdicts, &m_tree);
+  return CheckFile(&m_schema, bytes, name, &m_reader, &m_verdicts, &m_tree);
 }
 
 // The schema rules make no loss: show, json, copy and diff, which ask only for the losses, skip them.
-std::vector<Finding> UnreachableContent(const std::string& bytes, const std::string& name,
-                                        const std::vector<VaultAddress>& handedOut) {
-  return LossesOf(CheckFile(nullptr, bytes, name, nullptr, handedOut));
+std::vector<Finding> UnreachableContent(const std::string& bytes, const std::string& name) {
+  return LossesOf(CheckFile(nullptr, bytes, name));
 }
 
 std::vector<Finding> LossesOf(FileCheck check) {

@@ -83,9 +83,8 @@ class PresetChecker {
 
 /// What the reader cannot reach in a preset file's bytes, by the rules `check` applies: the loss
 /// findings of CheckPreset, in document order. None for a file that is not well-formed, which the
-/// reader cannot load either. `handedOut`: the vaults the reader has handed out of this file.
-std::vector<Finding> UnreachableContent(const std::string& bytes, const std::string& name,
-                                        const std::vector<VaultAddress>& handedOut = {});
+/// reader cannot load either.
+std::vector<Finding> UnreachableContent(const std::string& bytes, const std::string& name);
 
 /// The loss findings of a check, in document order; none for a file that is not well-formed.
 std::vector<Finding> LossesOf(FileCheck check);

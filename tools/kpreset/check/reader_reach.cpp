@@ -59,11 +59,10 @@ std::optional<KMediaKind> KindOf(const ElementNode& node, bool& present) {
 
 class ReaderReach {
  public:
-  ReaderReach(const ElementTree& tree, FindingList& out, const Addresses& handedOut, ValueVerdicts* verdicts)
+  ReaderReach(const ElementTree& tree, FindingList& out, ValueVerdicts* verdicts)
       : m_tree(tree),
         m_out(out),
         m_verdicts(verdicts),
-        m_handedOut(handedOut),
         m_read(tree.size(), false),
         m_reported(tree.size(), false),
         m_firstAttribute(tree.size() + 1, 0),
@@ -187,11 +186,6 @@ class ReaderReach {
   void ReadAsVault(std::size_t vault, const Addresses& addresses) {
     if (vault == kNone) return;
     Read(vault, {Attribute::kVersion});
-    // A vault the reader handed out holds no value it refused: the library need not be asked again.
-    const bool taken =
-        !addresses.empty() && std::all_of(addresses.begin(), addresses.end(), [&](const auto& a) {
-          return std::find(m_handedOut.begin(), m_handedOut.end(), a) != m_handedOut.end();
-        });
     for (std::size_t property : Children(vault)) {
       m_propertiesRead = true;
       // An element that says nothing loses nothing when it is dropped.
@@ -211,7 +205,7 @@ class ReaderReach {
                       Attribute::kData});
       if (!Children(property).empty())
         LoseChildren(property, 0, "the reader reads nothing inside a Property");
-      if (!taken) CheckValue(vault, property, addresses);
+      CheckValue(vault, property, addresses);
     }
   }
 
@@ -588,7 +582,6 @@ class ReaderReach {
   const ElementTree& m_tree;
   FindingList& m_out;
   ValueVerdicts* m_verdicts;
-  const Addresses& m_handedOut;
   std::vector<bool> m_read;
   std::vector<bool> m_reported;
   std::vector<std::size_t> m_firstAttribute;  // each element's first in m_attributeRead, then the end
@@ -627,9 +620,8 @@ std::optional<std::int32_t> ReadAsReader(const AttributeSeen& attribute) {
   return attribute.numberState == Number::Read ? std::optional<std::int32_t>(attribute.number) : std::nullopt;
 }
 
-void CheckReach(const ElementTree& tree, FindingList& out, const Addresses& handedOut,
-                ValueVerdicts* verdicts) {
-  ReaderReach(tree, out, handedOut, verdicts).Run();
+void CheckReach(const ElementTree& tree, FindingList& out, ValueVerdicts* verdicts) {
+  ReaderReach(tree, out, verdicts).Run();
 }
 
 }  // namespace kpreset
