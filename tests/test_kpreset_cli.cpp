@@ -109,6 +109,35 @@ TEST(KpresetCli, HelpForTheToolAndEveryCommand) {
   }
 }
 
+// Every usage line --help prints is its manual page's synopsis, and names what the command takes.
+TEST(KpresetCli, UsageLinesAreTheSynopses) {
+  TempDir dir;
+  ASSERT_EQ(Kpreset({"generate-docs", dir.path()}).exitCode, 0);
+  const auto usageOf = [](const std::string& help) {
+    const std::size_t at = help.find("Usage: ");
+    return at == std::string::npos ? std::string() : help.substr(at + 7, help.find('\n', at) - at - 7);
+  };
+  // The synopsis's first lines up to its first break, in plain text.
+  const auto synopsisOf = [&dir](const std::string& page) {
+    std::string text = ktest::ReadFile(dir.File("man1/" + page + ".1"));
+    text = text.substr(text.find(".SH SYNOPSIS\n.B ") + 16);
+    text = text.substr(0, std::min(text.find("\n.br"), text.find("\n.SH")));
+    for (const char* markup : {"\\fI", "\\fR", "\\"}) {
+      for (std::size_t at; (at = text.find(markup)) != std::string::npos;)
+        text.erase(at, std::string(markup).size());
+    }
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+  };
+  EXPECT_EQ(usageOf(Kpreset({"--help"}).out), "kpreset [OPTIONS] COMMAND [ARGUMENTS]");
+  EXPECT_EQ(usageOf(Kpreset({"--help"}).out), synopsisOf("kpreset"));
+  for (const auto& command : DeclaredCommands())
+    EXPECT_EQ(usageOf(Kpreset({command, "--help"}).out), synopsisOf("kpreset-" + command)) << command;
+  EXPECT_EQ(usageOf(Kpreset({"set", "--help"}).out), "kpreset set [OPTIONS] FILE... EDIT...");
+  EXPECT_EQ(usageOf(Kpreset({"help", "diff"}).out), "kpreset diff [OPTIONS] A B");
+  EXPECT_EQ(usageOf(Kpreset({"help", "--help"}).out), "kpreset help [OPTIONS] [COMMAND]");
+}
+
 #if !defined(_WIN32)  // the completions are checked by bash; a cross build writes none
 // The pages and completions name exactly the commands --help lists, each with its options.
 TEST(KpresetCli, ManualPagesAndCompletionsFollowTheDeclarations) {

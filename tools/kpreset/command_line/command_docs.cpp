@@ -2,6 +2,7 @@
 // hold each command's exit codes and example.
 #include "command_line/command_docs.h"
 
+#include <algorithm>
 #include <cctype>
 #include <sstream>
 
@@ -37,10 +38,30 @@ std::vector<std::string> FooterLines(const CLI::App& command, const char* prefix
   return found;
 }
 
-std::string PositionalUsage(const CLI::Option& option) {
-  std::string usage = "\\fI" + option.get_name() + "\\fR";
-  if (option.get_items_expected_max() > 1) usage += "...";
-  return option.get_required() ? usage : "[" + usage + "]";
+// An argument of a usage line: OPTIONS, FILE, COMMAND.
+struct UsageWord {
+  std::string name;
+  bool optional = false;
+  bool repeated = false;
+};
+
+std::vector<UsageWord> UsageWords(const CLI::App& command) {
+  std::vector<UsageWord> words;
+  const Options options = OptionsOf(command);
+  if (std::any_of(options.begin(), options.end(), [](const CLI::Option* o) { return !o->get_positional(); }))
+    words.push_back({"OPTIONS", true, false});
+  for (const CLI::Option* option : options)
+    if (option->get_positional())
+      words.push_back({option->get_name(), !option->get_required(), option->get_items_expected_max() > 1});
+  if (TakesEdits(command)) {
+    words.push_back({"FILE", false, true});
+    words.push_back({"EDIT", false, true});
+  }
+  if (!VisibleCommands(command).empty()) {
+    words.push_back({"COMMAND", false, false});
+    words.push_back({"ARGUMENTS", true, false});
+  }
+  return words;
 }
 
 // ---- troff -------------------------------------------------------------------------------------
@@ -111,26 +132,14 @@ std::string CommandPage(const CLI::App& app, const CLI::App& command, const std:
   std::string page = ManHeader(name, version);
   page += ".SH NAME\n" + Troff(name) + " \\- " + Troff(command.get_description()) + "\n";
   page += ".SH SYNOPSIS\n.B " + app.get_name() + " " + Troff(command.get_name()) + "\n";
-  Options positionals;
-  bool hasOptions = false;
-  for (const CLI::Option* option : OptionsOf(command)) {
-    if (option->get_positional()) {
-      positionals.push_back(option);
-    } else {
-      hasOptions = true;
-    }
-  }
-  std::string synopsis = hasOptions ? "[\\fIOPTIONS\\fR]" : "";
-  for (const CLI::Option* option : positionals)
-    synopsis += (synopsis.empty() ? "" : " ") + PositionalUsage(*option);
-  page += synopsis + "\n";
+  page += UsageText(command, "\\fI", "\\fR") + "\n";
   page += ".SH DESCRIPTION\n" + Troff(command.get_description()) + ".\n";
   for (const auto& line : FooterLines(command, nullptr)) page += ".PP\n" + Troff(line) + "\n";
-  if (!positionals.empty()) {
-    page += ".SH ARGUMENTS\n";
-    for (const CLI::Option* option : positionals)
-      page += ".TP\n.I " + Troff(option->get_name()) + "\n" + Troff(option->get_description()) + "\n";
-  }
+  std::string arguments;
+  for (const CLI::Option* option : OptionsOf(command))
+    if (option->get_positional())
+      arguments += ".TP\n.I " + Troff(option->get_name()) + "\n" + Troff(option->get_description()) + "\n";
+  if (!arguments.empty()) page += ".SH ARGUMENTS\n" + arguments;
   page += ".SH OPTIONS\n";
   for (const CLI::Option* option : OptionsOf(command))
     if (!option->get_positional()) page += OptionItem(*option);
@@ -143,7 +152,7 @@ std::string MainPage(const CLI::App& app, const std::string& version,
                      const std::vector<ManualSection>& extra) {
   std::string page = ManHeader(app.get_name(), version);
   page += ".SH NAME\n" + app.get_name() + " \\- " + Troff(app.get_description()) + "\n";
-  page += ".SH SYNOPSIS\n.B " + app.get_name() + "\n\\fICOMMAND\\fR [\\fIARGUMENTS\\fR]\n.br\n.B " +
+  page += ".SH SYNOPSIS\n.B " + app.get_name() + "\n" + UsageText(app, "\\fI", "\\fR") + "\n.br\n.B " +
           app.get_name() + "\n\\-\\-version | \\-\\-help\n";
   page += ".SH DESCRIPTION\n" + Troff(app.get_description()) + "\n";
   for (const auto& line : FooterLines(app, nullptr)) page += ".PP\n" + Troff(line) + "\n";
@@ -172,6 +181,18 @@ std::vector<const CLI::Option*> OptionsOf(const CLI::App& command) {
 
 std::vector<const CLI::App*> VisibleCommands(const CLI::App& app) {
   return app.get_subcommands([](const CLI::App* command) { return !command->get_group().empty(); });
+}
+
+bool TakesEdits(const CLI::App& command) { return command.get_allow_extras(); }
+
+std::string UsageText(const CLI::App& command, const std::string& italic, const std::string& roman) {
+  std::string text;
+  for (const UsageWord& word : UsageWords(command)) {
+    std::string written = italic + word.name + roman + (word.repeated ? "..." : "");
+    if (word.optional) written = "[" + written + "]";
+    text += (text.empty() ? "" : " ") + written;
+  }
+  return text;
 }
 
 std::vector<GeneratedFile> GenerateDocs(const CLI::App& app, const std::string& version,

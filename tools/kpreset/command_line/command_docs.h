@@ -21,6 +21,11 @@ bool TakesValue(const CLI::Option& option);
 std::vector<const CLI::Option*> OptionsOf(const CLI::App& command);
 /// The commands the user sees: every subcommand that is not hidden, in declaration order.
 std::vector<const CLI::App*> VisibleCommands(const CLI::App& app);
+/// A command that takes its free arguments itself, in their order (set): files, then edits by path.
+bool TakesEdits(const CLI::App& command);
+/// What follows a command's name in its usage line, the --help line and the manual page's synopsis alike:
+/// "[OPTIONS] FILE...", each argument's name between `italic` and `roman` (a manual page's fonts).
+std::string UsageText(const CLI::App& command, const std::string& italic = "", const std::string& roman = "");
 
 /// A term of a manual section and its line ("unread-element", "an element the reader never reads").
 struct ManualItem {

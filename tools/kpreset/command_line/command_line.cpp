@@ -66,6 +66,15 @@ std::string ExtrasMessage(const std::string& tool, const CLI::App& command, cons
   return message;
 }
 
+// Usage lines read as the manual pages' synopses: CLI11's own leaves out the files and edits set takes
+// itself and names the command a subcommand.
+class SynopsisFormatter : public CLI::Formatter {
+ public:
+  std::string make_usage(const CLI::App* command, std::string name) const override {
+    return get_label("Usage") + ": " + name + " " + UsageText(*command) + "\n";
+  }
+};
+
 }  // namespace
 
 std::string OptionSuggestion(const CLI::App& command, const std::string& word) {
@@ -79,6 +88,7 @@ std::string OptionSuggestion(const CLI::App& command, const std::string& word) {
 }
 
 void UseToolUsageMessages(CLI::App& app) {
+  app.formatter(std::make_shared<SynopsisFormatter>());
   app.failure_message([](const CLI::App* root, const CLI::Error& error) {
     std::string command = root->get_name();
     const CLI::App* last = root;

@@ -30,7 +30,8 @@ constexpr int kExitUsage = 64;
 /// "; did you mean \"--json\"?" for a mistyped option `word` of `command`, naming its nearest option;
 /// empty when none is near.
 std::string OptionSuggestion(const CLI::App& command, const std::string& word);
-/// Makes CLI11's parse errors read "kpreset: ..." with a pointer to the command's --help.
+/// Makes CLI11's parse errors read "kpreset: ..." with a pointer to the command's --help, and its usage
+/// lines read as the manual pages' synopses. Called before the commands are declared, which take it on.
 void UseToolUsageMessages(CLI::App& app);
 /// Checks the command word before CLI11 parses the rest: a missing, unknown or misspelt command, or an
 /// unknown option in its place, is reported with the nearest command. The exit code to end with, or

@@ -57,9 +57,6 @@ std::vector<std::string> ListedValues(const CLI::Option& option) {
   return values;
 }
 
-// A command whose free arguments are files and then edits by path (set): CLI11 leaves them as extras.
-bool TakesEdits(const CLI::App& command) { return command.get_allow_extras(); }
-
 // `show --paths` lines cut after each path, as set reads them: a quoted path is one JSON string, a
 // plain one ends at the first '=' outside brackets (EditAssignmentAt). Bytes, whatever the locale.
 std::string PathWordsFunction(const std::string& name) {
