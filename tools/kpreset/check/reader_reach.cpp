@@ -599,9 +599,12 @@ std::optional<std::int32_t> ReadAsReader(const std::string& text) {
   std::int32_t value = 0;
   // Asked for every number of a file: a short ASCII text is widened on the stack.
   char16_t shortText[32];
-  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return c > 0 && c < 0x7F; });
-  if (ascii && text.size() < std::size(shortText)) {
-    std::copy(text.begin(), text.end(), shortText);
+  bool ascii = text.size() < std::size(shortText);
+  for (std::size_t i = 0; ascii && i < text.size(); ++i) {
+    ascii = text[i] > 0 && text[i] < 0x7F;
+    shortText[i] = static_cast<char16_t>(text[i]);
+  }
+  if (ascii) {
     shortText[text.size()] = 0;
     if (Failed(ParseDecimal(shortText, value))) return std::nullopt;
     return value;
