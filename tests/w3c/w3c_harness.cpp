@@ -1,11 +1,13 @@
-// w3c_harness XMLCONF_DIR KPRESET [JOBS]: every document the W3C XML conformance suite's catalogs list,
-// loaded by the reader (from the file and, where the bytes are whole UTF-16 units, from a buffer),
+// w3c_harness XMLCONF_DIR KPRESET [JOBS [VERDICTS]]: every document the W3C XML conformance suite's catalogs
+// list, loaded by the reader (from the file and, where the bytes are whole UTF-16 units, from a buffer),
 // parsed by its DOM parse and by check's SAX parse, and checked by kpreset check; then again, wherever
 // its root can be found, with the preset root and without a document type. Prints counts and every
-// disagreement; exits 1 on any, 2 when the suite cannot be read.
+// disagreement; exits 1 on any, 2 when the suite cannot be read. VERDICTS names a file to write each
+// document's verdicts to, one line per form, without paths: the runs of two builds compare by `diff`.
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -118,6 +120,23 @@ struct Tally {
   }
 };
 
+std::string VerdictLine(const std::string& id, const char* form, const DocumentVerdict& v) {
+  return id + " " + form + " load " + ResultText(v.load) + " buffer " +
+         (v.bufferLoaded ? ResultText(v.bufferLoad) : std::string("-")) + " dom " +
+         std::to_string(v.domParses) + " sax " + std::to_string(v.saxParses) + " check " +
+         std::to_string(v.checkExit) + "\n";
+}
+
+void WriteVerdicts(const std::string& file, const std::vector<SuiteDocument>& documents,
+                   const std::vector<Outcome>& outcomes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    out << VerdictLine(documents[i].id, "as-is", outcomes[i].original);
+    if (outcomes[i].renamed) out << VerdictLine(documents[i].id, "renamed-root", outcomes[i].preset);
+  }
+  if (!out) throw std::runtime_error("cannot write " + file);
+}
+
 int Report(const std::vector<SuiteDocument>& documents, const std::vector<Outcome>& outcomes) {
   std::map<std::string, Tally> byType;
   Tally all, renamed, renamedWellFormed, renamedWithoutType;
@@ -155,8 +174,8 @@ int Report(const std::vector<SuiteDocument>& documents, const std::vector<Outcom
 }  // namespace w3c
 
 int main(int argc, char** argv) {
-  if (argc < 3 || argc > 4) {
-    std::cerr << "usage: w3c_harness XMLCONF_DIR KPRESET [JOBS]\n";
+  if (argc < 3 || argc > 5) {
+    std::cerr << "usage: w3c_harness XMLCONF_DIR KPRESET [JOBS [VERDICTS]]\n";
     return 2;
   }
   Kestrune::KXercesStartup xml;
@@ -170,8 +189,10 @@ int main(int argc, char** argv) {
     for (const auto& document : documents)
       if (!std::filesystem::is_regular_file(document.path))
         throw std::runtime_error("the catalog lists " + document.path + ", which is no file");
-    const unsigned jobs = argc == 4 ? static_cast<unsigned>(std::stoul(argv[3])) : 1u;
-    return w3c::Report(documents, w3c::ProbeAll(documents, argv[2], jobs == 0 ? 1u : jobs));
+    const unsigned jobs = argc >= 4 ? static_cast<unsigned>(std::stoul(argv[3])) : 1u;
+    const std::vector<w3c::Outcome> outcomes = w3c::ProbeAll(documents, argv[2], jobs == 0 ? 1u : jobs);
+    if (argc == 5) w3c::WriteVerdicts(argv[4], documents, outcomes);
+    return w3c::Report(documents, outcomes);
   } catch (const std::exception& e) {
     std::cerr << "w3c_harness: " << e.what() << "\n";
     return 2;
