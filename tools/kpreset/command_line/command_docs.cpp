@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "command_line/shell_completions.h"
+#include "text/affixes.h"
 
 namespace kpreset {
 namespace {
@@ -29,10 +30,9 @@ std::vector<std::string> Lines(const std::string& text) {
 std::vector<std::string> FooterLines(const CLI::App& command, const char* prefix) {
   std::vector<std::string> found;
   for (const auto& line : Lines(command.get_footer())) {
-    const bool example = line.rfind(kExamplePrefix, 0) == 0;
-    const bool exit = line.rfind(kExitPrefix, 0) == 0;
-    const bool environment = line.rfind(kEnvironmentPrefix, 0) == 0;
-    if (prefix == nullptr ? !example && !exit && !environment : line.rfind(prefix, 0) == 0)
+    const bool ownSection = StartsWith(line, kExamplePrefix) || StartsWith(line, kExitPrefix) ||
+                            StartsWith(line, kEnvironmentPrefix);
+    if (prefix == nullptr ? !ownSection : StartsWith(line, prefix))
       found.push_back(prefix == nullptr ? line : line.substr(std::string(prefix).size()));
   }
   return found;
@@ -181,6 +181,12 @@ std::vector<const CLI::Option*> OptionsOf(const CLI::App& command) {
 
 std::vector<const CLI::App*> VisibleCommands(const CLI::App& app) {
   return app.get_subcommands([](const CLI::App* command) { return !command->get_group().empty(); });
+}
+
+std::vector<std::string> VisibleCommandNames(const CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::App* command : VisibleCommands(app)) names.push_back(command->get_name());
+  return names;
 }
 
 bool TakesEdits(const CLI::App& command) { return command.get_allow_extras(); }

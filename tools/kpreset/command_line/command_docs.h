@@ -21,6 +21,8 @@ bool TakesValue(const CLI::Option& option);
 std::vector<const CLI::Option*> OptionsOf(const CLI::App& command);
 /// The commands the user sees: every subcommand that is not hidden, in declaration order.
 std::vector<const CLI::App*> VisibleCommands(const CLI::App& app);
+/// The names of those commands.
+std::vector<std::string> VisibleCommandNames(const CLI::App& app);
 /// A command that takes its free arguments itself, in their order (set): files, then edits by path.
 bool TakesEdits(const CLI::App& command);
 /// What follows a command's name in its usage line, the --help line and the manual page's synopsis alike:

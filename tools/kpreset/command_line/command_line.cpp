@@ -9,25 +9,20 @@
 #include "command_line/command_docs.h"
 #include "command_line/command_suggestions.h"
 #include "command_line/tool_error.h"
+#include "text/affixes.h"
 
 namespace kpreset {
 namespace {
 
-std::vector<std::string> CommandNames(const CLI::App& app) {
-  std::vector<std::string> names;
-  for (const CLI::App* command : VisibleCommands(app)) names.push_back(command->get_name());
-  return names;
-}
-
 std::string CommandList(const CLI::App& app) {
   std::string list;
-  for (const auto& name : CommandNames(app)) list += (list.empty() ? "" : ", ") + name;
+  for (const auto& name : VisibleCommandNames(app)) list += (list.empty() ? "" : ", ") + name;
   return list;
 }
 
 int UsageError(const CLI::App& app, const std::string& problem, const std::string& word) {
   std::string message = app.get_name() + ": " + problem;
-  const std::string nearest = NearestName(word, CommandNames(app));
+  const std::string nearest = NearestName(word, VisibleCommandNames(app));
   if (!nearest.empty()) message += "; did you mean \"" + nearest + "\"?";
   std::cerr << message << "\nThe commands are " << CommandList(app) << ". Run '" << app.get_name()
             << " help' for what they do.\n";
@@ -110,7 +105,7 @@ std::optional<int> CheckCommandWord(const CLI::App& app, int argc, const char* c
     const std::string given = argv[at];
     if (given == limit) {
       at += 2;
-    } else if (given.rfind(limit + "=", 0) == 0) {
+    } else if (StartsWith(given, limit + "=")) {
       at += 1;
     } else {
       break;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "text/affixes.h"
+
 namespace kpreset {
 namespace {
 
@@ -28,7 +30,7 @@ std::string NearestName(const std::string& word, const std::vector<std::string>&
   std::string nearest;
   std::size_t best = std::max<std::size_t>(2, word.size() / 3) + 1;
   for (const auto& name : names) {
-    if (name.rfind(word, 0) == 0) return name;
+    if (StartsWith(name, word)) return name;
     const std::size_t distance = EditDistance(word, name);
     if (distance < best) {
       best = distance;

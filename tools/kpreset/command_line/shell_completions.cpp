@@ -31,12 +31,6 @@ std::vector<std::string> OptionNames(const CLI::App& command) {
   return names;
 }
 
-std::vector<std::string> CommandNames(const CLI::App& app) {
-  std::vector<std::string> names;
-  for (const CLI::App* command : VisibleCommands(app)) names.push_back(command->get_name());
-  return names;
-}
-
 // The values an option lists in its type name ("RULE:{a,b}"); none: it takes a file.
 std::vector<std::string> ListedValues(const CLI::Option& option) {
   const std::string type = option.get_type_name();
@@ -135,7 +129,7 @@ std::string BashCompletion(const CLI::App& app) {
   text += BashHelpers(name);
   text += "_" + name + "() {\n";
   text += "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n";
-  text += "  local commands=\"" + Words(CommandNames(app)) + "\"\n";
+  text += "  local commands=\"" + Words(VisibleCommandNames(app)) + "\"\n";
   text += "  COMPREPLY=()\n";
   text += "  if [[ $COMP_CWORD -eq 1 ]]; then\n";
   text += "    COMPREPLY=($(compgen -W \"$commands " + Words(OptionNames(app)) + "\" -- \"$cur\"))\n";
@@ -233,7 +227,7 @@ std::string ZshCompletion(const CLI::App& app) {
       for (const auto& flag : NamesOf(*option)) text += ZshOption(*option, flag);
     }
     if (command->get_name() == "help") {
-      text += " '1:command:(" + Words(CommandNames(app)) + ")'";
+      text += " '1:command:(" + Words(VisibleCommandNames(app)) + ")'";
     } else if (TakesEdits(*command)) {
       text += " '*:file or edit:_" + name + "_edits'";
     } else {

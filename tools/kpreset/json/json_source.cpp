@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "command_line/tool_error.h"
+#include "text/affixes.h"
 
 namespace kpreset {
 namespace {
@@ -57,7 +58,7 @@ std::string SyntaxProblem(const std::string& what) {
   const std::size_t column = problem.find(", column ");
   if (column != std::string::npos) problem = problem.substr(problem.find(": ", column) + 2);
   const std::size_t dash = problem.find(" - ");
-  if (problem.rfind("syntax error", 0) == 0 && dash != std::string::npos) problem = problem.substr(dash + 3);
+  if (StartsWith(problem, "syntax error") && dash != std::string::npos) problem = problem.substr(dash + 3);
   const std::size_t lastRead = problem.find("; last read: ");
   if (lastRead != std::string::npos) problem.erase(lastRead);
   return problem;
@@ -225,7 +226,7 @@ std::string JsonSource::PlaceOfMessage(const std::string& message) const {
   const std::string* longest = nullptr;
   for (const auto& entry : m_offsets) {
     const std::string& path = entry.first;
-    if (path.empty() || message.compare(0, path.size(), path) != 0 || message.size() == path.size()) continue;
+    if (path.empty() || !StartsWith(message, path) || message.size() == path.size()) continue;
     const char next = message[path.size()];
     if ((next == ':' || next == ' ') && (longest == nullptr || path.size() > longest->size()))
       longest = &path;

@@ -9,8 +9,8 @@
 #include "command_line/command_suggestions.h"
 #include "command_line/tool_error.h"
 #include "model/data_type_names.h"
+#include "model/edit_text.h"
 #include "model/preset_paths.h"
-#include "model/value_syntax.h"
 #include "plugin/property_objects.h"
 #include "text/utf_conversion.h"
 

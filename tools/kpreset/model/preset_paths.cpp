@@ -8,6 +8,7 @@
 
 #include "command_line/tool_error.h"
 #include "model/data_type_names.h"
+#include "text/affixes.h"
 #include "text/utf_conversion.h"
 
 namespace kpreset {
@@ -253,8 +254,7 @@ std::string CustomEntryPath(const std::string& name) { return kCustomEntryOpenin
 
 std::optional<std::string> CustomEntryName(const std::string& path) {
   const std::string opening = kCustomEntryOpening;
-  if (path.size() <= opening.size() || path.compare(0, opening.size(), opening) != 0 || path.back() != ']')
-    return std::nullopt;
+  if (path.size() <= opening.size() || !StartsWith(path, opening) || path.back() != ']') return std::nullopt;
   return path.substr(opening.size(), path.size() - opening.size() - 1);
 }
 
@@ -263,7 +263,7 @@ std::string PropertyPath(const std::string& vault, const std::string& name) { re
 bool StartsWithSectionName(const std::string& text) {
   for (const char* name : kSectionNames) {
     const std::string section = name;
-    if (text.compare(0, section.size(), section) != 0) continue;
+    if (!StartsWith(text, section)) continue;
     if (text.size() == section.size()) return true;
     const char next = text[section.size()];
     if (next == '/' || next == '[' || next == '.' || next == '=' || next == ':') return true;

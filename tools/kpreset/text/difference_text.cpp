@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "model/edit_text.h"
 #include "platform/KFileIO.h"
 
 namespace kpreset {

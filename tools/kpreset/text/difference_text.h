@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "model/preset_compare.h"
-#include "model/value_syntax.h"
 
 namespace kpreset {
 

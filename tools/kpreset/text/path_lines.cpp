@@ -1,8 +1,8 @@
 // Read off the same walk `set` and `diff` use, so a printed path is one `set` finds.
 #include "text/path_lines.h"
 
+#include "model/edit_text.h"
 #include "model/preset_paths.h"
-#include "model/value_syntax.h"
 
 namespace kpreset {
 

@@ -6,6 +6,7 @@
 
 #include "KForward.h"
 #include "model/data_type_names.h"
+#include "model/edit_text.h"
 #include "text/difference_text.h"
 
 namespace kpreset {
@@ -13,10 +14,6 @@ namespace {
 
 using Kestrune::KDataType;
 using Getter = VaultAddress::Getter;
-
-std::int32_t KindNumber(MediaKind kind) {
-  return kind == MediaKind::Audio ? Kestrune::KMediaKind_Audio : Kestrune::KMediaKind_Video;
-}
 
 std::string Flag(std::uint8_t value) {
   if (value == 0) return "off";
@@ -100,10 +97,10 @@ class View {
       if (m.codec) title += ", codec " + Quoted(m.codec->name.value_or(""));
       Line(1, title);
       // The getters reach the first stream of each kind only.
-      const bool reached = m.kind != MediaKind::Unknown && !seen[KindNumber(m.kind)];
-      if (reached) seen[KindNumber(m.kind)] = true;
+      const bool reached = m.kind != MediaKind::Unknown && !seen[MediaKindNumber(m.kind)];
+      if (reached) seen[MediaKindNumber(m.kind)] = true;
       const auto address = [&](Getter getter) {
-        return reached ? std::optional<VaultAddress>({getter, KindNumber(m.kind), 0}) : std::nullopt;
+        return reached ? std::optional<VaultAddress>({getter, MediaKindNumber(m.kind), 0}) : std::nullopt;
       };
       VaultBlock(2, "Properties", m.properties, address(Getter::Media));
       if (m.codec)
@@ -132,7 +129,7 @@ class View {
         for (const auto& codec : t.codecs) shown = shown || codec.kind == kind;
         if (!shown)
           RefusedLine(2, std::string(MediaKindName(kind)) + " codec",
-                      VaultAddress{Getter::TargetCodec, KindNumber(kind), index});
+                      VaultAddress{Getter::TargetCodec, MediaKindNumber(kind), index});
       }
     }
   }
