@@ -128,7 +128,8 @@ TEST(KpresetSet, RefusesValuesAndPathsThatDoNotFit) {
       {"Header/Name=tab\x01", "Header/Name: control characters cannot be stored"},
       {"WriterPreferences/OutputFolder.optional=yes",
        "WriterPreferences/OutputFolder.optional: \"yes\" is not \"on\" or \"off\""},
-      {"WriterPreferences/Nothing=1", "WriterPreferences/Nothing: names nothing in this preset"},
+      {"WriterPreferences/Nothing=1",
+       "WriterPreferences/Nothing: names nothing in this preset (kpreset show --paths lists its paths)"},
       // A mistyped path gets the nearest one the preset has.
       {"Header/Nme=x", "Header/Nme: names nothing in this preset; did you mean \"Header/Name\"?"},
       {"Media[Vidoe]/Width=1",
@@ -168,6 +169,8 @@ TEST(KpresetSet, BadEditsAreUsageErrorsBeforeAnyFileIsRead) {
        "unknown data type \"bool\": type names are upper case (\"BOOL\")"},
       {{"set", file, "+WriterPreferences/Overwrite:BOOL#x=1"}, "\"x\" is not a property ID"},
       {{"set", file, "-Header/Name=x"}, "a removal takes no value"},
+      {{"set", file, "+Header/Custom[New]"}, "an addition takes a value: +PATH:TYPE=VALUE"},
+      {{"set", file, "+WriterPreferences/Overwrite:BOOL"}, "an addition takes a value: +PATH:TYPE=VALUE"},
       {{"set", file, "-Nowhere/Name"}, "a path starts with a section"},
       {{"set", file, "Nowhere/Name=x"}, "\"Nowhere/Name=x\" is no edit: a PATH starts with a section"},
       {{"set", file, "Header/Name=x", dir.File("other.kpreset")}, "the files come first"},

@@ -81,7 +81,7 @@ std::string Hint(const std::string& path, const std::vector<std::string>& paths)
   for (const auto& part : parts.parts) paths.push_back(part.path);
   const std::string hint = Hint(edit.path, paths);
   throw ToolError(edit.path + ": names nothing in this preset" +
-                  (hint.empty() ? " (kpreset diff prints the paths)" : hint));
+                  (hint.empty() ? " (kpreset show --paths lists its paths)" : hint));
 }
 
 std::uint32_t NextId(const Vault& vault) {
@@ -211,7 +211,10 @@ void TakePathAndValue(const std::string& argument, const std::string& text, Edit
     if (end != text.size()) Malformed(argument, "a removal takes no value: -PATH");
     return;
   }
-  if (end == text.size()) Malformed(argument, "expected PATH=VALUE");
+  if (end == text.size())
+    Malformed(argument, edit.kind == Edit::Kind::Add
+                            ? "an addition takes a value: +PATH:TYPE=VALUE or +Header/Custom[NAME]=VALUE"
+                            : "expected PATH=VALUE");
   const std::string written = text.substr(end + 1);
   if (!IsQuotedEditText(written)) {
     edit.value = written;
