@@ -27,6 +27,33 @@ bool IsPresetFile(const fs::path& path) {
   return extension == kPresetExtension;
 }
 
+// The *.kpreset files below `folder`, sorted; a pipe, device or socket of that name is named, not read.
+void SearchFolder(const std::string& folder, std::vector<PresetTarget>& targets,
+                  std::vector<PresetTarget>& withoutPresets) {
+  std::error_code error;
+  std::vector<std::string> found;
+  fs::recursive_directory_iterator it(fs::u8path(folder), fs::directory_options::skip_permission_denied,
+                                      error);
+  for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    if (!IsPresetFile(it->path())) continue;
+    if (it->is_regular_file(error)) {
+      found.push_back(it->path().u8string());
+    } else if (it->is_fifo(error) || it->is_character_file(error) || it->is_block_file(error) ||
+               it->is_socket(error)) {
+      // Reading a pipe or a device could wait or read for ever; only a named path is read as one.
+      ReportWarning(it->path().u8string() + ": not checked: it is a pipe, device or socket, not a file");
+    }
+  }
+  if (error) {
+    targets.push_back({folder, "cannot search the folder: " + error.message()});
+  } else if (found.empty()) {
+    withoutPresets.push_back(
+        {folder, "no presets found (no *" + std::string(kPresetExtension) + " file in the folder)"});
+  }
+  std::sort(found.begin(), found.end());
+  for (auto& file : found) targets.push_back({std::move(file), {}});
+}
+
 }  // namespace
 
 std::vector<PresetTarget> FindPresets(const std::vector<std::string>& paths,
@@ -40,37 +67,14 @@ std::vector<PresetTarget> FindPresets(const std::vector<std::string>& paths,
     // Walked as a load walks it, so that a file whose path is longer than PATH_MAX is found too.
     int reason = 0;
     const Kestrune::KFileKind kind = Kestrune::KKindOfTarget(path, &reason);
-    if (kind != Kestrune::KFileKind::kFolder) {
-      if (kind != Kestrune::KFileKind::kMissing)
-        targets.push_back({path, {}});
-      else if (reason == ENOENT)
-        withoutPresets.push_back({path, "no presets found (no such file or folder)"});
-      else
-        withoutPresets.push_back({path, "no presets found (" + std::string(std::strerror(reason)) + ")"});
-      continue;
-    }
-    std::error_code error;
-    std::vector<std::string> found;
-    fs::recursive_directory_iterator it(fs::u8path(path), fs::directory_options::skip_permission_denied,
-                                        error);
-    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-      if (!IsPresetFile(it->path())) continue;
-      if (it->is_regular_file(error)) {
-        found.push_back(it->path().u8string());
-      } else if (it->is_fifo(error) || it->is_character_file(error) || it->is_block_file(error) ||
-                 it->is_socket(error)) {
-        // Reading a pipe or a device could wait or read for ever; only a named path is read as one.
-        ReportWarning(it->path().u8string() + ": not checked: it is a pipe, device or socket, not a file");
-      }
-    }
-    if (error) {
-      targets.push_back({path, "cannot search the folder: " + error.message()});
-    } else if (found.empty()) {
-      withoutPresets.push_back(
-          {path, "no presets found (no *" + std::string(kPresetExtension) + " file in the folder)"});
-    }
-    std::sort(found.begin(), found.end());
-    for (auto& file : found) targets.push_back({std::move(file), {}});
+    if (kind == Kestrune::KFileKind::kFolder)
+      SearchFolder(path, targets, withoutPresets);
+    else if (kind != Kestrune::KFileKind::kMissing)
+      targets.push_back({path, {}});
+    else if (reason == ENOENT)
+      withoutPresets.push_back({path, "no presets found (no such file or folder)"});
+    else
+      withoutPresets.push_back({path, "no presets found (" + std::string(std::strerror(reason)) + ")"});
   }
   return targets;
 }
