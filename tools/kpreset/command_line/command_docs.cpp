@@ -26,15 +26,21 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// The footer's lines that begin with `prefix`, without it; or those that begin with neither prefix.
-std::vector<std::string> FooterLines(const CLI::App& command, const char* prefix) {
+// The footer's lines that begin with `prefix` (one section of the page each), without it.
+std::vector<std::string> FooterSection(const CLI::App& command, const std::string& prefix) {
   std::vector<std::string> found;
-  for (const auto& line : Lines(command.get_footer())) {
-    const bool ownSection = StartsWith(line, kExamplePrefix) || StartsWith(line, kExitPrefix) ||
-                            StartsWith(line, kEnvironmentPrefix);
-    if (prefix == nullptr ? !ownSection : StartsWith(line, prefix))
-      found.push_back(prefix == nullptr ? line : line.substr(std::string(prefix).size()));
-  }
+  for (const auto& line : Lines(command.get_footer()))
+    if (StartsWith(line, prefix)) found.push_back(line.substr(prefix.size()));
+  return found;
+}
+
+// The footer's other lines: paragraphs of the description.
+std::vector<std::string> FooterParagraphs(const CLI::App& command) {
+  std::vector<std::string> found;
+  for (const auto& line : Lines(command.get_footer()))
+    if (!StartsWith(line, kExamplePrefix) && !StartsWith(line, kExitPrefix) &&
+        !StartsWith(line, kEnvironmentPrefix))
+      found.push_back(line);
   return found;
 }
 
@@ -112,12 +118,12 @@ std::string ExtraSections(const std::vector<ManualSection>& sections) {
 // before the examples.
 std::string FooterSections(const CLI::App& command, const std::vector<ManualSection>& extra) {
   std::string sections;
-  for (const auto& line : FooterLines(command, kExitPrefix))
+  for (const auto& line : FooterSection(command, kExitPrefix))
     sections += ".SH EXIT STATUS\n" + Troff(line) + "\n";
-  for (const auto& line : FooterLines(command, kEnvironmentPrefix))
+  for (const auto& line : FooterSection(command, kEnvironmentPrefix))
     sections += ".SH ENVIRONMENT\n" + Troff(line) + "\n";
   sections += ExtraSections(extra);
-  const auto examples = FooterLines(command, kExamplePrefix);
+  const auto examples = FooterSection(command, kExamplePrefix);
   if (!examples.empty()) {
     sections += ".SH EXAMPLES\n.nf\n";
     for (const auto& example : examples) sections += Troff(example) + "\n";
@@ -134,7 +140,7 @@ std::string CommandPage(const CLI::App& app, const CLI::App& command, const std:
   page += ".SH SYNOPSIS\n.B " + app.get_name() + " " + Troff(command.get_name()) + "\n";
   page += UsageText(command, "\\fI", "\\fR") + "\n";
   page += ".SH DESCRIPTION\n" + Troff(command.get_description()) + ".\n";
-  for (const auto& line : FooterLines(command, nullptr)) page += ".PP\n" + Troff(line) + "\n";
+  for (const auto& line : FooterParagraphs(command)) page += ".PP\n" + Troff(line) + "\n";
   std::string arguments;
   for (const CLI::Option* option : OptionsOf(command))
     if (option->get_positional())
@@ -155,7 +161,7 @@ std::string MainPage(const CLI::App& app, const std::string& version,
   page += ".SH SYNOPSIS\n.B " + app.get_name() + "\n" + UsageText(app, "\\fI", "\\fR") + "\n.br\n.B " +
           app.get_name() + "\n\\-\\-version | \\-\\-help\n";
   page += ".SH DESCRIPTION\n" + Troff(app.get_description()) + "\n";
-  for (const auto& line : FooterLines(app, nullptr)) page += ".PP\n" + Troff(line) + "\n";
+  for (const auto& line : FooterParagraphs(app)) page += ".PP\n" + Troff(line) + "\n";
   page += ".SH COMMANDS\n";
   for (const CLI::App* command : VisibleCommands(app))
     page += ".TP\n.B " + Troff(command->get_name()) + "\n" + Troff(command->get_description()) +
