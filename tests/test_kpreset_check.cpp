@@ -1084,7 +1084,7 @@ TEST_F(KpresetCheckReach, JsonAndCopyRefuseALossUnlessItIsAccepted) {
 // Input that can be read only once is read once for both the load and the search beside it.
 TEST_F(KpresetCheckReach, InputReadOnlyOnceIsSearchedAsTheFile) {
   const std::string place = SecondStreamPlace(m_file).substr(m_file.size());
-  for (const std::string& command : {"show -", "json --allow-loss -", "copy --allow-loss - /dev/null"}) {
+  for (const char* command : {"show -", "json --allow-loss -", "copy --allow-loss - /dev/null"}) {
     const ProcessResult piped = KpresetScript("cat " + ShellQuoted(m_file) + " | \"$K\" " + command);
     EXPECT_EQ(piped.exitCode, 0) << command << "\n" << piped.err;
     EXPECT_TRUE(Contains(piped.err, "kpreset: warning: -" + place)) << command << "\n" << piped.err;
