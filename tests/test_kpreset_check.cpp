@@ -1081,6 +1081,7 @@ TEST_F(KpresetCheckReach, JsonAndCopyRefuseALossUnlessItIsAccepted) {
   }
 }
 
+#if !defined(_WIN32)  // runs a POSIX shell for its pipes and process substitution
 // Input that can be read only once is read once for both the load and the search beside it.
 TEST_F(KpresetCheckReach, InputReadOnlyOnceIsSearchedAsTheFile) {
   const std::string place = SecondStreamPlace(m_file).substr(m_file.size());
@@ -1094,6 +1095,7 @@ TEST_F(KpresetCheckReach, InputReadOnlyOnceIsSearchedAsTheFile) {
   EXPECT_TRUE(Contains(substituted.err, place)) << substituted.err;
   EXPECT_EQ(substituted.out, "");
 }
+#endif
 
 TEST_F(KpresetCheckReach, DiffSaysWhatItCouldNotCompare) {
   const ProcessResult text = Kpreset({"diff", m_file, m_other});
