@@ -3,6 +3,7 @@
 
 #include "files/xml_encoding.h"
 #include "format/KPresetFormat.h"
+#include "text/utf_conversion.h"
 
 namespace kpreset {
 namespace {
@@ -79,10 +80,9 @@ std::string DescribeNonPreset(const std::string& bytes) {
 
 std::string DescribeForeignRoot(const std::string& bytes) {
   const std::string root = RootName(Narrow(bytes, FindXmlEncoding(bytes)));
-  const std::u16string presetRoot = Kestrune::PresetElement::kRoot;
-  if (root.empty() || std::u16string(root.begin(), root.end()) == presetRoot) return {};
-  return "XML whose root element is <" + root + ">, not a preset file (<" +
-         std::string(presetRoot.begin(), presetRoot.end()) + ">)";
+  const std::string presetRoot = ToUtf8(Kestrune::PresetElement::kRoot);
+  if (root.empty() || root == presetRoot) return {};
+  return "XML whose root element is <" + root + ">, not a preset file (<" + presetRoot + ">)";
 }
 
 std::string DescribeNonJson(const std::string& bytes) {
