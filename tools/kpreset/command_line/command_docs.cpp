@@ -3,11 +3,11 @@
 #include "command_line/command_docs.h"
 
 #include <algorithm>
-#include <cctype>
 #include <sstream>
 
 #include "command_line/shell_completions.h"
 #include "text/affixes.h"
+#include "text/ascii_case.h"
 
 namespace kpreset {
 namespace {
@@ -87,13 +87,8 @@ std::string Troff(const std::string& text) {
   return out;
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 std::string ManHeader(const std::string& title, const std::string& version) {
-  return ".TH " + Upper(title) + " 1 \"\" \"kpreset " + version + "\" \"User Commands\"\n";
+  return ".TH " + AsciiUpper(title) + " 1 \"\" \"kpreset " + version + "\" \"User Commands\"\n";
 }
 
 std::string OptionItem(const CLI::Option& option) {
@@ -106,7 +101,7 @@ std::string OptionItem(const CLI::Option& option) {
 std::string ExtraSections(const std::vector<ManualSection>& sections) {
   std::string text;
   for (const ManualSection& section : sections) {
-    text += ".SH " + Upper(section.title) + "\n";
+    text += ".SH " + AsciiUpper(section.title) + "\n";
     if (!section.intro.empty()) text += Troff(section.intro) + "\n";
     for (const ManualItem& item : section.items)
       text += ".TP\n.B " + Troff(item.term) + "\n" + Troff(item.text) + "\n";

@@ -3,7 +3,6 @@
 #include "files/preset_search.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "command_line/console.h"
 #include "files/input_file.h"
 #include "platform/KFileIO.h"
+#include "text/ascii_case.h"
 
 namespace kpreset {
 namespace {
@@ -21,10 +21,7 @@ namespace fs = std::filesystem;
 constexpr const char* kPresetExtension = ".kpreset";
 
 bool IsPresetFile(const fs::path& path) {
-  std::string extension = path.extension().u8string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension == kPresetExtension;
+  return AsciiLower(path.extension().u8string()) == kPresetExtension;
 }
 
 // The *.kpreset files below `folder`, sorted; a pipe, device or socket of that name is named, not read.

@@ -10,6 +10,7 @@
 
 #include "command_line/tool_error.h"
 #include "text/affixes.h"
+#include "text/ascii_case.h"
 
 namespace kpreset {
 namespace {
@@ -17,14 +18,8 @@ namespace {
 // Long enough for any declaration a preset carries.
 constexpr std::size_t kDeclarationScan = 512;
 
-std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
-}
-
 bool NamesWideEncoding(const std::string& name) {
-  const std::string upper = Upper(name);
+  const std::string upper = AsciiUpper(name);
   return StartsWith(upper, "UTF-16") || StartsWith(upper, "UCS-2") || StartsWith(upper, "ISO-10646-UCS-2");
 }
 
@@ -126,7 +121,8 @@ std::string EncodingContradiction(const XmlEncoding& encoding) {
   if (!encoding.wide && NamesWideEncoding(encoding.declared))
     return names +
            (encoding.bomLength > 0 ? "begins with a UTF-8 byte-order mark" : "has 8-bit characters (UTF-8)");
-  if (encoding.bomLength == 3 && Upper(encoding.declared) != "UTF-8" && Upper(encoding.declared) != "UTF8")
+  if (encoding.bomLength == 3 && AsciiUpper(encoding.declared) != "UTF-8" &&
+      AsciiUpper(encoding.declared) != "UTF8")
     return names + "begins with a UTF-8 byte-order mark";
   return {};
 }

@@ -3,10 +3,10 @@
 #include "model/data_type_names.h"
 
 #include <algorithm>
-#include <cctype>
 #include <unordered_set>
 
 #include "format/KDataTypeNames.h"
+#include "text/ascii_case.h"
 #include "text/utf_conversion.h"
 
 namespace kpreset {
@@ -49,8 +49,7 @@ bool IsKnownTypeText(const std::string& text) {
 
 std::string UnknownDataTypeMessage(const std::string& name) {
   std::string message = "unknown data type \"" + name + "\"";
-  std::string upper = name;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string upper = AsciiUpper(name);
   const std::vector<std::string> names = StorableTypeNames();
   if (upper != name && std::find(names.begin(), names.end(), upper) != names.end())
     return message + ": type names are upper case (\"" + upper + "\")";
