@@ -21,10 +21,8 @@ std::string CommandList(const CLI::App& app) {
 }
 
 int UsageError(const CLI::App& app, const std::string& problem, const std::string& word) {
-  std::string message = app.get_name() + ": " + problem;
-  const std::string nearest = NearestName(word, VisibleCommandNames(app));
-  if (!nearest.empty()) message += "; did you mean \"" + nearest + "\"?";
-  std::cerr << message << "\nThe commands are " << CommandList(app) << ". Run '" << app.get_name()
+  std::cerr << app.get_name() << ": " << problem << DidYouMean(NearestName(word, VisibleCommandNames(app)))
+            << "\nThe commands are " << CommandList(app) << ". Run '" << app.get_name()
             << " help' for what they do.\n";
   return kExitUsage;
 }
@@ -78,8 +76,7 @@ std::string OptionSuggestion(const CLI::App& command, const std::string& word) {
     for (const auto& name : option->get_lnames()) names.push_back("--" + name);
     for (const auto& name : option->get_snames()) names.push_back("-" + name);
   }
-  const std::string nearest = NearestName(word, names);
-  return nearest.empty() ? std::string() : "; did you mean \"" + nearest + "\"?";
+  return DidYouMean(NearestName(word, names));
 }
 
 void UseToolUsageMessages(CLI::App& app) {

@@ -40,4 +40,8 @@ std::string NearestName(const std::string& word, const std::vector<std::string>&
   return nearest;
 }
 
+std::string DidYouMean(const std::string& nearest) {
+  return nearest.empty() ? std::string() : "; did you mean \"" + nearest + "\"?";
+}
+
 }  // namespace kpreset

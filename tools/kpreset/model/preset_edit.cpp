@@ -72,8 +72,7 @@ std::string NearestPath(const std::string& path, const std::vector<std::string>&
 }
 
 std::string Hint(const std::string& path, const std::vector<std::string>& paths) {
-  const std::string nearest = NearestPath(path, paths);
-  return nearest.empty() ? "" : "; did you mean \"" + nearest + "\"?";
+  return DidYouMean(NearestPath(path, paths));
 }
 
 [[noreturn]] void NamesNothing(const Edit& edit, const PresetParts& parts) {
