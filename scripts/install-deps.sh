@@ -4,8 +4,9 @@ set -euo pipefail
 
 # libxerces-c-dev serves builds without the project's own Xerces-C (scripts/xerces-c.sh), which needs
 # dpkg-dev to unpack Debian's source package.
+# The tests run kpreset's bash and zsh completions in their shells.
 packages=(cmake g++ make pkg-config libxerces-c-dev dpkg-dev libgtest-dev libgmock-dev nlohmann-json3-dev libcli11-dev
-  acl attr)
+  acl attr zsh)
 # The benchmarks time kpreset check against xmllint (libxml2-utils).
 if [[ "${KXML_WITH_BENCH:-0}" == 1 ]]; then packages+=(libbenchmark-dev libxml2-utils); fi
 if [[ "${KXML_WITH_FUZZ:-0}" == 1 ]]; then packages+=(clang-14 libclang-rt-14-dev); fi

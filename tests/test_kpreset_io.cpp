@@ -373,14 +373,16 @@ TEST(KpresetInput, InputsLargerThanTheLimitAreRefused) {
   }
 }
 
-// A folder's walk checks files; a pipe or device named like a preset is named as not checked rather
-// than passed over in silence.
+// A folder's walk checks files; a pipe or device named like a preset, or a link to nothing, is named
+// as not checked rather than passed over in silence.
 TEST(KpresetInput, CheckSaysWhichPresetNamesInAFolderAreNoFiles) {
   TempDir dir;
   ktest::WriteFile(dir.File("real.kpreset"), ktest::ReadFile(ExampleFile("web-video", ".kpreset")));
   ASSERT_EQ(mkfifo(dir.File("pipe.kpreset").c_str(), 0600), 0);
+  fs::create_symlink(dir.File("gone.kpreset"), dir.File("link.kpreset"));
   const ProcessResult run = Kpreset({"check", dir.path()});
   EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Contains(run.err, dir.File("link.kpreset") + ": not checked: a link to nothing")) << run.err;
   EXPECT_TRUE(Contains(run.err, dir.File("pipe.kpreset") + ": not checked: it is a pipe, device or socket"))
       << run.err;
   EXPECT_TRUE(Contains(run.out, "1 file checked")) << run.out;

@@ -24,7 +24,8 @@ bool IsPresetFile(const fs::path& path) {
   return AsciiLower(path.extension().u8string()) == kPresetExtension;
 }
 
-// The *.kpreset files below `folder`, sorted; a pipe, device or socket of that name is named, not read.
+// The *.kpreset files below `folder`, sorted; a pipe, device or socket of that name, or a link to nothing,
+// is named, not read.
 void SearchFolder(const std::string& folder, std::vector<PresetTarget>& targets,
                   std::vector<PresetTarget>& withoutPresets) {
   std::error_code error;
@@ -39,6 +40,8 @@ void SearchFolder(const std::string& folder, std::vector<PresetTarget>& targets,
                it->is_socket(error)) {
       // Reading a pipe or a device could wait or read for ever; only a named path is read as one.
       ReportWarning(it->path().u8string() + ": not checked: it is a pipe, device or socket, not a file");
+    } else if (it->is_symlink(error) && !it->exists(error)) {
+      ReportWarning(it->path().u8string() + ": not checked: a link to nothing");
     }
   }
   if (error) {
