@@ -3,9 +3,13 @@
 // as the load.
 #pragma once
 
+#include <condition_variable>
+#include <exception>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/KFreedMemory.h"
@@ -15,37 +19,75 @@ namespace kpreset {
 
 /// Started by the load (Starter, a LoadStart) once its reader is made and initialized; its result, or
 /// what it threw, is taken after the load. Xerces-C is started and stopped on the main thread only: the
-/// tool's own start-up spans the run, so what the readers start and stop meanwhile only counts. A load
-/// that fails before it starts the work leaves it to run when taken, and so does a process with no thread
-/// to spare. Destroying it waits for the thread.
+/// tool's own start-up spans the run, so what the readers start and stop meanwhile only counts. The
+/// thread is made with the object, before the reader: a new thread first waits on its maker's core until
+/// the scheduler moves it, milliseconds the load would otherwise lose. A load that fails before it starts
+/// the work ends the thread unused; a process with no thread to spare does the work when it is taken.
 template <typename Result>
 class BesideLoad {
  public:
-  explicit BesideLoad(std::function<Result()> work) : m_work(std::move(work)) {}
+  explicit BesideLoad(std::function<Result()> work)
+      : m_work(std::move(work)), m_result(m_promise.get_future()) {
+    try {
+      m_thread = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      // No thread: the work waits for Take.
+    }
+  }
   BesideLoad(const BesideLoad&) = delete;
   BesideLoad& operator=(const BesideLoad&) = delete;
+  ~BesideLoad() {
+    if (!m_thread.joinable()) return;
+    Signal(State::Cancelled);
+    m_thread.join();
+  }
 
   LoadStart Starter() {
-    return [this] {
-      try {
-        m_result = std::async(std::launch::async, [work = m_work] {
-          Result result = work();
-          // What the work freed would stay apart for this thread while the load goes on growing.
-          Kestrune::KReturnFreedMemory();
-          return result;
-        });
-      } catch (const std::system_error&) {
-        // No thread: the work waits for Take.
-      }
-    };
+    return [this] { Signal(State::Started); };
   }
 
   /// The work's result; rethrows what it threw.
-  Result Take() { return m_result.valid() ? m_result.get() : m_work(); }
+  Result Take() {
+    if (!m_thread.joinable()) return m_work();
+    Signal(State::Started);
+    return m_result.get();
+  }
 
  private:
+  enum class State { Waiting, Started, Cancelled };
+
+  void Run() {
+    {
+      std::unique_lock<std::mutex> lock(m_mutex);
+      m_wake.wait(lock, [this] { return m_state != State::Waiting; });
+      if (m_state == State::Cancelled) return;
+    }
+    try {
+      Result result = m_work();
+      // What the work freed would stay apart for this thread while the load goes on growing.
+      Kestrune::KReturnFreedMemory();
+      m_promise.set_value(std::move(result));
+    } catch (...) {
+      m_promise.set_exception(std::current_exception());
+    }
+  }
+
+  void Signal(State state) {
+    {
+      const std::lock_guard<std::mutex> lock(m_mutex);
+      if (m_state != State::Waiting) return;
+      m_state = state;
+    }
+    m_wake.notify_one();
+  }
+
   const std::function<Result()> m_work;
-  std::future<Result> m_result;  // its end waits for the thread
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  State m_state = State::Waiting;
+  std::promise<Result> m_promise;
+  std::future<Result> m_result;
+  std::thread m_thread;  // last: made once everything it uses is
 };
 
 }  // namespace kpreset
