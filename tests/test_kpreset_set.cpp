@@ -164,6 +164,8 @@ TEST(KpresetSet, BadEditsAreUsageErrorsBeforeAnyFileIsRead) {
   } cases[] = {
       {{"set", file}, "expected FILE... PATH=VALUE..."},
       {{"set", "Header/Name=x"}, "expected FILE... PATH=VALUE..."},
+      // A path without '=' would be taken for a file: say what an edit looks like.
+      {{"set", file, "Header/Name"}, "\"Header/Name\" has no value: an edit is PATH=VALUE"},
       {{"set", file, "+WriterPreferences/Overwrite=1"}, "a property is added with its type"},
       {{"set", file, "+WriterPreferences/Overwrite:bool=1"},
        "unknown data type \"bool\": type names are upper case (\"BOOL\")"},

@@ -20,6 +20,7 @@
 #include "files/preset_search.h"
 #include "format/KPresetSchema.h"
 #include "model/preset_edit.h"
+#include "model/preset_paths.h"
 #include "platform/KFileLock.h"
 #include "plugin/beside_load.h"
 #include "plugin/preset_diff.h"
@@ -193,12 +194,17 @@ int RunSet(const PluginHost& host, const std::vector<std::string>& arguments, co
   }
   if (edits.empty()) {
     // A file name may hold '=', so an edit is told apart by its section: say so when one looked meant.
-    for (const auto& file : files)
+    for (const auto& file : files) {
       if (file.find('=') != std::string::npos)
         throw ToolError("set: \"" + file +
                             "\" is no edit: a PATH starts with a section as kpreset diff prints it" +
                             " (Header/Name=..., WriterPreferences/OutputFolder=...)",
                         kExitUsage);
+      if (StartsWithSectionName(file))
+        throw ToolError(
+            "set: \"" + file + "\" has no value: an edit is PATH=VALUE, +PATH:TYPE=VALUE or -PATH",
+            kExitUsage);
+    }
   }
   if (files.empty() || edits.empty()) throw ToolError("set: expected FILE... PATH=VALUE...", kExitUsage);
 
