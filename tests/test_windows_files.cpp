@@ -13,6 +13,8 @@
 #include "ktest/KFileTesting.h"
 #include "ktest/KTestPaths.h"
 #include "ktest/KTestReader.h"
+#include "platform/KFileInput.h"
+#include "platform/KFileLock.h"
 #include "platform/KFileReplacement.h"
 #include "ruvofoundation/KObjectLock.h"
 
@@ -152,6 +154,52 @@ TEST_F(WindowsFiles, AnExistingTargetKeepsItsAttributes) {
   EXPECT_EQ(ReadWide(target), fixtureBytes);
   EXPECT_NE(::GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
   EXPECT_EQ(Names(folder), std::vector<std::wstring>{L"hidden.kpreset"});
+}
+
+// A file being read is no obstacle to its replacement, as on POSIX: the reader keeps the content it
+// opened, the save puts the new one in place.
+TEST_F(WindowsFiles, AFileBeingReadCanBeReplaced) {
+  const std::wstring target = folder + L"\\read.kpreset";
+  WriteWide(target, "old");
+  KFileInput input(In(u"read.kpreset").c_str());
+  ASSERT_EQ(input.Error(), 0);
+  KFileReplacement file(In(u"read.kpreset").c_str());
+  file.Write("new", 3);
+  EXPECT_EQ(file.Commit(), ResultOk) << file.Error();
+  EXPECT_EQ(ReadWide(target), "new");
+  char bytes[8] = {};
+  EXPECT_EQ(input.Read(bytes, sizeof bytes), 3);
+  EXPECT_EQ(std::string(bytes), "old");
+}
+
+// A target removed by another program while the new content was written is not a reason to drop that
+// content: the save puts it under the target's name, as a rename does on POSIX.
+TEST_F(WindowsFiles, ATargetRemovedBeforeTheCommitGetsTheNewContent) {
+  const std::wstring target = folder + L"\\gone.kpreset";
+  WriteWide(target, "old");
+  KFileReplacement file(In(u"gone.kpreset").c_str());
+  file.Write("new", 3);
+  ASSERT_TRUE(::DeleteFileW(target.c_str()));
+  EXPECT_EQ(file.Commit(), ResultOk) << file.Error();
+  EXPECT_EQ(ReadWide(target), "new");
+  EXPECT_EQ(Names(folder), std::vector<std::wstring>{L"gone.kpreset"});
+}
+
+// The edit lock excludes only other takers of the same lock. Windows byte-range locks are mandatory, so
+// a lock on the content would make every other program's read of it fail while an edit runs: no byte of
+// the content may be locked, for reading through another handle or for that handle's own range lock.
+TEST_F(WindowsFiles, TheEditLockLeavesTheContentFreeToRead) {
+  const std::wstring target = folder + L"\\locked.kpreset";
+  WriteWide(target, "old");
+  const KFileLock lock(ktest::U8(In(u"locked.kpreset")));
+  ASSERT_TRUE(lock.Held()) << lock.Error();
+  EXPECT_EQ(ReadWide(target), "old");
+  const HANDLE other = ::CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(other, INVALID_HANDLE_VALUE);
+  OVERLAPPED start{};
+  EXPECT_TRUE(::LockFileEx(other, LOCKFILE_FAIL_IMMEDIATELY, 0, 3, 0, &start)) << ::GetLastError();
+  ::CloseHandle(other);
 }
 
 // The object lock is a critical section: re-entrant for its holder, exclusive between threads.

@@ -9,7 +9,8 @@ namespace Kestrune {
 
 /// An exclusive, advisory lock on the file a path names, held from construction until destruction. Only
 /// programs that take the same lock wait for it: on POSIX systems flock(2) on the file itself, on Windows
-/// LockFileEx on its first byte. A host that edits presets beside kpreset takes it the same way.
+/// LockFileEx on one byte past any file's end (offset 2^63 - 2), which no read or write of its content
+/// touches. A host that edits presets beside kpreset takes it the same way.
 ///
 /// Replacing a file puts a new file in its place, so a process that waited for the lock of the old one
 /// would hold the lock of a file no path names any more: the constructor checks, once it holds the lock,

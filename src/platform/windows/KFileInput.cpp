@@ -1,4 +1,6 @@
-// Opening a file to read by its UTF-16 name, through the C run-time's descriptors.
+// Opening a file to read by its UTF-16 name, read through a C run-time descriptor.
+#include <windows.h>
+
 #include "platform/KFileInput.h"
 
 #include <fcntl.h>
@@ -7,8 +9,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 
 #include "platform/KFileKind.h"
+#include "platform/windows/KWin32Error.h"
 #include "ruvofoundation/KFiles.h"
 #include "ruvofoundation/KStrings.h"
 
@@ -16,11 +20,31 @@ namespace Kestrune {
 
 namespace {
 
+// Opened sharing reading, writing and deletion, as a POSIX file is: a save of the file, by this process
+// or another, puts its new content in place while this one is read (the C run-time's _wopen shares no
+// deletion, which would make that save fail).
+int OpenShared(const std::wstring& wide) {
+  if (wide.empty()) return -1;
+  const HANDLE handle =
+      ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = KLastErrno();
+    return -1;
+  }
+  const int file = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_RDONLY | _O_BINARY);
+  if (file < 0) {
+    ::CloseHandle(handle);
+    errno = EMFILE;
+  }
+  return file;
+}
+
 // Only a regular file is kept open; a folder or a device is refused.
 int OpenRegular(const char16_t* path, int& error) {
   // The long form where MAX_PATH would cut the path short.
   const std::wstring wide = ruvo::KWin32Path(path);
-  const int file = wide.empty() ? -1 : ::_wopen(wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+  const int file = OpenShared(wide);
   struct _stat64 info;
   if (file < 0 || ::_fstat64(file, &info) != 0) {
     // Windows refuses to open a folder as a file with EACCES.

@@ -1,6 +1,7 @@
-// The Windows side of the file lock: LockFileEx on the file's first byte, taken through a handle that
-// shares reading, writing and deletion, so the lock never keeps another program from reading the file or
-// from putting a new one in its place. Not built or run on the POSIX machines the tests run on.
+// The Windows side of the file lock: LockFileEx on one byte far past any file's end, taken through a
+// handle that shares reading, writing and deletion, so the lock never keeps another program from reading
+// the file or from putting a new one in its place. Windows byte-range locks are mandatory: a locked byte
+// of the content would fail every other program's read of it.
 #include <windows.h>
 
 #include <cerrno>
@@ -16,6 +17,8 @@ namespace Kestrune {
 namespace {
 
 constexpr DWORD kLastMissingWaitMs = 32;
+// The locked byte: past the end of any file there is, which Windows allows a lock on.
+constexpr std::uint64_t kLockedByte = 0x7FFFFFFFFFFFFFFEull;
 
 HANDLE HandleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
@@ -71,9 +74,11 @@ KFileLock::KFileLock(const std::string& path) {
       m_error = EINVAL;
       return;
     }
-    OVERLAPPED first{};
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(kLockedByte);
+    at.OffsetHigh = static_cast<DWORD>(kLockedByte >> 32);
     State locked;
-    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &first) || !StateOf(file, locked)) {
+    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) || !StateOf(file, locked)) {
       m_error = KErrnoOf(GetLastError());
       CloseHandle(file);
       return;

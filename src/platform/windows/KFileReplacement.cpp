@@ -49,6 +49,11 @@ bool MayBeReplaced(const std::wstring& target) {
   return true;
 }
 
+bool IsMissing(const std::wstring& path) {
+  return ::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
+         ::GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
 bool IsTransient(DWORD error) {
   return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED ||
          error == ERROR_UNABLE_TO_REMOVE_REPLACED || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT ||
@@ -132,13 +137,16 @@ void KFileReplacement::Write(const void* data, std::size_t size) {
 }
 
 // ReplaceFileW for an existing target (its attributes and security descriptor stay), MoveFileExW for a
-// new one; a target someone holds for a moment is tried again.
+// new one or one that is gone; a target someone holds for a moment is tried again.
 bool KFileReplacement::PutInPlace() {
   const DWORD attributes = m_targetExisted ? ::GetFileAttributesW(m_target.c_str()) : INVALID_FILE_ATTRIBUTES;
   DWORD wait = kFirstWaitMs;
   for (int attempt = 0;; ++attempt) {
     BOOL placed = FALSE;
-    if (!m_targetExisted) {
+    // A target gone since the replacement began (removed by another program, or by a ReplaceFileW that
+    // then failed to move the new file in) is made anew: ReplaceFileW would fail, and the new content
+    // would be dropped with nothing left in its place.
+    if (!m_targetExisted || IsMissing(m_target)) {
       placed = ::MoveFileExW(m_temporary.c_str(), m_target.c_str(),
                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     } else if (MayBeReplaced(m_target)) {
@@ -154,7 +162,10 @@ bool KFileReplacement::PutInPlace() {
       return true;
     }
     const DWORD error = ::GetLastError();
-    if (!IsTransient(error) || attempt + 1 == kPlaceAttempts) {
+    // The target is gone and the new file still under its own name: the next try moves it in, whatever
+    // the tries so far.
+    if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT && IsMissing(m_target)) continue;
+    if (!IsTransient(error) || attempt + 1 >= kPlaceAttempts) {
       Fail(IsTransient(error) ? EBUSY : KErrnoOf(error));
       return false;
     }
