@@ -13,9 +13,12 @@
 #include "ktest/KFileTesting.h"
 #include "ktest/KTestPaths.h"
 #include "ktest/KTestReader.h"
+#include "platform/KFileIO.h"
 #include "platform/KFileInput.h"
+#include "platform/KFileKind.h"
 #include "platform/KFileLock.h"
 #include "platform/KFileReplacement.h"
+#include "ruvofoundation/KFiles.h"
 #include "ruvofoundation/KObjectLock.h"
 
 using namespace Kestrune;
@@ -200,6 +203,47 @@ TEST_F(WindowsFiles, TheEditLockLeavesTheContentFreeToRead) {
   OVERLAPPED start{};
   EXPECT_TRUE(::LockFileEx(other, LOCKFILE_FAIL_IMMEDIATELY, 0, 3, 0, &start)) << ::GetLastError();
   ::CloseHandle(other);
+}
+
+// A path Win32 takes only in the \\?\ form gets it, made full: one long because of the current folder
+// it is relative to, one in the device namespace, a share's, one with forward slashes; a short one stays.
+TEST_F(WindowsFiles, APathPastMaxPathGetsTheLongFormWin32Takes) {
+  // A current folder Windows takes, and a name in it that the full path puts past the limit.
+  ASSERT_LT(folder.size(), 180u);
+  const std::wstring deep = folder + L"\\" + std::wstring(200 - folder.size(), L'd');
+  const std::wstring relative(60, L'r');
+  ASSERT_TRUE(::CreateDirectoryW(deep.c_str(), nullptr));
+  wchar_t previous[MAX_PATH];
+  ASSERT_GT(::GetCurrentDirectoryW(MAX_PATH, previous), 0u);
+  ASSERT_TRUE(::SetCurrentDirectoryW(deep.c_str()));
+  const std::wstring made = ruvo::KWin32Path(reinterpret_cast<const char16_t*>(relative.c_str()));
+  ::SetCurrentDirectoryW(previous);
+  EXPECT_EQ(made, L"\\\\?\\" + deep + L"\\" + relative);
+
+  const std::wstring name(270, L'n');
+  const struct {
+    std::wstring path, expected;
+  } cases[] = {
+      {L"\\\\.\\C:\\" + name, L"\\\\?\\C:\\" + name},
+      {L"\\\\server\\share\\" + name, L"\\\\?\\UNC\\server\\share\\" + name},
+      {L"C:/folder/" + name, L"\\\\?\\C:\\folder\\" + name},
+      {L"C:/short.kpreset", L"C:/short.kpreset"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path.begin(), c.path.begin() + 12));
+    EXPECT_EQ(ruvo::KWin32Path(reinterpret_cast<const char16_t*>(c.path.c_str())), c.expected);
+  }
+}
+
+// The null device answers for attributes like a file on some systems (Wine's among them): only its
+// handle tells it from one, and output sent there is written to it, not replaced under a lock.
+TEST(WindowsDevices, TheNullDeviceIsACharacterDeviceWrittenAsItIs) {
+  for (const std::string path : {"NUL", "\\\\.\\NUL"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(KKindOfFile(path), KFileKind::kCharacter);
+    KPathReport report;
+    EXPECT_EQ(KWriteOutput(path, "<bytes/>", report), 0);
+  }
 }
 
 // The object lock is a critical section: re-entrant for its holder, exclusive between threads.

@@ -19,13 +19,14 @@ KFileKind KindOfWide(const std::wstring& path, int* error) {
   };
   if (path.empty()) return missing(ENOENT);
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DEVICE) == 0)
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? KFileKind::kFolder : KFileKind::kRegular;
-  // Devices and pipes ("NUL", "CON", "\\.\pipe\...") have no attributes of a file: their handle says.
+  const bool plain = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DEVICE) == 0;
+  if (plain && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return KFileKind::kFolder;
+  // Devices and pipes ("NUL", "CON", "\\.\pipe\...") have no attributes of a file, or some that say
+  // nothing (the null device answers like a file on some systems): their handle says.
   const HANDLE handle = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return missing(KLastErrno());
+  if (handle == INVALID_HANDLE_VALUE) return plain ? KFileKind::kRegular : missing(KLastErrno());
   const DWORD type = ::GetFileType(handle);
   ::CloseHandle(handle);
   if (type == FILE_TYPE_PIPE) return KFileKind::kPipe;
