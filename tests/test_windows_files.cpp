@@ -246,6 +246,52 @@ TEST(WindowsDevices, TheNullDeviceIsACharacterDeviceWrittenAsItIs) {
   }
 }
 
+// A named pipe's server serves one client per connection: finding out what the path names must not take
+// that connection (opening the pipe would), or the read or write that follows finds no server.
+TEST(WindowsDevices, ANamedPipeIsReadAndWrittenThroughTheOneConnectionItServes) {
+  const std::string preset = "<KestrunePresetFile/>";
+  for (const bool toPipe : {false, true}) {
+    SCOPED_TRACE(toPipe ? "written" : "read");
+    const std::wstring name = toPipe ? L"\\\\.\\pipe\\kxml-test-out" : L"\\\\.\\pipe\\kxml-test-in";
+    const HANDLE pipe = ::CreateNamedPipeW(name.c_str(), toPipe ? PIPE_ACCESS_INBOUND : PIPE_ACCESS_OUTBOUND,
+                                           PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+    std::string served;
+    std::thread server([&] {
+      // A client may come, and for the written case write and go, before the server waits for it.
+      if (!::ConnectNamedPipe(pipe, nullptr) && ::GetLastError() != ERROR_PIPE_CONNECTED &&
+          ::GetLastError() != ERROR_NO_DATA)
+        return;
+      char block[4096];
+      DWORD done = 0;
+      if (toPipe) {
+        while (::ReadFile(pipe, block, sizeof block, &done, nullptr) && done > 0) served.append(block, done);
+      } else {
+        ::WriteFile(pipe, preset.data(), static_cast<DWORD>(preset.size()), &done, nullptr);
+        ::FlushFileBuffers(pipe);
+      }
+      ::DisconnectNamedPipe(pipe);
+    });
+    const std::string path(name.begin(), name.end());
+    EXPECT_EQ(KKindOfFile(path), KFileKind::kPipe);
+    KPathReport report;
+    std::string bytes;
+    EXPECT_EQ(toPipe ? KWriteOutput(path, preset, report) : KReadInput(path, bytes, 1 << 20, report), 0);
+    if (!toPipe) {
+      EXPECT_EQ(bytes, preset);
+    }
+    // A server still waiting for its client is let go by a connection of our own.
+    const HANDLE release = ::CreateFileW(name.c_str(), toPipe ? GENERIC_WRITE : GENERIC_READ, 0, nullptr,
+                                         OPEN_EXISTING, 0, nullptr);
+    if (release != INVALID_HANDLE_VALUE) ::CloseHandle(release);
+    server.join();
+    ::CloseHandle(pipe);
+    if (toPipe) {
+      EXPECT_EQ(served, preset);
+    }
+  }
+}
+
 // The object lock is a critical section: re-entrant for its holder, exclusive between threads.
 TEST(WindowsObjectLock, ExcludesOtherThreadsAndLetsItsHolderReenter) {
   ruvo::KObjectLock lock;

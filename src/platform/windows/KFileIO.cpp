@@ -38,8 +38,11 @@ int ReadAll(HANDLE handle, std::string& bytes, std::uint64_t limit) {
     DWORD got = 0;
     if (!::ReadFile(handle, block, kReadBlock, &got, nullptr)) {
       const DWORD error = ::GetLastError();
-      // The writer of a pipe closing it is its end, as on POSIX.
-      return error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF ? 0 : KErrnoOf(error);
+      // The writer of a pipe closing it, or its server disconnecting (which it does only once it has
+      // flushed what it wrote), is its end, as on POSIX.
+      return error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED || error == ERROR_HANDLE_EOF
+                 ? 0
+                 : KErrnoOf(error);
     }
     if (got == 0) return 0;
     if (bytes.size() + static_cast<std::uint64_t>(got) > limit) return EFBIG;

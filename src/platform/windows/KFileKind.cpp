@@ -12,17 +12,34 @@ namespace Kestrune {
 
 namespace {
 
+// Whether `path` is in the named pipes' namespace (\\.\pipe\..., spelt in any of its forms). Told by the
+// name: opening a pipe to ask its handle would take the connection its server gives one client, and
+// leave none for the read or write that follows.
+bool IsPipeName(const std::wstring& path) {
+  const DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return false;
+  std::wstring full(needed, L'\0');
+  const DWORD length = ::GetFullPathNameW(path.c_str(), needed, &full[0], nullptr);
+  constexpr int kPrefixLength = 9;  // \\.\pipe\ and \\?\pipe\ alike
+  if (length < kPrefixLength || length >= needed) return false;
+  for (const wchar_t* prefix : {L"\\\\.\\pipe\\", L"\\\\?\\pipe\\"})
+    if (::CompareStringOrdinal(full.c_str(), kPrefixLength, prefix, kPrefixLength, TRUE) == CSTR_EQUAL)
+      return true;
+  return false;
+}
+
 KFileKind KindOfWide(const std::wstring& path, int* error) {
   const auto missing = [error](int code) {
     if (error != nullptr) *error = code;
     return KFileKind::kMissing;
   };
   if (path.empty()) return missing(ENOENT);
+  if (IsPipeName(path)) return KFileKind::kPipe;
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
   const bool plain = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DEVICE) == 0;
   if (plain && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return KFileKind::kFolder;
-  // Devices and pipes ("NUL", "CON", "\\.\pipe\...") have no attributes of a file, or some that say
-  // nothing (the null device answers like a file on some systems): their handle says.
+  // Devices ("NUL", "CON", "COM1") have no attributes of a file, or some that say nothing (the null
+  // device answers like a file on some systems): their handle says.
   const HANDLE handle = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
