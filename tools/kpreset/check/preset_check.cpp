@@ -267,6 +267,7 @@ FileCheck CheckFile(const Schema* schema, const std::string& bytes, const std::s
   FindingList findings(&places);
   CheckHandler handler(schema, text, tree, findings);
   MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), name.c_str());
+  source.setCopyBufToStream(false);  // the bytes outlive the parse: no second copy of the file
   Kestrune::KParseFault fault;
   std::optional<Finding> refusal;
   try {
