@@ -601,6 +601,30 @@ TEST(KpresetCheck, ShowsTheFirstHundredFindingsOfAFileAndCountsAll) {
   EXPECT_EQ(lines[101], "1 file checked: 0 valid, 1 invalid, 0 unreadable (150 errors, 0 warnings)");
 }
 
+// Names and values are held in blocks that check uses again from file to file: a file of many blocks,
+// a value longer than a block and a small file after them are each quoted as they stand.
+TEST(KpresetCheck, QuotesNamesAndValuesWholeFromFileToFile) {
+  TempDir dir;
+  std::string properties;
+  for (int i = 0; i < 3000; ++i)
+    properties += "<Property ID=\"" + std::to_string(i) + "\" Name=\"P" + std::to_string(i) +
+                  "\" Type=\"KDataType_LONG\" Size=\"4\" Data=\"" + std::to_string(i) + "\"/>";
+  const std::string longValue(100000, 'v');
+  const std::string large = Replace(Replace(kValid, "</PropertyVault></WriterPreferences>",
+                                            properties + "</PropertyVault></WriterPreferences>"),
+                                    "<Header ", "<Header Colour=\"" + longValue + "\" ");
+  const std::string small = BeforeRootEnd("<Zebra Stripes=\"12\"/>");
+  ktest::WriteFile(dir.File("1-large.kpreset"), ktest::Utf16LeWithBom(large));
+  ktest::WriteFile(dir.File("2-small.kpreset"), ktest::Utf16LeWithBom(small));
+  const ProcessResult run = Kpreset({"check", dir.path()});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.out.find("Header Colour=\"" + longValue + "\": the reader never reads this attribute"),
+            std::string::npos);
+  EXPECT_NE(run.out.find("element Zebra is not declared in the schema"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Zebra in KestrunePresetFile: the reader never looks at it"), std::string::npos)
+      << run.out;
+}
+
 TEST(KpresetCheck, HostileFileIsUnreadableNotACrash) {
   const std::string hostile = ktest::DataPath("hostile_entity_expansion.xml");
   const ProcessResult run = Kpreset({"check", hostile});

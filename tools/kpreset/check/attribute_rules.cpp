@@ -26,7 +26,7 @@ bool IsSigned32(std::string_view text) {
   return IsUnsigned(text.substr(1), negative ? 2147483648ull : 2147483647ull);
 }
 
-void CheckType(const AttributeRule& rule, const std::string& element, const std::string& value, Position at,
+void CheckType(const AttributeRule& rule, const std::string& element, TreeText value, Position at,
                FindingList& out) {
   // Most values are right: the text of a finding is made only for one.
   const auto where = [&] { return element + " " + rule.name + "=\"" + value + "\""; };
@@ -74,7 +74,7 @@ bool SameName(const AttributeSeen& seen, const AttributeRule& declared) {
                                : declared.known == nullptr && seen.name == declared.name;
 }
 
-const AttributeSeen* Find(const std::vector<AttributeSeen>& attributes, const AttributeRule& declared) {
+const AttributeSeen* Find(Run<AttributeSeen> attributes, const AttributeRule& declared) {
   for (const auto& attribute : attributes)
     if (SameName(attribute, declared)) return &attribute;
   return nullptr;
@@ -88,8 +88,8 @@ const AttributeRule* Declared(const ElementRule& rule, const AttributeSeen& attr
 
 }  // namespace
 
-void CheckAttributes(const ElementRule& rule, bool isRoot, const std::vector<AttributeSeen>& attributes,
-                     Position at, FindingList& out) {
+void CheckAttributes(const ElementRule& rule, bool isRoot, Run<AttributeSeen> attributes, Position at,
+                     FindingList& out) {
   for (const auto& attribute : attributes) {
     const AttributeRule* declared = Declared(rule, attribute);
     if (declared != nullptr) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "element_tree.h"
@@ -97,7 +98,7 @@ class FindingList {
 };
 
 struct ChildSeen {
-  std::string name;
+  TreeText name;
   Position at;
 };
 
@@ -105,11 +106,11 @@ struct ChildSeen {
 /// negative ui4, which the library writes for large unsigned numbers, counts as one.
 bool IsSchemaNumber(const std::string& dataType, const std::string& text);
 /// The children of a declared element against its content model.
-void CheckContent(const ElementRule& rule, const std::string& parent, const std::vector<ChildSeen>& children,
+void CheckContent(const ElementRule& rule, TreeText parent, const std::vector<ChildSeen>& children,
                   Position at, FindingList& out);
 /// The attributes of a declared element: declared, required, typed.
-void CheckAttributes(const ElementRule& rule, bool isRoot, const std::vector<AttributeSeen>& attributes,
-                     Position at, FindingList& out);
+void CheckAttributes(const ElementRule& rule, bool isRoot, Run<AttributeSeen> attributes, Position at,
+                     FindingList& out);
 /// What the reader makes of attributes beyond the schema: flags it cuts to 8 bits, type names it
 /// does not know, media kinds it does not tell apart.
 void CheckReaderNeeds(const ElementNode& element, FindingList& out);
@@ -117,21 +118,21 @@ void CheckReaderNeeds(const ElementNode& element, FindingList& out);
 /// answers kept from file to file, if any.
 void CheckReach(const ElementTree& tree, FindingList& out, ValueVerdicts* verdicts = nullptr);
 /// The number the reader reads from an attribute text, if it reads one.
-std::optional<std::int32_t> ReadAsReader(const std::string& text);
+std::optional<std::int32_t> ReadAsReader(std::string_view text);
 /// ReadAsReader of an attribute's value, read once however many rules ask.
 std::optional<std::int32_t> ReadAsReader(const AttributeSeen& attribute);
 
 // The known deviations of documents the library itself writes: warnings, not errors.
 
 /// True for an element the library writes under `parent` without the schema declaring it.
-bool IsWrittenUndeclared(const std::string& element, const std::string& parent);
+bool IsWrittenUndeclared(std::string_view element, std::string_view parent);
 /// True for an element the schema allows once under `parent` and the library appends on every call.
-bool IsRepeatedByLibrary(const std::string& element, const std::string& parent);
+bool IsRepeatedByLibrary(std::string_view element, std::string_view parent);
 /// True for an element whose required children the library leaves to later calls.
-bool IsBuiltWithoutChildren(const std::string& element);
+bool IsBuiltWithoutChildren(std::string_view element);
 /// True for a required attribute the library leaves out when its text would be empty.
-bool IsLeftOutWhenEmpty(const std::string& element, const std::string& attribute);
+bool IsLeftOutWhenEmpty(std::string_view element, std::string_view attribute);
 /// True for the root's namespace attribute, which the library writes and the schema does not declare.
-bool IsRootNamespaceAttribute(const std::string& attribute);
+bool IsRootNamespaceAttribute(std::string_view attribute);
 
 }  // namespace kpreset

@@ -21,8 +21,7 @@ bool ComesLater(const std::string& element, const std::vector<ChildSeen>& childr
 
 class ContentCheck {
  public:
-  ContentCheck(const std::string& parent, Position at, FindingList& out)
-      : m_parent(parent), m_at(at), m_out(out) {}
+  ContentCheck(TreeText parent, Position at, FindingList& out) : m_parent(parent), m_at(at), m_out(out) {}
 
   void TooMany(const ChildRule& rule, Position at) {
     if (IsRepeatedByLibrary(rule.element, m_parent)) {
@@ -86,14 +85,16 @@ class ContentCheck {
   }
 
   void AnyOrder(const ElementRule& rule, const std::vector<ChildSeen>& children) {
-    std::map<std::string, int> counts;
+    std::map<std::string, int, std::less<>> counts;
     for (const auto& child : children) {
       const ChildRule* match = rule.Child(child.name);
       if (match == nullptr) {
         m_out.Error(child.at, Rule::kChildNotAllowed, child.name + " is not allowed in " + m_parent);
         continue;
       }
-      if (match->maxOccurs >= 0 && ++counts[child.name] > match->maxOccurs) TooMany(*match, child.at);
+      auto count = counts.find(child.name);
+      if (count == counts.end()) count = counts.emplace(std::string(child.name), 0).first;
+      if (match->maxOccurs >= 0 && ++count->second > match->maxOccurs) TooMany(*match, child.at);
     }
     for (const auto& child : rule.children)
       if (counts[child.element] < child.minOccurs) Missing(child, m_at);
@@ -108,14 +109,14 @@ class ContentCheck {
   }
 
  private:
-  const std::string& m_parent;
+  TreeText m_parent;
   Position m_at;
   FindingList& m_out;
 };
 
 }  // namespace
 
-void CheckContent(const ElementRule& rule, const std::string& parent, const std::vector<ChildSeen>& children,
+void CheckContent(const ElementRule& rule, TreeText parent, const std::vector<ChildSeen>& children,
                   Position at, FindingList& out) {
   if (rule.content == Content::Empty || rule.content == Content::TextOnly) {
     for (const auto& child : children)

@@ -23,7 +23,7 @@ constexpr RepeatedElement kRepeated[] = {
 
 }  // namespace
 
-bool IsWrittenUndeclared(const std::string& element, const std::string& parent) {
+bool IsWrittenUndeclared(std::string_view element, std::string_view parent) {
   for (const auto& info : kPresetElements)
     if (!info.inSchema && info.parent != nullptr && SameText(element, info.name) &&
         SameText(parent, info.parent))
@@ -31,21 +31,21 @@ bool IsWrittenUndeclared(const std::string& element, const std::string& parent) 
   return false;
 }
 
-bool IsRepeatedByLibrary(const std::string& element, const std::string& parent) {
+bool IsRepeatedByLibrary(std::string_view element, std::string_view parent) {
   for (const auto& entry : kRepeated)
     if (SameText(element, entry.element) && SameText(parent, entry.parent)) return true;
   return false;
 }
 
 // Streams are added without their vault and codec entry, which later calls append.
-bool IsBuiltWithoutChildren(const std::string& element) { return SameText(element, PresetElement::kMedia); }
+bool IsBuiltWithoutChildren(std::string_view element) { return SameText(element, PresetElement::kMedia); }
 
 // A property whose value text is empty is written without Data, and read back as empty text.
-bool IsLeftOutWhenEmpty(const std::string& element, const std::string& attribute) {
+bool IsLeftOutWhenEmpty(std::string_view element, std::string_view attribute) {
   return SameText(element, PresetElement::kProperty) && SameText(attribute, PresetAttribute::kData);
 }
 
-bool IsRootNamespaceAttribute(const std::string& attribute) {
+bool IsRootNamespaceAttribute(std::string_view attribute) {
   return SameText(attribute, PresetAttribute::kNamespace);
 }
 

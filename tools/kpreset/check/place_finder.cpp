@@ -20,7 +20,7 @@ Position PlaceFinder::Find(Position at) const {
   }
   if (attribute == 0) return m_places.start;
   // The last place of that name counts, as the parser keeps the last of any repeated name.
-  const std::u16string name = ToUtf16(m_tree[element].attributes[attribute - 1].name);
+  const std::u16string name = ToUtf16(std::string(m_tree[element].attributes[attribute - 1].name));
   for (auto place = m_places.attributes.rbegin(); place != m_places.attributes.rend(); ++place)
     if (place->first == name) return place->second;
   return m_places.start;

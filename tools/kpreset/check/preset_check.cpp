@@ -55,27 +55,26 @@ std::string Utf8(const XMLCh* text) {
   return ToUtf8(units);
 }
 
-// Utf8 into `out`, whose storage is used again where the text fits: the tree's nodes are kept from file
-// to file.
-void Utf8Into(const XMLCh* text, std::string& out) {
+// A name or value of the file in UTF-8, held by the tree. ASCII, as names and numbers are, is narrowed
+// straight into the tree's storage.
+TreeText Keep(const XMLCh* text, ElementTree& tree) {
   const XMLCh* end = text;
   while (end != nullptr && *end != 0 && *end < 0x80) ++end;
-  if (end == nullptr || *end != 0) {
-    out = Utf8(text);
-    return;
-  }
-  out.resize(static_cast<std::size_t>(end - text));  // ASCII, as names and numbers are
-  char* into = &out[0];
-  for (const XMLCh* c = text; c != end; ++c) *into++ = static_cast<char>(*c);
+  if (end == nullptr || *end != 0) return tree.Keep(Utf8(text));
+  const auto size = static_cast<std::size_t>(end - text);
+  char* into = tree.Room(size);
+  for (std::size_t i = 0; i < size; ++i) into[i] = static_cast<char>(text[i]);
+  return std::string_view(into, size);
 }
 
-// A name of the file and the format's constant for it, if any: a name of the format is copied as it is.
-void SetName(const XMLCh* name, const KnownName* found, std::string& text, const char16_t*& known) {
+// A name of the file and the format's constant for it, if any: a name of the format is its table's text.
+void SetName(const XMLCh* name, const KnownName* found, ElementTree& tree, TreeText& text,
+             const char16_t*& known) {
   if (found != nullptr) {
-    text = found->text;
+    text = std::string_view(found->text);
     known = found->name;
   } else {
-    Utf8Into(name, text);
+    text = Keep(name, tree);
     known = nullptr;
   }
 }
@@ -107,21 +106,21 @@ class CheckHandler : public DefaultHandler {
     const std::size_t index = m_tree.size();
     const Position at = UnplacedElement(index);
 
-    ElementNode& node = m_tree.Add(attrs.getLength());
-    SetName(qname, FindKnownElement(qname, std::char_traits<XMLCh>::length(qname)), node.name, node.known);
+    ElementNode& node = m_tree.Open(attrs.getLength());
+    SetName(qname, FindKnownElement(qname, std::char_traits<XMLCh>::length(qname)), m_tree, node.name,
+            node.known);
     node.at = at;
     node.end = end;
-    node.parent = isRoot ? ElementNode::kNone : m_open.back().node;
     for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
       const std::u16string_view name(attrs.getQName(i));
       AttributeSeen& attribute = node.attributes[i];
-      SetName(name.data(), FindKnownAttribute(name.data(), name.size()), attribute.name, attribute.known);
-      Utf8Into(attrs.getValue(i), attribute.value);
+      SetName(name.data(), FindKnownAttribute(name.data(), name.size()), m_tree, attribute.name,
+              attribute.known);
+      attribute.value = Keep(attrs.getValue(i), m_tree);
       attribute.at = UnplacedElement(index, i);
     }
-    if (!isRoot) m_tree[node.parent].children.push_back(index);
     const ElementNode& added = node;
-    const std::string& name = added.name;
+    const TreeText name = added.name;
 
     if (isRoot && !added.Is(Kestrune::PresetElement::kRoot))
       throw NotAPreset{m_out.Placed(at),
@@ -149,6 +148,7 @@ class CheckHandler : public DefaultHandler {
     m_markupEnd = Here();
     const OpenElement element = m_open.back();
     m_open.pop_back();
+    m_tree.Close();
     if (element.rule == nullptr) return;
     // Undeclared children were reported where they start; the content model judges the declared ones.
     const ElementNode& node = m_tree[element.node];
@@ -165,7 +165,7 @@ class CheckHandler : public DefaultHandler {
     ElementNode& node = m_tree[m_open.back().node];
     const bool blank = std::all_of(
         chars, chars + length, [](XMLCh c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; });
-    if (!blank && !node.text) node.text = m_source.SkipSpace(m_markupEnd);
+    if (!blank && !node.HoldsText()) node.text = m_source.SkipSpace(m_markupEnd);
   }
 
   void comment(const XMLCh* const, const XMLSize_t) override { m_markupEnd = Here(); }

@@ -44,7 +44,7 @@ std::string KindName(KMediaKind kind) {
   return ToUtf8(kind == KMediaKind_Audio ? MediaFormatText::kAudio : MediaFormatText::kVideo);
 }
 
-bool IsNamespaceDeclaration(const std::string& name) {
+bool IsNamespaceDeclaration(std::string_view name) {
   return name[0] == 'x' && name.compare(0, 5, "xmlns") == 0 && (name.size() == 5 || name[5] == ':');
 }
 
@@ -54,7 +54,7 @@ std::string Place(const Position& at) { return std::to_string(at.line) + ":" + s
 std::optional<KMediaKind> KindOf(const ElementNode& node, bool& present) {
   const AttributeSeen* format = node.Attribute(Attribute::kMediaFormat);
   present = format != nullptr;
-  return format != nullptr ? KindOfFormat(ToUtf16(format->value).c_str()) : std::nullopt;
+  return format != nullptr ? KindOfFormat(ToUtf16(std::string(format->value)).c_str()) : std::nullopt;
 }
 
 class ReaderReach {
@@ -110,7 +110,7 @@ class ReaderReach {
 
   const ElementNode& Node(std::size_t i) const { return m_tree[i]; }
   bool Is(std::size_t i, const char16_t* name) const { return Node(i).Is(name); }
-  const std::vector<std::size_t>& Children(std::size_t i) const { return Node(i).children; }
+  kpreset::Run<std::uint32_t> Children(std::size_t i) const { return Node(i).children; }
   bool ChildrenHoldContent(std::size_t i) const {
     for (std::size_t child : Children(i))
       if (Node(child).HoldsContent()) return true;
@@ -221,10 +221,9 @@ class ReaderReach {
                                                : std::nullopt;
     const AttributeSeen* data = node.Attribute(Attribute::kData);
     const KDataType type = TypeOfText(node.Attribute(Attribute::kType)->value);
-    static const std::string kNoData;
-    const std::string& text = data != nullptr ? data->value : kNoData;
+    const std::string_view text = data != nullptr ? std::string_view(data->value) : std::string_view();
     const auto why = m_verdicts != nullptr ? m_verdicts->WhyNot(type, switchedOn, text)
-                                           : WhyNotAValue(type, switchedOn, text);
+                                           : WhyNotAValue(type, switchedOn, std::string(text));
     if (!why) return;
     RefuseVault(vault, property, data != nullptr ? data->at : node.at, Rule::kUnreadValue,
                 "Property \"" + node.Attribute(Attribute::kName)->value + "\"" +
@@ -233,10 +232,10 @@ class ReaderReach {
   }
 
   // The data type a Type text names; a file uses few type texts, each for many properties.
-  KDataType TypeOfText(const std::string& text) {
+  KDataType TypeOfText(std::string_view text) {
     for (const auto& [seen, type] : m_typeTexts)
       if (seen == text) return type;
-    m_typeTexts.emplace_back(text, DataTypeOfTypeText(ToUtf16(text).c_str()));
+    m_typeTexts.emplace_back(text, DataTypeOfTypeText(ToUtf16(std::string(text)).c_str()));
     return m_typeTexts.back().second;
   }
 
@@ -248,7 +247,7 @@ class ReaderReach {
     const std::size_t owner = Node(vault).parent;
     m_out.Refusal(at, rule,
                   reason + ", so the reader hands out none of the properties of this " +
-                      (owner != kNone ? Node(owner).name : std::string("section")) + "'s vault",
+                      (owner != kNone ? std::string(Node(owner).name) : std::string("section")) + "'s vault",
                   {addresses, reason});
   }
 
@@ -437,7 +436,8 @@ class ReaderReach {
     const auto& children = Children(metaData);
     if (!ChildrenHoldContent(metaData)) return;
     const AttributeSeen* value = Node(metaData).Attribute(Attribute::kValue);
-    const KMetaDataLayout layout = LayoutOfValue(value != nullptr ? ToUtf16(value->value).c_str() : nullptr);
+    const KMetaDataLayout layout =
+        LayoutOfValue(value != nullptr ? ToUtf16(std::string(value->value)).c_str() : nullptr);
     if (!layout.standard && !layout.custom) {
       Lost(metaData, Rule::kUnreadElement,
            value == nullptr ? "MetaData without Value: the reader hands out no vault of it"
@@ -573,8 +573,8 @@ class ReaderReach {
       }
       ReportUnreadAttributes(i);
       if (m_read[i]) ReportUnknownType(node);
-      if (node.text)
-        m_out.Loss(*node.text, Rule::kUnreadText,
+      if (node.HoldsText())
+        m_out.Loss(node.text, Rule::kUnreadText,
                    "text in " + node.name + ": the reader reads no text, only elements and attributes");
     }
   }
@@ -595,7 +595,7 @@ class ReaderReach {
 
 }  // namespace
 
-std::optional<std::int32_t> ReadAsReader(const std::string& text) {
+std::optional<std::int32_t> ReadAsReader(std::string_view text) {
   std::int32_t value = 0;
   // Asked for every number of a file: a short ASCII text is widened on the stack.
   char16_t shortText[32];
@@ -609,14 +609,14 @@ std::optional<std::int32_t> ReadAsReader(const std::string& text) {
     if (Failed(ParseDecimal(shortText, value))) return std::nullopt;
     return value;
   }
-  if (Failed(ParseDecimal(ToUtf16(text).c_str(), value))) return std::nullopt;
+  if (Failed(ParseDecimal(ToUtf16(std::string(text)).c_str(), value))) return std::nullopt;
   return value;
 }
 
 std::optional<std::int32_t> ReadAsReader(const AttributeSeen& attribute) {
   using Number = AttributeSeen::Number;
   if (attribute.numberState == Number::NotAsked) {
-    const auto number = ReadAsReader(attribute.value);
+    const auto number = ReadAsReader(std::string_view(attribute.value));
     attribute.numberState = number ? Number::Read : Number::None;
     attribute.number = number.value_or(0);
   }

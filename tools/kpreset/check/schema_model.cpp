@@ -138,13 +138,13 @@ const AttributeRule* ElementRule::Attribute(const std::string& attribute) const 
   return nullptr;
 }
 
-const ChildRule* ElementRule::Child(const std::string& element) const {
+const ChildRule* ElementRule::Child(std::string_view element) const {
   for (const auto& rule : children)
     if (rule.element == element) return &rule;
   return nullptr;
 }
 
-const ElementRule* Schema::Element(const std::string& element) const {
+const ElementRule* Schema::Element(std::string_view element) const {
   const auto found = elements.find(element);
   return found != elements.end() ? &found->second : nullptr;
 }

@@ -1,8 +1,10 @@
 // The XDR schema interpreted: element types with their attributes and content models.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "known_names.h"
@@ -44,15 +46,15 @@ struct ElementRule {
   /// The attribute rule of `name`, or null.
   const AttributeRule* Attribute(const std::string& attribute) const;
   /// The child rule of `name`, or null.
-  const ChildRule* Child(const std::string& element) const;
+  const ChildRule* Child(std::string_view element) const;
 };
 
 struct Schema {
   std::string name;
-  std::map<std::string, ElementRule> elements;
+  std::map<std::string, ElementRule, std::less<>> elements;
 
   /// The element type `name`, or null when the schema does not declare it.
-  const ElementRule* Element(const std::string& element) const;
+  const ElementRule* Element(std::string_view element) const;
 };
 
 /// Parses an XDR schema file's bytes (the encoding its declaration names); throws ToolError.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "KDataType.h"
@@ -15,7 +16,7 @@ class ValueVerdicts {
  public:
   /// WhyNotAValue(type, switchedOn, data), remembered for the next same question.
   std::optional<std::string> WhyNot(Kestrune::KDataType type, std::optional<bool> switchedOn,
-                                    const std::string& data);
+                                    std::string_view data);
 
  private:
   // Enough for the values of many presets; a file of more distinct values is asked one by one.

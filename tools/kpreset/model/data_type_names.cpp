@@ -36,15 +36,15 @@ bool HasTypeText(KDataType type) {
   return info != nullptr && info->hasTypeText;
 }
 
-bool IsKnownTypeText(const std::string& text) {
-  // Asked for every property of a file that is checked.
-  static const std::unordered_set<std::string> known = [] {
-    std::unordered_set<std::string> names;
+bool IsKnownTypeText(std::string_view text) {
+  // Asked for every property of a file that is checked: a few texts, compared where they are.
+  static const std::vector<std::string> known = [] {
+    std::vector<std::string> names;
     for (const KDataTypeInfo& info : kDataTypes)
-      if (info.hasTypeText) names.insert(ToUtf8(info.name));
+      if (info.hasTypeText) names.push_back(ToUtf8(info.name));
     return names;
   }();
-  return known.count(text) != 0;
+  return std::find(known.begin(), known.end(), text) != known.end();
 }
 
 std::string UnknownDataTypeMessage(const std::string& name) {

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "KDataType.h"
@@ -22,7 +23,7 @@ std::string UnknownDataTypeMessage(const std::string& name);
 /// True for the types a `Type` text of the file names (and that read back as themselves).
 bool HasTypeText(Kestrune::KDataType type);
 /// True when a `Type` text is one the reader knows.
-bool IsKnownTypeText(const std::string& text);
+bool IsKnownTypeText(std::string_view text);
 /// True for the types that can be switchable (optional) properties.
 bool CanBeSwitchable(Kestrune::KDataType type);
 

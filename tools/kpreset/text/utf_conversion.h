@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace kpreset {
 
@@ -13,16 +14,16 @@ std::string ToUtf8(const std::u16string& text);
 std::string ToUtf8(const char16_t* text);
 /// True when the UTF-8 `text` is the format's `name`. Names are compared with every element and
 /// attribute of a file, so ASCII, which they all are, is compared in line.
-bool SameText(const std::string& text, const char16_t* name);
+bool SameText(std::string_view text, const char16_t* name);
 /// SameText for texts beyond ASCII.
 bool SameTextEncoded(const std::string& text, const char16_t* name);
 
-inline bool SameText(const std::string& text, const char16_t* name) {
+inline bool SameText(std::string_view text, const char16_t* name) {
   const std::size_t size = text.size();
   std::size_t i = 0;
   for (; i < size && name[i] != 0; ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x80 || name[i] >= 0x80) return SameTextEncoded(text, name);
+    if (c >= 0x80 || name[i] >= 0x80) return SameTextEncoded(std::string(text), name);
     if (c != name[i]) return false;
   }
   return i == size && name[i] == 0;
