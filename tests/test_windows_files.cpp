@@ -105,6 +105,48 @@ TEST_F(WindowsFiles, NonAsciiAndLongPathsSaveAndLoadUnderTheirOwnNames) {
   }
 }
 
+// Win32 drops a trailing dot or space from a name and takes a reserved name (CON, NUL, COM1, in some
+// versions with an extension too) for a device. A save under such a name reports success only when a
+// file of the folder holds the preset that a load of the very name given reads back; a device is no
+// such file, and neither a save nor a load under its name may reach it or leave anything behind.
+TEST_F(WindowsFiles, NamesWin32ChangesOrTakesForDevicesSaveOnlyWhatLoadsBack) {
+  const struct {
+    const char16_t* given;
+    const wchar_t* stored;  // the file a successful save leaves, or null where nothing may be left
+  } cases[] = {
+      {u"trailing-dot.kpreset.", L"trailing-dot.kpreset"},
+      {u"trailing-space.kpreset ", L"trailing-space.kpreset"},
+      {u"CON", nullptr},
+      {u"nul", nullptr},
+      {u"COM1", nullptr},
+      {u"con.kpreset", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ktest::U8(c.given));
+    const std::u16string path = In(c.given);
+    const KResult saved = reader->SavePresetFile(path.c_str());
+    const auto copy = ktest::NewReader();
+    const KResult loaded = copy->LoadPresetFile(path.c_str());
+    const std::vector<std::wstring> names = Names(folder);
+    if (c.stored != nullptr) {
+      EXPECT_EQ(saved, ResultOk);
+      EXPECT_EQ(loaded, ResultOk);
+      EXPECT_EQ(names, std::vector<std::wstring>{c.stored});
+      EXPECT_EQ(ReadWide(folder + L"\\" + c.stored), fixtureBytes);
+    } else if (saved == ResultOk) {
+      // A version of Windows that no longer reserves the name keeps an ordinary file of it.
+      EXPECT_EQ(loaded, ResultOk);
+      EXPECT_EQ(names.size(), 1u);
+      EXPECT_EQ(ReadWide(folder + L"\\" + Wide(c.given)), fixtureBytes);
+    } else {
+      EXPECT_EQ(saved, ErrorFailure);
+      EXPECT_EQ(loaded, ErrorLoadFailed) << "a device is no preset file";
+      EXPECT_EQ(names, std::vector<std::wstring>{}) << "nothing is left beside the device";
+    }
+    for (const std::wstring& name : names) ::DeleteFileW((folder + L"\\" + name).c_str());
+  }
+}
+
 // "A" means the process's ANSI code page on Windows: é is one byte there.
 TEST_F(WindowsFiles, AnEightBitPathIsInTheAnsiCodePage) {
   if (::GetACP() != 1252)

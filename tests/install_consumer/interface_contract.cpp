@@ -715,6 +715,31 @@ TEST_F(InterfaceContract, FailedLoadsLeaveAReaderThatLoadsAgain) {
   EXPECT_EQ(media, 2u) << "Initialize empties the Media list before a second load";
 }
 
+// Each reader holds its own start of the XML library: the last Release of one leaves a sibling's
+// document whole, and a reader that was never initialized neither loads nor builds anything.
+TEST_F(InterfaceContract, ReadersStartAndStopTheXmlLibraryEachForItself) {
+  IKPresetFileParser4* sibling = NewReader();
+  ASSERT_EQ(sibling->Initialize(), ResultOk);
+  ASSERT_EQ(sibling->SetPresetName(u"sibling"), ResultOk);
+  ASSERT_EQ(LoadText(reader, kLoaded), ResultOk);
+  EXPECT_EQ(sibling->Release(), 0u);
+  CKPropertyVault* vault = nullptr;
+  ASSERT_EQ(reader->GetWriterPreferences(&vault), ResultOk);
+  EXPECT_EQ(TakeValues(vault), (std::vector<std::int32_t>{11, 12}));
+  RecordingSink sink;
+  EXPECT_EQ(reader->SavePresetToStream(&sink), ResultOk);
+  EXPECT_GT(sink.data.size(), 1000u);
+
+  IKPresetFileParser4* never = NewReader();
+  EXPECT_EQ(LoadText(never, kLoaded), ErrorFailure);
+  EXPECT_EQ(never->SetPresetName(u"x"), ErrorFailure);
+  EXPECT_EQ(never->AddPreFilter(1, 1), ErrorFailure);
+  EXPECT_EQ(never->SetDeinterlace(1), ErrorFailure);
+  EXPECT_EQ(never->SavePresetToStream(&sink), ErrorFailure) << "nothing was built";
+  EXPECT_EQ(never->Release(), 0u);
+  EXPECT_EQ(LoadText(reader, kLoaded), ResultOk) << "and the other readers' releases stopped nothing of ours";
+}
+
 // Readers on separate threads share nothing; one reader's identifier lookups may run side by side.
 TEST_F(InterfaceContract, ThreadRules) {
   std::vector<std::thread> threads;
