@@ -45,8 +45,8 @@ class IKPresetFileParser2 : public IKPresetFileParser {
   /// its vault is missing, the vault cannot be read exactly (\ref vaults), or reading fails.
   /// \since IKPresetFileParser2
   virtual KResult GetPreFilterProperties(std::uint32_t index, CKPropertyVault** vault) = 0;
-  /// Forgets the cached PreFilters element; the document keeps it and saves it. The next setter of the list
-  /// then appends a new PreFilters element.
+  /// Forgets the cached PreFilters element; the document keeps it and saves it. A load reads that element
+  /// before any later one, so the list's setters fail from then on (\ref newsections).
   /// \return ResultOk.
   /// \since IKPresetFileParser2
   virtual KResult ResetPreFilters() = 0;
@@ -113,8 +113,8 @@ class IKPresetFileParser2 : public IKPresetFileParser {
   /// entry or its vault is missing, the vault cannot be read exactly (\ref vaults), or reading fails.
   /// \since IKPresetFileParser2
   virtual KResult GetPostEncodeCmdProperties(std::uint32_t index, CKPropertyVault** vault) = 0;
-  /// Forgets the cached PostEncodeCmds element; the document keeps it and saves it. The next setter of the
-  /// list then appends a new PostEncodeCmds element.
+  /// Forgets the cached PostEncodeCmds element; the document keeps it and saves it. A load reads that
+  /// element before any later one, so the list's setters fail from then on (\ref newsections).
   /// \return ResultOk.
   /// \since IKPresetFileParser2
   virtual KResult ResetPostEncodeCmds() = 0;

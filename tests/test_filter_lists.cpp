@@ -183,12 +183,18 @@ TEST_F(FilterLists, ResetForgetsTheListButTheDocumentKeepsIt) {
   EXPECT_EQ(reader->GetPreFilterID(0, &value), ErrorFailure);
   EXPECT_NE(Saved().find("<PreFilter ID=\"12\" State=\"1\"/>"), std::string::npos);
 
-  // The next write starts a second list after the first; both are saved.
-  ASSERT_EQ(reader->SetPreFiltersState(6), ResultOk);
-  const std::string xml = Saved();
-  EXPECT_NE(xml.find("<PreFilters><PreFilter ID=\"12\" State=\"1\"/></PreFilters><PreFilters State=\"6\"/>"),
-            std::string::npos)
-      << xml;
+  // A second list after the forgotten one would be saved and never read again, since a load reads the
+  // first: as in a loaded document, nothing is written to either list any more.
+  const std::string afterReset = Saved();
+  EXPECT_EQ(reader->SetPreFiltersState(6), ErrorFailure);
+  EXPECT_EQ(reader->AddPreFilter(13, 0), ErrorFailure);
+  EXPECT_EQ(Saved(), afterReset);
+  ASSERT_EQ(reader->AddPostEncodeCmd(4), ResultOk);
+  ASSERT_EQ(reader->ResetPostEncodeCmds(), ResultOk);
+  const std::string withCommands = Saved();
+  EXPECT_EQ(reader->SetPostEncodeCmdsState(6), ErrorFailure);
+  EXPECT_EQ(reader->AddPostEncodeCmd(5), ErrorFailure);
+  EXPECT_EQ(Saved(), withCommands);
   EXPECT_EQ(reader->GetPreFilterCount(&count), ResultOk);
   EXPECT_EQ(count, 0u);
 }
@@ -271,8 +277,9 @@ TEST_F(FilterLists, AnIndexWalkSeesEveryEditAndEveryNewDocument) {
   EXPECT_EQ(reader->GetPreFilterID(0, &id), ResultOk);  // backwards after the walk
   EXPECT_EQ(id, 1);
   ASSERT_EQ(reader->ResetPreFilters(), ResultOk);
-  ASSERT_EQ(reader->AddPreFilter(9, 0), ResultOk);
-  EXPECT_EQ(ids(), "9 ");
+  std::uint32_t count = 9;
+  EXPECT_EQ(reader->GetPreFilterCount(&count), ResultOk);
+  EXPECT_EQ(count, 0u) << "the forgotten list is walked no more";
 
   ASSERT_EQ(Load("<Muxer/><PreFilters State=\"1\"><PreFilter ID=\"5\"/><!-- c --><PreFilter ID=\"6\"/>"
                  "</PreFilters>"),

@@ -7,9 +7,9 @@ namespace Kestrune {
 
 /// A section element the reader caches (header, pre-filters, post-encode commands, filter settings). A new
 /// one is kept under the root: appended in a document this reader built, put in the format's place in a
-/// loaded one, so that a file that was valid stays so. Without a root (a loaded document that still holds
-/// a list element a reset made the reader forget) there is nowhere to keep it, and an element left
-/// detached would silently lose what the caller stores in it.
+/// loaded one, so that a file that was valid stays so. Without a root (a document that still holds a list
+/// element a reset made the reader forget, which a load would read first) there is nowhere to keep it, and
+/// an element left detached would silently lose what the caller stores in it.
 struct KCachedSection {
   xercesc::DOMDocument* document;
   xercesc::DOMElement* root;  // null when no new element can be kept

@@ -42,18 +42,20 @@ DOMElement* CKXercesPresetFileParser::BuiltRoot() const {
 }
 
 KCachedSection CKXercesPresetFileParser::Section(DOMElement*& cached, const XMLCh* name) {
-  if (Source() != KDocumentSource::Loaded) return {m_document, BuiltRoot(), cached, name, false};
-  // A section a reset made the reader forget is still in the document, and a load would read it before
-  // a new one: nothing new is kept then. A lookup that fails leaves no root either, so the write fails.
+  const bool loaded = Source() == KDocumentSource::Loaded;
+  // A section a reset made the reader forget is still in the document, and a load of it (or of the file
+  // it is saved to) would read it before a new one: nothing new is kept then. A lookup that fails leaves
+  // no root either, so the write fails.
   DOMElement* root = nullptr;
   if (cached == nullptr) {
     GuardedCall(ErrorFailure, [&]() -> KResult {
-      DOMElement* documentRoot = m_document->getDocumentElement();
-      if (documentRoot->getElementsByTagName(name)->getLength() == 0) root = documentRoot;
+      DOMElement* documentRoot = loaded ? m_document->getDocumentElement() : BuiltRoot();
+      if (documentRoot != nullptr && documentRoot->getElementsByTagName(name)->getLength() == 0)
+        root = documentRoot;
       return ResultOk;
     });
   }
-  return {m_document, root, cached, name, true};
+  return {m_document, root, cached, name, loaded};
 }
 
 KResult CKXercesPresetFileParser::EnsurePresetDocument() { return EnsureDocument(kSchemaNamespace); }
