@@ -288,6 +288,22 @@ TEST(WindowsDevices, TheNullDeviceIsACharacterDeviceWrittenAsItIs) {
   }
 }
 
+// A device or pipe is no file to replace, as on POSIX: the save is refused with EINVAL before anything is
+// made beside it, whatever attributes the name answers with.
+TEST(WindowsDevices, ASaveToADeviceOrPipeIsRefused) {
+  const HANDLE pipe = ::CreateNamedPipeW(L"\\\\.\\pipe\\kxml-test-save", PIPE_ACCESS_INBOUND,
+                                         PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  for (const char16_t* path : {u"NUL", u"CON", u"COM1", u"\\\\.\\NUL", u"\\\\.\\pipe\\kxml-test-save"}) {
+    SCOPED_TRACE(ktest::U8(path));
+    KFileReplacement file(path);
+    file.Write("new", 3);
+    EXPECT_EQ(file.Commit(), ErrorFailure);
+    EXPECT_EQ(file.Error(), EINVAL);
+  }
+  ::CloseHandle(pipe);
+}
+
 // A named pipe's server serves one client per connection: finding out what the path names must not take
 // that connection (opening the pipe would), or the read or write that follows finds no server.
 TEST(WindowsDevices, ANamedPipeIsReadAndWrittenThroughTheOneConnectionItServes) {

@@ -3,6 +3,7 @@
 
 #include "platform/windows/KFileReplacement.h"
 
+#include "platform/KFileKind.h"
 #include "platform/windows/KFullPath.h"
 #include "platform/windows/KNewFileNames.h"
 #include "platform/windows/KWin32Error.h"
@@ -88,11 +89,17 @@ void KFileReplacement::Open(const std::wstring& target) {
   m_target = target;
   const std::size_t nameStart = NameStart(target);
   if (nameStart == target.size()) return Fail(EISDIR);  // a trailing separator names a folder
+  // A device ("NUL", "COM1": \\.\NAME once full) has no folder to write beside it; it and a pipe are no
+  // file to replace, whatever attributes their names answer with.
+  const std::wstring folder = target.substr(0, nameStart);
+  if (folder == L"\\\\.\\" || folder == L"\\\\?\\") return Fail(EINVAL);
+  const KFileKind kind = KKindOfFile(reinterpret_cast<const char16_t*>(target.c_str()));
+  if (kind == KFileKind::kFolder) return Fail(EISDIR);
+  if (kind != KFileKind::kMissing && kind != KFileKind::kRegular) return Fail(EINVAL);
   const DWORD attributes = ::GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     // Replacing a read-only file would get round its protection, as renaming over it would on POSIX.
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Fail(EISDIR);
-    if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) return Fail(EINVAL);
     if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return Fail(EACCES);
     m_targetExisted = true;
   } else {
@@ -103,7 +110,7 @@ void KFileReplacement::Open(const std::wstring& target) {
   const std::wstring name = target.substr(nameStart);
   if (Kestrune::Failed(ruvo::KUTF16ToUTF8(reinterpret_cast<const char16_t*>(name.c_str()), m_name)))
     return Fail(EILSEQ);
-  RemoveDeadNewFiles(target.substr(0, nameStart), m_name);
+  RemoveDeadNewFiles(folder, m_name);
   OpenNew();
 }
 
