@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "platform/KFileKind.h"
+#include "platform/windows/KFullPath.h"
 #include "platform/windows/KWin32Error.h"
 #include "ruvofoundation/KFiles.h"
 #include "ruvofoundation/KStrings.h"
@@ -16,14 +17,13 @@ namespace {
 // name: opening a pipe to ask its handle would take the connection its server gives one client, and
 // leave none for the read or write that follows.
 bool IsPipeName(const std::wstring& path) {
-  const DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (needed == 0) return false;
-  std::wstring full(needed, L'\0');
-  const DWORD length = ::GetFullPathNameW(path.c_str(), needed, &full[0], nullptr);
+  mirel::KWString full;
   constexpr int kPrefixLength = 9;  // \\.\pipe\ and \\?\pipe\ alike
-  if (length < kPrefixLength || length >= needed) return false;
+  if (!KFullPath(reinterpret_cast<const char16_t*>(path.c_str()), full) || full.size() < kPrefixLength)
+    return false;
   for (const wchar_t* prefix : {L"\\\\.\\pipe\\", L"\\\\?\\pipe\\"})
-    if (::CompareStringOrdinal(full.c_str(), kPrefixLength, prefix, kPrefixLength, TRUE) == CSTR_EQUAL)
+    if (::CompareStringOrdinal(reinterpret_cast<const wchar_t*>(full.c_str()), kPrefixLength, prefix,
+                               kPrefixLength, TRUE) == CSTR_EQUAL)
       return true;
   return false;
 }
