@@ -495,7 +495,12 @@ TEST(KpresetCommands, OutputThatCannotBeWrittenIsAFailure) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"json", ExampleFile("web-video", ".kpreset")},
         {"show", ExampleFile("web-video", ".kpreset")},
-        {"check", ExampleFile("web-video", ".kpreset")}}) {
+        {"check", ExampleFile("web-video", ".kpreset")},
+        {"help"},
+        {"help", "show"},
+        {"--help"},
+        {"diff", "--help"},
+        {"--version"}}) {
     const ProcessResult run = ktest::RunProcess(KPRESET_PATH, args, {"/dev/full", ""});
     EXPECT_EQ(run.exitCode, 1) << args[0];
     EXPECT_TRUE(Contains(run.err, "kpreset: cannot write standard output")) << args[0] << ": " << run.err;

@@ -117,7 +117,13 @@ int main(int rawCount, char** rawArguments) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    return app.exit(error) == 0 ? kExitOk : kExitUsage;
+    const int shown = app.exit(error);
+    // --help and --version print to standard output: lost, they are a failure like any other output.
+    if (!(std::cout << std::flush)) {
+      ReportError("cannot write standard output");
+      return kExitFailure;
+    }
+    return shown == 0 ? kExitOk : kExitUsage;
   }
   return RunReportingFailures(commands);
 }

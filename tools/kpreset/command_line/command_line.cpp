@@ -8,6 +8,7 @@
 
 #include "command_line/command_docs.h"
 #include "command_line/command_suggestions.h"
+#include "command_line/console.h"
 #include "command_line/tool_error.h"
 #include "text/affixes.h"
 
@@ -123,13 +124,13 @@ std::optional<int> CheckCommandWord(const CLI::App& app, int argc, const char* c
 int RunHelp(const CLI::App& app, const std::string& topic) {
   if (topic.empty()) {
     // App::help would describe the command being run, which is `help` itself.
-    std::cout << app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal);
+    WriteOut(app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal));
     return kExitOk;
   }
   const CLI::App* command = FindCommand(app, topic);
   if (command == nullptr || command->get_group().empty())
     return UsageError(app, "no help for \"" + topic + "\", which is not a command", topic);
-  std::cout << command->help(app.get_name());
+  WriteOut(command->help(app.get_name()));
   return kExitOk;
 }
 
