@@ -7,6 +7,7 @@
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <climits>
@@ -403,6 +404,23 @@ TEST(KpresetOutput, LongAndNonUtf8NamesAreTheUsersNames) {
   const ProcessResult shown = Kpreset({"show", latin1Name});
   EXPECT_EQ(shown.exitCode, 0) << shown.err;
   EXPECT_EQ(shown.out.rfind(latin1Name + "\n", 0), 0u);
+  // JSON holds UTF-8 only: such a name is reported with U+FFFD in place of each byte that is not.
+  const ProcessResult checked = Kpreset({"check", "--json", "--all", latin1Name});
+  EXPECT_EQ(checked.exitCode, 0) << checked.err;
+  const auto findings = nlohmann::json::parse(checked.out, nullptr, false);
+  ASSERT_TRUE(findings.is_object()) << checked.out << checked.err;
+  EXPECT_EQ(findings["findings"][0]["file"], dir.File("caf\xEF\xBF\xBD.kpreset")) << checked.out;
+  const std::string lossy = dir.File("lossy\xE9.kpreset");
+  ktest::WriteFile(
+      lossy, ktest::Utf16LeWithBom(
+                 "<KestrunePresetFile><Header Version=\"1\"/><WriterPreferences><PropertyVault "
+                 "Version=\"1\"><Property Data=\"29,97\" ID=\"1\" Name=\"Rate\" Size=\"8\" "
+                 "Type=\"KDataType_FLOAT\"/></PropertyVault></WriterPreferences></KestrunePresetFile>"));
+  const ProcessResult compared = Kpreset({"diff", "--json", lossy, lossy});
+  EXPECT_EQ(compared.exitCode, 2) << compared.err;
+  const auto unseen = nlohmann::json::parse(compared.out, nullptr, false);
+  ASSERT_TRUE(unseen.is_object()) << compared.out << compared.err;
+  EXPECT_EQ(unseen["notCompared"][0]["file"], dir.File("lossy\xEF\xBF\xBD.kpreset")) << compared.out;
   const std::string unwritable = dir.File("missing\xE9/caf\xE9.kpreset");
   const ProcessResult refused = Kpreset({"copy", ExampleFile("web-video", ".kpreset"), unwritable});
   EXPECT_EQ(refused.exitCode, 1);
@@ -410,6 +428,7 @@ TEST(KpresetOutput, LongAndNonUtf8NamesAreTheUsersNames) {
       refused.err, "kpreset: cannot write " + unwritable + ": there is no folder " + dir.File("missing\xE9")))
       << refused.err;
   EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{fs::path(latin1Name).filename().string(),
+                                                           fs::path(lossy).filename().string(),
                                                            fs::path(longName).filename().string()}));
 }
 

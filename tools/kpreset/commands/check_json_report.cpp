@@ -38,7 +38,8 @@ class JsonReport final : public CheckReport {
                                           {"errors", s.errors},
                                           {"warnings", s.warnings},
                                           {"hiddenDeviations", s.hiddenDeviations}}}};
-    std::cout << out.dump(2) << std::endl;
+    // A file name need not be UTF-8, and JSON is: each byte that is not becomes U+FFFD.
+    std::cout << out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
   }
 
  private:

@@ -35,7 +35,8 @@ std::string JsonReport(const std::vector<Difference>& differences,
                                   {"before", Side(d, d.before)},
                                   {"after", Side(d, d.after)}});
   if (!unseen.empty()) out["notCompared"] = NotComparedJson(unseen);
-  return out.dump(2) + "\n";
+  // A file name need not be UTF-8, and JSON is: each byte that is not becomes U+FFFD.
+  return out.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace
