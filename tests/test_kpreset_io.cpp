@@ -362,6 +362,21 @@ TEST(KpresetInput, InputsLargerThanTheLimitAreRefused) {
   const ProcessResult small = Kpreset({"--max-input-size", "1K", "show", preset});
   EXPECT_EQ(small.exitCode, 2) << small.err;
   EXPECT_TRUE(Contains(small.err, "it is larger than the input limit of 1 KiB")) << small.err;
+  // An edit reads its file whole too, so it is bounded alike (a 100 GB sparse file would fill the memory).
+  TempDir dir;
+  const std::string edited = dir.File("edited.kpreset");
+  ktest::WriteFile(edited, ktest::ReadFile(preset));
+  for (const std::vector<std::string>& set : {std::vector<std::string>{"set", edited, "Header/Name=x"},
+                                              {"set", "--dry-run", edited, "Header/Name=x"}}) {
+    std::vector<std::string> args{"--max-input-size", "1K"};
+    args.insert(args.end(), set.begin(), set.end());
+    const ProcessResult refused = Kpreset(args);
+    EXPECT_EQ(refused.exitCode, 1) << set[1] << ": " << refused.err;
+    EXPECT_TRUE(
+        Contains(refused.err, "cannot read " + edited + ": it is larger than the input limit of 1 KiB"))
+        << set[1] << ": " << refused.err;
+  }
+  EXPECT_TRUE(ktest::ReadFile(edited) == ktest::ReadFile(preset)) << "the file was edited";
   const ProcessResult piped =
       KpresetScript("cat " + ShellQuoted(preset) + " | \"$K\" --max-input-size 1K show -");
   EXPECT_EQ(piped.exitCode, 2) << piped.err;

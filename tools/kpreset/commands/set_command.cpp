@@ -74,6 +74,8 @@ std::string ReadLocked(const std::string& file, Kestrune::KFileLock& lock) {
   if (lock.Error() == ENOLCK || lock.Error() == ENOSYS)
     FailToLock(file, lock.Error(),
                "edit a copy on a file system that has them (a local disk) and put it back");
+  // Bounded as every input is: the whole file is read to memory.
+  if (lock.Held()) RequireWithinInputLimit(file);
   const int error = lock.Held() ? lock.ReadAll(bytes) : lock.Error();
   if (error != 0) throw ToolError("cannot read " + file + ": " + std::strerror(error));
   return bytes;
