@@ -106,6 +106,28 @@ TEST(KpresetDiff, NamesEachDifferenceBySectionAndProperty) {
   }
 }
 
+// A name spelt like the key of a repeated name ("dup#2" beside two "dup"s) is a path of its own: the
+// preset builds, equals itself, and an edit changes the property its path names and no other.
+TEST(KpresetDiff, ANameSpeltLikeARepeatedNamesKeyHasAPathOfItsOwn) {
+  TempDir dir;
+  const std::string preset = BuildChanged(dir, [](Json& j) {
+    for (const auto& [name, id] : {std::pair{"dup", 80}, {"dup", 81}, {"dup#2", 82}, {"dup", 83}})
+      j["writerPreferences"]["properties"].push_back(
+          {{"name", name}, {"id", id}, {"type", "LONG"}, {"data", std::to_string(id)}});
+  });
+  const ProcessResult paths = Kpreset({"show", "--paths", preset});
+  EXPECT_TRUE(Contains(paths.out, Lines({"WriterPreferences/dup=80", "WriterPreferences/dup#2=81",
+                                         "WriterPreferences/dup#2#2=82", "WriterPreferences/dup#3=83"})))
+      << paths.out;
+  const ProcessResult same = Kpreset({"diff", preset, preset});
+  EXPECT_EQ(same.exitCode, 0) << same.out;
+  ASSERT_EQ(Kpreset({"set", preset, "WriterPreferences/dup#2#2=7"}).exitCode, 0);
+  const ProcessResult edited = Kpreset({"show", "--paths", preset});
+  EXPECT_TRUE(Contains(edited.out, Lines({"WriterPreferences/dup=80", "WriterPreferences/dup#2=81",
+                                          "WriterPreferences/dup#2#2=7", "WriterPreferences/dup#3=83"})))
+      << edited.out;
+}
+
 TEST(KpresetDiff, ValuesAreQuotedSoThatSeparatorsAndSpacesShow) {
   TempDir dir;
   const std::string changed = BuildChanged(dir, [](Json& j) {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <limits>
 #include <map>
+#include <set>
 
 #include "command_line/tool_error.h"
 #include "model/data_type_names.h"
@@ -19,16 +20,20 @@ constexpr const char* kSectionNames[] = {"Header",   "WriterPreferences", "Media
                                          "MetaData", "FilterSettings",    "PreFilters", "PostEncodeCmds"};
 
 // Keys repeat where names repeat (two properties of one name, two streams of one kind): the second
-// one is keyed "name#2", and so on.
+// one is keyed "name#2", and so on. A key already given, which a name may be spelt as ("dup#2" beside
+// two "dup"s), is passed over, so that every key names one part.
 class KeyCounter {
  public:
   std::string Unique(const std::string& key) {
-    const int seen = ++m_seen[key];
-    return seen == 1 ? key : key + "#" + std::to_string(seen);
+    int& seen = m_seen[key];
+    std::string unique = ++seen == 1 ? key : key + "#" + std::to_string(seen);
+    while (!m_given.insert(unique).second) unique = key + "#" + std::to_string(++seen);
+    return unique;
   }
 
  private:
   std::map<std::string, int> m_seen;
+  std::set<std::string> m_given;
 };
 
 std::string StorableText(const std::string& text) {
