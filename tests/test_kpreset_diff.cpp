@@ -106,26 +106,48 @@ TEST(KpresetDiff, NamesEachDifferenceBySectionAndProperty) {
   }
 }
 
-// A name spelt like the key of a repeated name ("dup#2" beside two "dup"s) is a path of its own: the
-// preset builds, equals itself, and an edit changes the property its path names and no other.
-TEST(KpresetDiff, ANameSpeltLikeARepeatedNamesKeyHasAPathOfItsOwn) {
-  TempDir dir;
-  const std::string preset = BuildChanged(dir, [](Json& j) {
-    for (const auto& [name, id] : {std::pair{"dup", 80}, {"dup", 81}, {"dup#2", 82}, {"dup", 83}})
-      j["writerPreferences"]["properties"].push_back(
-          {{"name", name}, {"id", id}, {"type", "LONG"}, {"data", std::to_string(id)}});
-  });
-  const ProcessResult paths = Kpreset({"show", "--paths", preset});
-  EXPECT_TRUE(Contains(paths.out, Lines({"WriterPreferences/dup=80", "WriterPreferences/dup#2=81",
-                                         "WriterPreferences/dup#2#2=82", "WriterPreferences/dup#3=83"})))
-      << paths.out;
-  const ProcessResult same = Kpreset({"diff", preset, preset});
-  EXPECT_EQ(same.exitCode, 0) << same.out;
-  ASSERT_EQ(Kpreset({"set", preset, "WriterPreferences/dup#2#2=7"}).exitCode, 0);
-  const ProcessResult edited = Kpreset({"show", "--paths", preset});
-  EXPECT_TRUE(Contains(edited.out, Lines({"WriterPreferences/dup=80", "WriterPreferences/dup#2=81",
-                                          "WriterPreferences/dup#2#2=7", "WriterPreferences/dup#3=83"})))
-      << edited.out;
+// A property whose name is spelt like another part's key (the key of a repeated name, a codec, a
+// vault version, a target, another vault's property) has a path of its own: the preset builds, equals
+// itself, and an edit by that path changes that property and nothing else.
+TEST(KpresetDiff, APropertyNamedLikeAnotherPartHasAPathOfItsOwn) {
+  struct Case {
+    const char* vault;  // JSON pointer
+    std::vector<std::string> names;
+    std::vector<std::string> paths;
+  };
+  const Case cases[] = {
+      {"/writerPreferences",
+       {"dup", "dup", "dup#2", "dup"},
+       {"WriterPreferences/dup", "WriterPreferences/dup#2", "WriterPreferences/dup#2#2",
+        "WriterPreferences/dup#3"}},
+      {"/media/0/vault",
+       {"Codec", "Codec/Bitrate", "(vault version)"},
+       {"Media[Video]/Codec#2", "Media[Video]/Codec/Bitrate#2", "Media[Video]/(vault version)#2"}},
+      {"/muxer/vault", {"Target[MP4 file]"}, {"Muxer/Target[MP4 file]#2"}},
+      {"/muxer/targets/0/vault", {"ID"}, {"Muxer/Target[MP4 file]/ID#2"}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    Json source = WebVideoSource();
+    Json& properties = source[Json::json_pointer(c.vault)]["properties"];
+    for (std::size_t i = 0; i < c.names.size(); ++i)
+      properties.push_back({{"name", c.names[i]}, {"id", 900 + i}, {"type", "LONG"}, {"data", "1"}});
+    ktest::WriteFile(dir.File("odd.json"), source.dump());
+    const std::string preset = dir.File("odd.kpreset");
+    const ProcessResult built = Kpreset({"build", dir.File("odd.json"), "-o", preset});
+    EXPECT_EQ(built.exitCode, 0) << c.vault << ": " << built.err;
+    if (built.exitCode != 0) continue;
+    const ProcessResult same = Kpreset({"diff", preset, preset});
+    EXPECT_EQ(same.exitCode, 0) << c.vault << ": " << same.out;
+    for (const std::string& path : c.paths) {
+      const std::string edited = dir.File("edited.kpreset");
+      ktest::WriteFile(edited, ktest::ReadFile(preset));
+      const ProcessResult set = Kpreset({"set", edited, path + "=7"});
+      EXPECT_EQ(set.exitCode, 0) << path << ": " << set.err;
+      const ProcessResult diff = Kpreset({"diff", preset, edited});
+      EXPECT_EQ(diff.out, "--- " + preset + "\n+++ " + edited + "\n" + path + ": \"1\" -> \"7\"\n") << path;
+    }
+  }
 }
 
 TEST(KpresetDiff, ValuesAreQuotedSoThatSeparatorsAndSpacesShow) {

@@ -56,8 +56,16 @@ T IntegerFromText(const std::string& text) {
   return static_cast<T>(number);
 }
 
+// The paths a first walk gave: those of the parts that are no property of a vault (streams, codecs,
+// vault versions, targets, ...), and those of the properties whose names hold no '/'.
+struct TakenPaths {
+  std::set<std::string> structure;
+  std::set<std::string> plainProperties;
+};
+
 class Walker {
  public:
+  explicit Walker(const TakenPaths* taken = nullptr) : m_taken(taken) {}
   PresetParts out;
 
   // In document order, section by section.
@@ -220,7 +228,7 @@ class Walker {
       if (property) {
         const std::string key =
             property->name.empty() ? "id " + std::to_string(property->id) : property->name;
-        part = Value(PropertyPath(path, keys.Unique(key)), property->data);
+        part = Value(UniquePropertyPath(path, keys, key), property->data);
         const std::string type = DataTypeName(property->type);
         part.fields.emplace_back("type", type.empty() ? std::to_string(property->type) : type);
         part.fields.emplace_back("id", std::to_string(property->id));
@@ -233,22 +241,48 @@ class Walker {
           p->size.reset();
         };
       } else {
-        part = Value(PropertyPath(path, keys.Unique("(unreadable)")), "(unreadable)");
+        part = Value(UniquePropertyPath(path, keys, "(unreadable)"), "(unreadable)");
       }
       part.list = path;
       part.position = i;
       part.remove = [&vault, i] {
         vault.properties.erase(vault.properties.begin() + static_cast<std::ptrdiff_t>(i));
       };
+      part.vaultItem = true;
       out.parts.push_back(std::move(part));
     }
   }
+
+  // A property's name may spell another part's path ("Codec" in a stream's vault, "Codec/Bitrate",
+  // "(vault version)"): it gets the next free key of its name instead, and a name with a '/' yields
+  // to a property of another vault whose path it spells.
+  std::string UniquePropertyPath(const std::string& vault, KeyCounter& keys, const std::string& key) {
+    std::string path = PropertyPath(vault, keys.Unique(key));
+    if (m_taken == nullptr) return path;
+    const bool plain = key.find('/') == std::string::npos;
+    while (m_taken->structure.count(path) != 0 || (!plain && m_taken->plainProperties.count(path) != 0) ||
+           !m_given.insert(path).second)
+      path = PropertyPath(vault, keys.Unique(key));
+    return path;
+  }
+
+  const TakenPaths* m_taken;
+  std::set<std::string> m_given;
 };
 
 }  // namespace
 
 PresetParts PartsOf(Preset& preset) {
-  Walker walker;
+  Walker first;
+  first.Preset(preset);
+  TakenPaths taken;
+  for (const PresetPart& part : first.out.parts) {
+    if (!part.vaultItem)
+      taken.structure.insert(part.path);
+    else if (part.property == nullptr || part.property->name.find('/') == std::string::npos)
+      taken.plainProperties.insert(part.path);
+  }
+  Walker walker(&taken);
   walker.Preset(preset);
   return std::move(walker.out);
 }

@@ -26,6 +26,8 @@ struct PresetPart {
   std::size_t position = 0;
   /// The property, for a part that is one.
   Property* property = nullptr;
+  /// True for an item of a vault: a property, or the place of one the reader could not read.
+  bool vaultItem = false;
   /// Sets the value from its text; empty where the part has no value of its own. Throws ToolError.
   std::function<void(const std::string&)> assign;
   /// Takes the part out of the preset; empty where it cannot be.
