@@ -6,6 +6,8 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <string_view>
+#include <unordered_set>
 
 #include "command_line/tool_error.h"
 #include "model/data_type_names.h"
@@ -270,11 +272,21 @@ class Walker {
   std::set<std::string> m_given;
 };
 
+bool AllPathsDiffer(const std::vector<PresetPart>& parts) {
+  std::unordered_set<std::string_view> paths;
+  paths.reserve(parts.size());
+  for (const PresetPart& part : parts)
+    if (!paths.insert(part.path).second) return false;
+  return true;
+}
+
 }  // namespace
 
+// Walked again, with the paths of the first walk taken, only where two parts got one path.
 PresetParts PartsOf(Preset& preset) {
   Walker first;
   first.Preset(preset);
+  if (AllPathsDiffer(first.out.parts)) return std::move(first.out);
   TakenPaths taken;
   for (const PresetPart& part : first.out.parts) {
     if (!part.vaultItem)
