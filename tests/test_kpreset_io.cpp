@@ -389,6 +389,29 @@ TEST(KpresetInput, InputsLargerThanTheLimitAreRefused) {
   }
 }
 
+// A folder below a named one that cannot be searched is named with the reason, not passed over: the
+// presets in it are neither checked nor edited. The superuser runs the tool as uid 65534.
+TEST(KpresetInput, AFolderThatCannotBeSearchedIsNamed) {
+  TempDir dir;
+  const std::string locked = dir.File("locked");
+  ASSERT_EQ(mkdir(locked.c_str(), 0755), 0);
+  ktest::WriteFile(dir.File("a.kpreset"), ktest::ReadFile(ExampleFile("web-video", ".kpreset")));
+  ktest::WriteFile(locked + "/b.kpreset", ktest::ReadFile(ExampleFile("web-video", ".kpreset")));
+  ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  const bool superuser = geteuid() == 0;
+  const std::string asUser = superuser ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  for (const std::string command : {"check", "set --dry-run"}) {
+    const ProcessResult run = KpresetScript(asUser + "\"$K\" " + command + " " + ShellQuoted(dir.path()) +
+                                            (command == "check" ? "" : " Header/Name=x"));
+    if (superuser && Contains(run.err, "setpriv")) GTEST_SKIP() << "cannot run as uid 65534: " << run.err;
+    EXPECT_EQ(run.exitCode, command == "check" ? 2 : 1) << command << ": " << run.out << run.err;
+    EXPECT_TRUE(Contains(run.out + run.err, locked + ": cannot search the folder: Permission denied"))
+        << command << ": " << run.out << run.err;
+  }
+  ASSERT_EQ(chmod(locked.c_str(), 0755), 0);
+}
+
 // A folder's walk checks files; a pipe or device named like a preset, or a link to nothing, is named
 // as not checked rather than passed over in silence.
 TEST(KpresetInput, CheckSaysWhichPresetNamesInAFolderAreNoFiles) {

@@ -25,14 +25,24 @@ bool IsPresetFile(const fs::path& path) {
 }
 
 // The *.kpreset files below `folder`, sorted; a pipe, device or socket of that name, or a link to nothing,
-// is named, not read.
+// is named, not read, and a folder below it that may not be entered is a target that cannot be searched.
 void SearchFolder(const std::string& folder, std::vector<PresetTarget>& targets,
                   std::vector<PresetTarget>& withoutPresets) {
   std::error_code error;
   std::vector<std::string> found;
+  const std::size_t refusedBefore = targets.size();
   fs::recursive_directory_iterator it(fs::u8path(folder), fs::directory_options::skip_permission_denied,
                                       error);
   for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    // The walk passes over a folder it may not enter, which would leave its presets out in silence.
+    std::error_code kind;
+    if (it->is_directory(kind) && !it->is_symlink(kind)) {
+      std::error_code denied;
+      fs::directory_iterator(it->path(), denied);
+      if (denied == std::errc::permission_denied)
+        targets.push_back({it->path().u8string(), "cannot search the folder: " + denied.message()});
+      continue;
+    }
     if (!IsPresetFile(it->path())) continue;
     if (it->is_regular_file(error)) {
       found.push_back(it->path().u8string());
@@ -46,7 +56,7 @@ void SearchFolder(const std::string& folder, std::vector<PresetTarget>& targets,
   }
   if (error) {
     targets.push_back({folder, "cannot search the folder: " + error.message()});
-  } else if (found.empty()) {
+  } else if (found.empty() && targets.size() == refusedBefore) {
     withoutPresets.push_back(
         {folder, "no presets found (no *" + std::string(kPresetExtension) + " file in the folder)"});
   }

@@ -13,7 +13,8 @@ struct PresetTarget {
 };
 
 /// Each path as a file, or for a folder every *.kpreset below it (any case, sorted, links to folders not
-/// followed). A path that names nothing, or a folder without presets, goes to `withoutPresets` instead.
+/// followed; a folder below that may not be entered is a target with its problem). A path that names
+/// nothing, or a folder without presets, goes to `withoutPresets` instead.
 std::vector<PresetTarget> FindPresets(const std::vector<std::string>& paths,
                                       std::vector<PresetTarget>& withoutPresets);
 /// True when `path` names a folder.
