@@ -1,7 +1,6 @@
 // kpreset: shows, converts, compares and checks preset files through the plug-in, as a host does.
 #include <xercesc/framework/MemoryManager.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLException.hpp>
 
 #include <CLI/CLI.hpp>
@@ -16,20 +15,11 @@
 #include "files/input_file.h"
 #include "platform/KCommandLine.h"
 #include "text/utf_conversion.h"
+#include "text/xerces_session.h"
 
 namespace {
 
 using namespace kpreset;
-
-// The tool's own use of Xerces-C (text conversion, check) spans the whole run; the plug-in's readers
-// start and stop it on their own as well, which Xerces-C counts.
-class XercesSession {
- public:
-  XercesSession() { xercesc::XMLPlatformUtils::Initialize(); }
-  ~XercesSession() { xercesc::XMLPlatformUtils::Terminate(); }
-  XercesSession(const XercesSession&) = delete;
-  XercesSession& operator=(const XercesSession&) = delete;
-};
 
 // One line per paragraph: the manual pages are made from it too.
 constexpr const char* kFooter =
@@ -65,12 +55,12 @@ std::vector<Command> DeclareCommands(CLI::App& app) {
           DeclareHelp(app), DeclareGenerateDocs(app)};
 }
 
-// The command the parsed line names; the commands on presets run inside the Xerces-C session with the
-// plug-in's host.
+// The command the parsed line names; the commands on presets run with the plug-in's host inside the
+// session of the tool's Xerces-C, which starts when a command first needs it.
 int RunCommand(const std::vector<Command>& commands) {
   for (const Command& command : commands)
     if (*command.subcommand && command.onTool) return command.onTool();
-  XercesSession xerces;
+  const XercesSession xerces;
   const PluginHost host;
   try {
     for (const Command& command : commands)
@@ -93,8 +83,10 @@ int RunReportingFailures(const std::vector<Command>& commands) {
     ReportError("out of memory");
   } catch (const xercesc::OutOfMemoryException&) {  // the tool's own use of Xerces-C
     ReportError("out of memory");
+  } catch (const XercesUnavailable& error) {
+    ReportError(error.what());
   } catch (const xercesc::XMLException&) {
-    ReportError("the XML library cannot start");
+    ReportError("the XML library failed");
   } catch (const std::exception& error) {
     ReportError(std::string("unexpected failure: ") + error.what());
   }

@@ -29,6 +29,7 @@
 #include "source_text.h"
 #include "support/KSafeSaxParse.h"
 #include "text/utf_conversion.h"
+#include "text/xerces_session.h"
 
 namespace kpreset {
 namespace {
@@ -258,6 +259,7 @@ namespace {
 FileCheck CheckFile(const Schema* schema, const std::string& bytes, const std::string& name,
                     Kestrune::KSafeSaxReader* reader = nullptr, ValueVerdicts* verdicts = nullptr,
                     ElementTree* kept = nullptr) {
+  NeedXerces();
   FileCheck result;
   const SourceText text(bytes);
   ElementTree ownTree;

@@ -15,6 +15,7 @@
 
 #include "command_line/tool_error.h"
 #include "text/utf_conversion.h"
+#include "text/xerces_session.h"
 
 namespace kpreset {
 namespace {
@@ -150,6 +151,7 @@ const ElementRule* Schema::Element(std::string_view element) const {
 }
 
 Schema ParseSchema(const std::string& bytes) {
+  NeedXerces();
   XercesDOMParser parser;
   parser.setDoNamespaces(true);
   parser.setValidationScheme(XercesDOMParser::Val_Never);

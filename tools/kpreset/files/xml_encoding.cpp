@@ -11,6 +11,7 @@
 #include "command_line/tool_error.h"
 #include "text/affixes.h"
 #include "text/ascii_case.h"
+#include "text/xerces_session.h"
 
 namespace kpreset {
 namespace {
@@ -149,6 +150,7 @@ std::u16string DecodeXml(const std::string& bytes, const XmlEncoding& encoding) 
     // The transcoder service overruns its stack on some names that are no encoding name at all (long
     // runs of non-ASCII bytes); XML's encoding names are ASCII letters, digits, '.', '_' and '-'.
     if (!IsEncodingName(name)) throw ToolError("its declaration names no encoding: \"" + name + "\"");
+    NeedXerces();
     try {
       xercesc::TranscodeFromStr wide(reinterpret_cast<const XMLByte*>(bytes.data()) + encoding.bomLength,
                                      bytes.size() - encoding.bomLength, name.c_str());

@@ -18,11 +18,11 @@
 namespace kpreset {
 
 /// Started by the load (Starter, a LoadStart) once its reader is made and initialized; its result, or
-/// what it threw, is taken after the load. Xerces-C is started and stopped on the main thread only: the
-/// tool's own start-up spans the run, so what the readers start and stop meanwhile only counts. The
-/// thread is made with the object, before the reader: a new thread first waits on its maker's core until
-/// the scheduler moves it, milliseconds the load would otherwise lose. A load that fails before it starts
-/// the work ends the thread unused; a process with no thread to spare does the work when it is taken.
+/// what it threw, is taken after the load. Work that uses the tool's Xerces-C starts it here, off the
+/// load's path (NeedXerces); the run's session stops it once this thread has ended. The thread is made with
+/// the object, before the reader: a new thread first waits on its maker's core until the scheduler moves it,
+/// milliseconds the load would otherwise lose. A load that fails before it starts the work ends the thread
+/// unused; a process with no thread to spare does the work when it is taken.
 template <typename Result>
 class BesideLoad {
  public:

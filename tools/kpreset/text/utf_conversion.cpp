@@ -8,6 +8,7 @@
 
 #include "command_line/tool_error.h"
 #include "ruvofoundation/KStrings.h"
+#include "text/xerces_session.h"
 
 namespace kpreset {
 
@@ -15,6 +16,7 @@ std::u16string ToUtf16(const std::string& text) {
   // Names and numbers are ASCII, which needs no transcoder.
   if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
     return std::u16string(text.begin(), text.end());
+  NeedXerces();
   try {
     xercesc::TranscodeFromStr wide(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "UTF-8");
     return std::u16string(wide.str(), wide.length());

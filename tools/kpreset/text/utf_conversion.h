@@ -6,7 +6,7 @@
 
 namespace kpreset {
 
-/// UTF-8 to UTF-16; throws ToolError for malformed UTF-8 (the Xerces-C runtime must be up).
+/// UTF-8 to UTF-16; throws ToolError for malformed UTF-8.
 std::u16string ToUtf16(const std::string& text);
 /// UTF-16 to UTF-8; throws ToolError for a lone surrogate.
 std::string ToUtf8(const std::u16string& text);
