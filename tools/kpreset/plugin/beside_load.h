@@ -14,15 +14,17 @@
 
 #include "platform/KFreedMemory.h"
 #include "plugin/plugin_host.h"
+#include "text/xerces_session.h"
 
 namespace kpreset {
 
 /// Started by the load (Starter, a LoadStart) once its reader is made and initialized; its result, or
-/// what it threw, is taken after the load. Work that uses the tool's Xerces-C starts it here, off the
-/// load's path (NeedXerces); the run's session stops it once this thread has ended. The thread is made with
-/// the object, before the reader: a new thread first waits on its maker's core until the scheduler moves it,
-/// milliseconds the load would otherwise lose. A load that fails before it starts the work ends the thread
-/// unused; a process with no thread to spare does the work when it is taken.
+/// what it threw, is taken after the load. The thread is made with the object, before the reader: a new
+/// thread first waits on its maker's core until the scheduler moves it, milliseconds the load would
+/// otherwise lose. While the reader is made, the thread starts the tool's Xerces-C, which such work uses
+/// (the run's session stops it once the thread has ended), so that neither the load nor the work pays
+/// for it. A load that fails before it starts the work ends the thread unused; a process with no thread
+/// to spare does the work when it is taken.
 template <typename Result>
 class BesideLoad {
  public:
@@ -57,6 +59,11 @@ class BesideLoad {
   enum class State { Waiting, Started, Cancelled };
 
   void Run() {
+    try {
+      NeedXerces();
+    } catch (const XercesUnavailable&) {
+      // The work starts it again, and throws what the start threw.
+    }
     {
       std::unique_lock<std::mutex> lock(m_mutex);
       m_wake.wait(lock, [this] { return m_state != State::Waiting; });
