@@ -379,6 +379,40 @@ TEST(AllocationFailure, EachAllocationOfBuildingFailingInTurnIsReportedOrHarmles
   EXPECT_EQ(status, 0) << ChildStatus(status);
 }
 
+// Streams are added all or none: a shortage part-way leaves no stream of the call in the document, where
+// the next call and every codec and format setter would take them for the host's own.
+TEST(AllocationFailure, AddingStreamsThatRunsOutOfMemoryAddsNone) {
+  ktest::TempDir dir;
+  const int status = RunInChild([&] {
+    ChildChecks checks;
+    constexpr std::uint32_t kStreams = 5000;
+    std::uint64_t failAt = 1, reported = 0;
+    for (;; ++failAt) {
+      auto reader = ktest::NewReader();
+      checks.Expect(reader->SetPresetName(u"streams") == ResultOk, "a skeleton is built");
+      KResult added = ResultOk;
+      bool happened = false;
+      {
+        AllocationFailure shortage(failAt);
+        added = reader->AddMediaEntries(kStreams);
+        happened = AllocationFailure::Happened();
+      }
+      if (!happened) break;
+      const std::string when = "allocation " + std::to_string(failAt) + " failing";
+      const int streams = ktest::CountOf(ktest::SaveToXml(reader.Get(), dir), "<Media ");
+      if (Failed(added)) {
+        ++reported;
+        checks.Expect(streams == 0, when + ": " + std::to_string(streams) + " streams left by a failed call");
+      } else {
+        checks.Expect(streams == static_cast<int>(kStreams), when + ": success reported, streams missing");
+      }
+    }
+    checks.Expect(reported > 0, "failures were reported");
+    return checks.Status();
+  });
+  EXPECT_EQ(status, 0) << ChildStatus(status);
+}
+
 // ---- the file system, in child processes ------------------------------------------------------------
 
 // Bits of a child's exit status, one per check, so that the parent can say which one failed.

@@ -30,11 +30,16 @@ KResult CKXercesPresetFileParser::AddMediaEntries(std::uint32_t number) {
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     DOMElement* mediaList = BuiltMediaList(BuiltRoot());
     if (mediaList == nullptr) return ErrorFailure;
+    // Gathered aside and added at once: streams left by a call that failed part-way would be taken for
+    // the host's own by the next call and by every format and codec setter. The fragment is the document's
+    // and goes with it: giving it back can itself run out of memory, after the streams are in place.
+    DOMDocumentFragment* streams = m_document->createDocumentFragment();
     for (std::uint32_t i = 0; i < number; ++i) {
       DOMElement* media = CreatePresetElement(m_document, PresetElement::kMedia);
       media->setAttribute(PresetAttribute::kMediaFormat, MediaFormatText::kUnknown);
-      mediaList->appendChild(media);
+      streams->appendChild(media);
     }
+    mediaList->appendChild(streams);
     return ResultOk;
   });
 }
