@@ -8,4 +8,10 @@ namespace Kestrune {
 /// thread keeps growing after a second thread's work would otherwise peak at both.
 void KReturnFreedMemory() noexcept;
 
+/// Keeps the allocator's size from which a block gets a mapping of its own where it is from here on.
+/// glibc raises that size to the largest such block freed, so that a second thread's work that frees
+/// some (a whole file's bytes, a large tree) would make the main thread's later blocks come from its
+/// heap, where they stay held once freed: show of a large preset peaked some megabytes above the load.
+void KKeepLargeBlocksMapped() noexcept;
+
 }  // namespace Kestrune

@@ -26,4 +26,10 @@ void KReturnFreedMemory() noexcept {
 #endif
 }
 
+void KKeepLargeBlocksMapped() noexcept {
+#if defined(KXML_TRIM_GLIBC)
+  ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);  // glibc's default, now no longer raised
+#endif
+}
+
 }  // namespace Kestrune

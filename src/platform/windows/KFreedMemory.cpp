@@ -6,4 +6,6 @@ namespace Kestrune {
 
 void KReturnFreedMemory() noexcept {}
 
+void KKeepLargeBlocksMapped() noexcept {}
+
 }  // namespace Kestrune

@@ -69,6 +69,8 @@ class BesideLoad {
       m_wake.wait(lock, [this] { return m_state != State::Waiting; });
       if (m_state == State::Cancelled) return;
     }
+    // Before the work frees its first large block, which would change how the load allocates.
+    Kestrune::KKeepLargeBlocksMapped();
     try {
       Result result = m_work();
       // What the work freed would stay apart for this thread while the load goes on growing.
