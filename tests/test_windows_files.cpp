@@ -350,6 +350,21 @@ TEST(WindowsDevices, ANamedPipeIsReadAndWrittenThroughTheOneConnectionItServes) 
   }
 }
 
+// A load takes only a file: a pipe is refused by its name, before the connection its server gives its one
+// client is taken, so the pipe is still there for that client.
+TEST(WindowsDevices, ALoadRefusesAPipeWithoutTakingItsConnection) {
+  const wchar_t name[] = L"\\\\.\\pipe\\kxml-test-load";
+  const HANDLE pipe =
+      ::CreateNamedPipeW(name, PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  const KFileInput input(reinterpret_cast<const char16_t*>(name));
+  EXPECT_EQ(input.Error(), EINVAL);
+  const HANDLE client = ::CreateFileW(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_NE(client, INVALID_HANDLE_VALUE) << ::GetLastError();
+  if (client != INVALID_HANDLE_VALUE) ::CloseHandle(client);
+  ::CloseHandle(pipe);
+}
+
 // The object lock is a critical section: re-entrant for its holder, exclusive between threads.
 TEST(WindowsObjectLock, ExcludesOtherThreadsAndLetsItsHolderReenter) {
   ruvo::KObjectLock lock;

@@ -44,6 +44,11 @@ int OpenShared(const std::wstring& wide) {
 int OpenRegular(const char16_t* path, int& error) {
   // The long form where MAX_PATH would cut the path short.
   const std::wstring wide = ruvo::KWin32Path(path);
+  // A pipe is told by its name: opening it would take the one connection its server gives.
+  if (!wide.empty() && KKindOfFile(path) == KFileKind::kPipe) {
+    error = EINVAL;
+    return -1;
+  }
   const int file = OpenShared(wide);
   struct _stat64 info;
   if (file < 0 || ::_fstat64(file, &info) != 0) {
