@@ -191,6 +191,42 @@ TEST(KpresetShow, EscapesValuesAsDiffDoes) {
   EXPECT_TRUE(Contains(diff, R"(-> "a \"b\" c\\d\ne")")) << diff;
 }
 
+// An XML 1.1 preset may hold control characters as references; in names, and in the attribute values
+// messages quote, they are escaped as in a value, so that a file cannot send the terminal escape
+// sequences (clear the screen, retitle the window).
+TEST(KpresetShow, ControlCharactersInAPresetReachNoTerminal) {
+  TempDir dir;
+  const std::string preset = dir.File("escapes.kpreset");
+  ktest::WriteFile(
+      preset,
+      ktest::Utf16LeWithBom(
+          "<?xml version=\"1.1\"?><KestrunePresetFile><Header Version=\"1\"><Custom Name=\"k&#x1B;[2J\" "
+          "Value=\"v\"/></Header><WriterPreferences><PropertyVault Version=\"1\"><Property Data=\"1\" "
+          "ID=\"1\" "
+          "Name=\"n&#x1B;]0;title&#x7;\" Size=\"4\" "
+          "Type=\"KDataType_LONG\"/></PropertyVault></WriterPreferences>"
+          "<Muxer><PropertyVault Version=\"1\"><Property Data=\"1\" ID=\"2&#x1B;[5m\" Name=\"m\" Size=\"4\" "
+          "Type=\"KDataType_LONG\"/></PropertyVault></Muxer></KestrunePresetFile>"));
+  struct Case {
+    std::vector<std::string> command;
+    std::vector<std::string> shown;  // each escaped text, on either stream
+  };
+  const Case cases[] = {
+      {{"show", preset},
+       {"Custom:             \"k\\u001B[2J\"", "\"n\\u001B]0;title\\u0007\"", "2\\u001B[5m"}},
+      {{"show", "--paths", preset}, {"k\\u001B[2J", "n\\u001B]0;title\\u0007"}},
+      {{"diff", preset, ExampleFile("web-video", ".kpreset")}, {"k\\u001B[2J", "2\\u001B[5m"}},
+      {{"check", preset}, {"ID=\"2\\u001B[5m\""}},
+  };
+  for (const Case& c : cases) {
+    const ProcessResult run = Kpreset(c.command);
+    EXPECT_FALSE(Contains(run.out + run.err, "\x1B")) << c.command[0] << ": " << run.out << run.err;
+    for (const std::string& text : c.shown)
+      EXPECT_TRUE(Contains(run.out + run.err, text)) << c.command[0] << ": " << text << "\n"
+                                                     << run.out << run.err;
+  }
+}
+
 // `show --paths` lists what set can change, in the form set takes: every line given back to set on a
 // copy changes nothing, and each one names its part (a changed value shows in diff at that path).
 TEST(KpresetShow, PathsAreTheEditsSetTakes) {

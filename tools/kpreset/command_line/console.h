@@ -5,6 +5,10 @@
 
 namespace kpreset {
 
+/// `text` with each control character but the line feed and the tab written as \u00XX (DEL as \u007F):
+/// what a file holds or is named (an XML 1.1 preset may hold any character) never sends the terminal an
+/// escape sequence.
+std::string Printable(const std::string& text);
 /// Prints "kpreset: <message>" on standard error.
 void ReportError(const std::string& message);
 /// Prints "kpreset: warning: <message>" on standard error.

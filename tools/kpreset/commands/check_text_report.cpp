@@ -2,6 +2,7 @@
 // words, a progress line on a terminal.
 #include <iostream>
 
+#include "command_line/console.h"
 #include "commands/check_report.h"
 #include "platform/KFileIO.h"
 
@@ -25,7 +26,7 @@ class Progress {
     if (!m_shown) return;
     std::string line = "checking " + std::to_string(done + 1) + "/" + std::to_string(m_total) + ": " + path;
     if (line.size() > 100) line = line.substr(0, 97) + "...";
-    std::cerr << "\r\033[K" << line << std::flush;
+    std::cerr << "\r\033[K" << Printable(line) << std::flush;
   }
   void Clear() {
     if (m_shown) std::cerr << "\r\033[K" << std::flush;
@@ -56,12 +57,12 @@ class TextReport final : public CheckReport {
       return;
     }
     if (m_printed++ == 0) m_progress.Clear();
-    std::cout << path << ':' << f.line << ':' << f.column << ": " << SeverityName(f.severity) << ": "
-              << f.message << " [" << f.rule << "]\n";
+    std::cout << Printable(path) << ':' << f.line << ':' << f.column << ": " << SeverityName(f.severity)
+              << ": " << Printable(f.message) << " [" << f.rule << "]\n";
   }
 
   void FileDone(const std::string& path) override {
-    if (m_held > 0) std::cout << path << ": " << m_held << " more findings not shown\n";
+    if (m_held > 0) std::cout << Printable(path) << ": " << m_held << " more findings not shown\n";
   }
 
   void Finish(const CheckSummary& s) override {

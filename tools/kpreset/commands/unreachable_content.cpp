@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "command_line/console.h"
 #include "command_line/tool_error.h"
 #include "files/input_file.h"
 
@@ -68,8 +69,8 @@ nlohmann::ordered_json NotComparedJson(const std::vector<UnreachablePart>& parts
 }
 
 std::string LocatedFinding(const std::string& path, const Finding& finding) {
-  return path + ":" + std::to_string(finding.line) + ":" + std::to_string(finding.column) + ": " +
-         finding.message + " [" + finding.rule + "]";
+  return Printable(path) + ":" + std::to_string(finding.line) + ":" + std::to_string(finding.column) + ": " +
+         Printable(finding.message) + " [" + finding.rule + "]";
 }
 
 void WarnOfUnreachable(const std::string& path, const std::vector<Finding>& unreachable) {

@@ -54,18 +54,20 @@ struct Counts {
 }  // namespace
 
 std::string FormatDifference(const Difference& d) {
+  // Written as set takes it: a name's control characters are escaped, never sent to the terminal.
+  const std::string path = EditPathText(d.path);
   const std::string detail = d.detail.empty() ? "" : " (" + d.detail + ")";
   switch (d.kind) {
     case DifferenceKind::Moved:
-      return d.path + ": moved from position " + d.before.value_or("") + " to " + d.after.value_or("");
+      return path + ": moved from position " + d.before.value_or("") + " to " + d.after.value_or("");
     case DifferenceKind::Added:
-      return d.path + (d.marker ? ": added" : ": (none) -> " + Side(d.after) + detail);
+      return path + (d.marker ? ": added" : ": (none) -> " + Side(d.after) + detail);
     case DifferenceKind::Removed:
-      return d.path + (d.marker ? ": removed" : ": " + Side(d.before) + " -> (none)" + detail);
+      return path + (d.marker ? ": removed" : ": " + Side(d.before) + " -> (none)" + detail);
     case DifferenceKind::Changed:
       break;
   }
-  return d.path + ": " + Side(d.before) + " -> " + Side(d.after);
+  return path + ": " + Side(d.before) + " -> " + Side(d.after);
 }
 
 bool ColourOnStandardOutput() {
@@ -83,7 +85,7 @@ std::string DifferenceLines(const std::string& a, const std::string& b,
     if (!style.colour) {
       text += FormatDifference(d) + "\n";
     } else if (d.kind == DifferenceKind::Changed) {
-      text += d.path + ": " + Painted(Side(d.before), kRed, style) + " -> " +
+      text += EditPathText(d.path) + ": " + Painted(Side(d.before), kRed, style) + " -> " +
               Painted(Side(d.after), kGreen, style) + "\n";
     } else {
       const char* colour = d.kind == DifferenceKind::Added     ? kGreen

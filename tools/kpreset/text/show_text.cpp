@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "KForward.h"
+#include "command_line/console.h"
 #include "model/data_type_names.h"
 #include "model/edit_text.h"
 #include "text/difference_text.h"
@@ -36,7 +37,8 @@ class View {
   }
   // A vault the reader refused, where the model has none.
   void RefusedLine(int depth, const std::string& title, const std::optional<VaultAddress>& address) {
-    if (const std::string* why = Refusal(address)) Line(depth, title + ": unreadable (" + *why + ")");
+    if (const std::string* why = Refusal(address))
+      Line(depth, title + ": unreadable (" + Printable(*why) + ")");
   }
 
   void Line(int depth, const std::string& text) {
@@ -61,7 +63,7 @@ class View {
     char columns[96];
     std::snprintf(columns, sizeof columns, "%-10s %-10s %-3s ", ("ID " + std::to_string(p->id)).c_str(),
                   type.c_str(), state.c_str());
-    std::string name = p->name.empty() ? "(no name)" : p->name;
+    std::string name = p->name.empty() ? "(no name)" : EditValueText(p->name);
     if (name.size() < 24) name.resize(24, ' ');
     Line(depth, name + " " + columns + (text ? Quoted(p->data) : p->data));
   }
