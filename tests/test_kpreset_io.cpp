@@ -351,6 +351,32 @@ TEST(KpresetInput, APathLongerThanPathMaxIsRead) {
   ktest::RemoveTree(dir.File(std::string(200, 'f')));
 }
 
+// Standard input redirected from the very file named as the output is that file: json and build refuse
+// it as they refuse the file by its name, instead of putting one form in place of the other.
+TEST(KpresetInput, StandardInputFromTheOutputIsItsOwnInput) {
+  TempDir dir;
+  const std::string preset = dir.File("web.kpreset");
+  const std::string json = dir.File("web.json");
+  ktest::WriteFile(preset, ktest::ReadFile(ExampleFile("web-video", ".kpreset")));
+  ktest::WriteFile(json, ktest::ReadFile(ExampleFile("web-video", ".json")));
+  const struct {
+    std::string script;
+    std::string message;
+  } cases[] = {
+      {"\"$K\" json - -o " + ShellQuoted(preset) + " < " + ShellQuoted(preset),
+       "json: the output " + preset + " is the preset it reads"},
+      {"\"$K\" build - -o " + ShellQuoted(json) + " < " + ShellQuoted(json),
+       "build: the output " + json + " is the JSON source it reads"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult run = KpresetScript(c.script);
+    EXPECT_EQ(run.exitCode, 64) << c.script << ": " << run.err;
+    EXPECT_TRUE(Contains(run.err, "kpreset: " + c.message)) << c.script << ": " << run.err;
+  }
+  EXPECT_TRUE(ktest::ReadFile(preset) == ktest::ReadFile(ExampleFile("web-video", ".kpreset")));
+  EXPECT_TRUE(ktest::ReadFile(json) == ktest::ReadFile(ExampleFile("web-video", ".json")));
+}
+
 // Inputs are bounded (1 GiB unless --max-input-size says otherwise): a device that never ends is an
 // unreadable input, not a run that fills the memory, and so is a file over the limit.
 TEST(KpresetInput, InputsLargerThanTheLimitAreRefused) {

@@ -29,6 +29,8 @@ int KWriteToDevice(const std::string& path, const std::string& bytes);
 int KMakeFolder(const std::string& path);
 /// Whether the standard stream is a terminal (a console on Windows).
 bool KIsTerminal(KStandardStream stream);
+/// Whether standard input is open on the very file `path` names (a shell's `< FILE`).
+bool KStandardInputIs(const std::string& path);
 
 /// The descriptor a path names in the process's own descriptor table (/dev/stdin, /dev/stdout,
 /// /dev/stderr, /dev/fd/N, /proc/self/fd/N), or -1. On POSIX systems such a path stands for what the

@@ -45,4 +45,11 @@ int KMakeFolder(const std::string& path) {
 
 bool KIsTerminal(KStandardStream stream) { return isatty(stream) == 1; }
 
+bool KStandardInputIs(const std::string& path) {
+  struct stat input {};
+  struct stat named {};
+  return fstat(kStandardInput, &input) == 0 && S_ISREG(input.st_mode) && stat(path.c_str(), &named) == 0 &&
+         input.st_dev == named.st_dev && input.st_ino == named.st_ino;
+}
+
 }  // namespace Kestrune

@@ -117,4 +117,24 @@ bool KIsTerminal(KStandardStream stream) {
   return ::GetConsoleMode(::GetStdHandle(which), &mode) != 0;
 }
 
+bool KStandardInputIs(const std::string& path) {
+  const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+  BY_HANDLE_FILE_INFORMATION in{};
+  if (input == nullptr || input == INVALID_HANDLE_VALUE || ::GetFileType(input) != FILE_TYPE_DISK ||
+      !::GetFileInformationByHandle(input, &in))
+    return false;
+  const std::wstring wide = WidePath(path);
+  if (wide.empty()) return false;
+  const HANDLE named = ::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (named == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION out{};
+  const bool same = ::GetFileInformationByHandle(named, &out) &&
+                    in.dwVolumeSerialNumber == out.dwVolumeSerialNumber &&
+                    in.nFileIndexHigh == out.nFileIndexHigh && in.nFileIndexLow == out.nFileIndexLow;
+  ::CloseHandle(named);
+  return same;
+}
+
 }  // namespace Kestrune

@@ -61,8 +61,9 @@ void Report(const std::string& path, int error, const Kestrune::KPathReport& rep
 void RefuseOutputOverInput(const std::string& command, const std::string& in, const std::string& out,
                            const std::string& input) {
   std::error_code error;
-  if (in == kStandardStream || out == kStandardStream || !std::filesystem::is_regular_file(out, error) ||
-      !std::filesystem::equivalent(in, out, error))
+  if (out == kStandardStream || !std::filesystem::is_regular_file(out, error)) return;
+  // `- < FILE` reads the file as surely as naming it does.
+  if (in == kStandardStream ? !Kestrune::KStandardInputIs(out) : !std::filesystem::equivalent(in, out, error))
     return;
   throw ToolError(command + ": the output " + out + " is " + input +
                       "; writing there would replace it (name another file)",

@@ -18,8 +18,9 @@ namespace kpreset {
 /// `set` holds while it edits. Throws ToolError saying why `path` cannot be written.
 void WriteOutput(const std::string& path, const std::string& bytes);
 
-/// Throws ToolError (usage) when `out` names the regular file `in` names, whose content writing would
-/// replace by another form of it; `input` says what `in` is to `command` ("the preset it reads").
+/// Throws ToolError (usage) when `out` names the regular file `in` names (for `-`, the file standard
+/// input is open on), whose content writing would replace by another form of it; `input` says what `in`
+/// is to `command` ("the preset it reads").
 void RefuseOutputOverInput(const std::string& command, const std::string& in, const std::string& out,
                            const std::string& input);
 
