@@ -113,9 +113,9 @@ class IKPresetFileParser : public IKUnknown {
   /// vault is missing, when the vault cannot be read exactly (\ref vaults), or when reading fails.
   /// \since IKPresetFileParser
   virtual KResult GetWriterPreferences(CKPropertyVault** vault) = 0;
-  /// Writes every property of `vault`, whatever its flags, as a Property element of a new PropertyVault
-  /// appended to WriterPreferences (\ref vaults), except those whose IKPropertyPresetInfo flags keep them out
-  /// of some vaults (0x10). `vault` stays the caller's and is only read.
+  /// Writes every property of `vault`, whatever its flags, as a Property element of WriterPreferences' vault
+  /// (\ref vaults), except those whose IKPropertyPresetInfo flags keep them out of some vaults (0x10); the
+  /// new vault replaces the one written or loaded before. `vault` stays the caller's and is only read.
   /// \return ResultOk; ErrorFailure for a null vault or when a property cannot be written.
   /// \since IKPresetFileParser
   virtual KResult SetWriterPreferences(CKPropertyVault* vault) = 0;
@@ -148,10 +148,10 @@ class IKPresetFileParser : public IKUnknown {
   /// vault is missing, when the vault cannot be read exactly (\ref vaults), or when reading fails.
   /// \since IKPresetFileParser
   virtual KResult GetMediaProperties(std::int32_t kind, CKPropertyVault** vault) = 0;
-  /// Writes every property of `vault` that is saved in presets as a Property element of a new PropertyVault
-  /// appended to the first built stream of kind `kind` (\ref mediakinds) (\ref vaults); in a loaded preset
-  /// the new vault takes the place of the one GetMediaProperties reads. `vault` stays the caller's and is
-  /// only read.
+  /// Writes every property of `vault` that is saved in presets as a Property element of the vault of the
+  /// first built stream of kind `kind` (\ref mediakinds), or in a loaded preset of the stream
+  /// GetMediaProperties reads (\ref vaults); the new vault replaces the stream's earlier one. `vault` stays
+  /// the caller's and is only read.
   /// \return ResultOk; ErrorBadIndex when no built stream is of that kind; ErrorFailure for a null vault, no
   /// loaded stream of that kind or a property that cannot be written.
   /// \since IKPresetFileParser
@@ -162,8 +162,8 @@ class IKPresetFileParser : public IKUnknown {
   /// a null `length`; ErrorFailure when no loaded stream is of that kind.
   /// \since IKPresetFileParser
   virtual KResult GetCodecName(std::int32_t kind, char16_t* buffer, std::uint32_t* length) = 0;
-  /// Appends a new CodecInfo element named `name` to the first built stream of kind `kind`; call it after
-  /// SetMediaProperties, since the codec entry is found as the stream's last element child.
+  /// Appends a new CodecInfo element named `name` to the first built stream of kind `kind`: the codec entry
+  /// is found as the stream's last element child, behind its vault.
   /// \return ResultOk; ErrorFailure for a null or uncarriable name or when nothing is being built;
   /// ErrorBadIndex when no built stream is of that kind.
   /// \since IKPresetFileParser
@@ -176,10 +176,10 @@ class IKPresetFileParser : public IKUnknown {
   /// vault is missing, when the vault cannot be read exactly (\ref vaults), or when reading fails.
   /// \since IKPresetFileParser
   virtual KResult GetCodecProperties(std::int32_t kind, CKPropertyVault** vault) = 0;
-  /// Writes every property of `vault` that is saved in presets as a Property element of a new PropertyVault
-  /// appended to the codec entry of the first built stream of kind `kind` (\ref vaults); in a loaded preset
-  /// the new vault takes the place of the one GetCodecProperties reads. `vault` stays the caller's and is
-  /// only read.
+  /// Writes every property of `vault` that is saved in presets as a Property element of the vault of the
+  /// codec entry of the first built stream of kind `kind`, or in a loaded preset of the entry
+  /// GetCodecProperties reads (\ref vaults); the new vault replaces the entry's earlier one. `vault` stays
+  /// the caller's and is only read.
   /// \return ResultOk or the write's own code; ErrorBadIndex when that stream or its codec entry is missing;
   /// ErrorFailure for a null vault, no loaded stream of that kind, or no document.
   /// \since IKPresetFileParser
@@ -192,9 +192,10 @@ class IKPresetFileParser : public IKUnknown {
   /// vault is missing, when the vault cannot be read exactly (\ref vaults), or when reading fails.
   /// \since IKPresetFileParser
   virtual KResult GetMuxerProperties(CKPropertyVault** vault) = 0;
-  /// Writes every property of `vault` that is saved in presets as a Property element of a new PropertyVault
-  /// appended to the Muxer (\ref vaults). `vault` stays the caller's and is only read.  Call it before
-  /// AddTarget: targets are the Muxer's element children after its vault.
+  /// Writes every property of `vault` that is saved in presets as a Property element of the Muxer's vault
+  /// (\ref vaults), which replaces the one written or loaded before. It goes in front of the targets
+  /// whenever it is called: targets are the Muxer's element children after its vault. `vault` stays the
+  /// caller's and is only read.
   /// \return ResultOk; ErrorFailure for a null vault or a property that cannot be written.
   /// \since IKPresetFileParser
   virtual KResult SetMuxerProperties(CKPropertyVault* vault) = 0;
@@ -223,8 +224,9 @@ class IKPresetFileParser : public IKUnknown {
   /// vault is missing, when the vault cannot be read exactly (\ref vaults), or when reading fails.
   /// \since IKPresetFileParser
   virtual KResult GetTargetProperties(std::uint32_t index, CKPropertyVault** vault) = 0;
-  /// Writes every property of `vault` that is saved in presets as a Property element of a new PropertyVault
-  /// appended to target `index` (\ref vaults). `vault` stays the caller's and is only read.
+  /// Writes every property of `vault` that is saved in presets as a Property element of target `index`'s
+  /// vault (\ref vaults), which replaces the one written or loaded before and goes in front of the target's
+  /// codec entries. `vault` stays the caller's and is only read.
   /// \return ResultOk or the write's own code; ErrorBadIndex when there is no target `index`; ErrorFailure
   /// for a null vault or when no Muxer is held.
   /// \since IKPresetFileParser
@@ -239,7 +241,8 @@ class IKPresetFileParser : public IKUnknown {
   /// be read exactly (\ref vaults). \since IKPresetFileParser
   virtual KResult GetMetaData(CKPropertyVault** standard, CKPropertyVault** custom) = 0;
   /// Writes a MetaData section holding the given vaults' properties that are saved in presets and in
-  /// metadata; either vault may be null. The vaults stay the caller's.
+  /// metadata; either vault may be null. It replaces the section an earlier call wrote. The vaults stay the
+  /// caller's.
   /// \return ResultOk; ErrorInvalidPointer when both are null; ErrorFailure for a loaded document or a
   /// property that cannot be written.
   /// \since IKPresetFileParser

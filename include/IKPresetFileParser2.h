@@ -62,8 +62,9 @@ class IKPresetFileParser2 : public IKPresetFileParser {
   /// (\ref newsections).
   /// \since IKPresetFileParser2
   virtual KResult AddPreFilter(std::int32_t id, std::int32_t state) = 0;
-  /// Writes the properties of `vault` that are saved in presets into a new PropertyVault of pre-filter
-  /// `index` (the index-th element child of PreFilters). `vault` stays the caller's.
+  /// Writes the properties of `vault` that are saved in presets into the vault of pre-filter `index` (the
+  /// index-th element child of PreFilters), replacing the one written or loaded before. `vault` stays the
+  /// caller's.
   /// \return ResultOk or the write's own code; ErrorBadIndex when there is no entry `index`; ErrorFailure for
   /// a null vault or when no PreFilters element is held.
   /// \since IKPresetFileParser2
@@ -82,7 +83,8 @@ class IKPresetFileParser2 : public IKPresetFileParser {
   virtual KResult GetTargetCodecProperties(std::uint32_t index, std::int32_t kind, char16_t* name,
                                            std::uint32_t* nameLength, CKPropertyVault** vault) = 0;
   /// Appends a new codec entry named `codecName` of kind `kind` to target `index`, holding the properties of
-  /// `vault` that are saved in presets. `vault` stays the caller's.
+  /// `vault` that are saved in presets; entries of earlier calls stay (the getter reads the first of a
+  /// kind). `vault` stays the caller's.
   /// \return ResultOk or the write's own code; ErrorBadIndex when there is no target `index`; ErrorFailure
   /// for a null vault or name, an uncarriable name, or when no Muxer is held.
   /// \since IKPresetFileParser2
@@ -131,8 +133,9 @@ class IKPresetFileParser2 : public IKPresetFileParser {
   /// \since IKPresetFileParser2
   virtual KResult AddPostEncodeCmd(std::int32_t id) = 0;
   /// Writes the properties of `vault` that are saved in presets, except those whose IKPropertyPresetInfo
-  /// flags keep them out of some vaults (0x10), into a new PropertyVault of post-encode command `index` (the
-  /// index-th element child of PostEncodeCmds). `vault` stays the caller's.
+  /// flags keep them out of some vaults (0x10), into the vault of post-encode command `index` (the index-th
+  /// element child of PostEncodeCmds), replacing the one written or loaded before. `vault` stays the
+  /// caller's.
   /// \return ResultOk or the write's own code; ErrorBadIndex when there is no entry `index`; ErrorFailure for
   /// a null vault or when no PostEncodeCmds element is held.
   /// \since IKPresetFileParser2

@@ -584,6 +584,7 @@ struct SetterCase {
   bool raw;
   bool attachesAlways;
   KResult nullVault = ErrorFailure;  // the answer to a null vault
+  bool addsEntry = false;            // each call adds an entry of its own instead of setting one vault
 };
 
 void Ok(KResult result) { EXPECT_EQ(result, ResultOk); }
@@ -628,10 +629,10 @@ const std::vector<SetterCase> kSetters = {
      kSavedInPresets, true, false},
     {"target 0 audio codec", nullptr,
      [](Reader& r, CKPropertyVault* v) { return r.SetTargetCodecProperties(0, KMediaKind_Audio, u"A", v); },
-     Getter("target 0 audio codec"), kSavedInPresets, true, false},
+     Getter("target 0 audio codec"), kSavedInPresets, true, false, ErrorFailure, true},
     {"target 0 video codec", nullptr,
      [](Reader& r, CKPropertyVault* v) { return r.SetTargetCodecProperties(0, KMediaKind_Video, u"V", v); },
-     Getter("target 0 video codec"), kSavedInPresets, true, false},
+     Getter("target 0 video codec"), kSavedInPresets, true, false, ErrorFailure, true},
     {"target 1", [](Reader& r) { Ok(r.AddTarget(2, u"t1")); },
      [](Reader& r, CKPropertyVault* v) { return r.SetTargetProperties(1, v); }, Getter("target 1"),
      kSavedInPresets, true, false},
@@ -742,6 +743,10 @@ TEST_F(VaultTransfer, AnExceptionInASetterBecomesAFailureAndKeepsWhatWasWritten)
     const std::string xml = ktest::SaveToXml(&reader, m_dir);
     EXPECT_EQ(ktest::CountOf(xml, "Name=\"before\""), 1);
     EXPECT_EQ(ktest::CountOf(xml, "Name=\"after\""), 0);
+    // The Muxer's earlier vault is gone with the throw too, or it would pass for a target.
+    std::int32_t targets = 0;
+    Ok(reader.GetTargetCount(&targets));
+    EXPECT_EQ(targets, 2) << xml;
   }
 }
 
@@ -886,31 +891,91 @@ TEST_F(VaultTransfer, OnALoadedDocumentAVaultSetterReplacesTheVaultItsGetterRead
   EXPECT_EQ(Load(kFullPreset).SetMetaData(vault.get(), nullptr), ErrorFailure);
 }
 
-TEST_F(VaultTransfer, TheMuxerVaultMustComeBeforeTheTargets) {
-  VaultPtr muxer = Named({"m1", "m2"});
-  VaultPtr target = Named({"t"});
-  Reader& inOrder = Fresh();
-  Ok(inOrder.SetPresetVersion(u"1"));
-  Ok(inOrder.SetMuxerProperties(muxer.get()));
-  Ok(inOrder.AddTarget(1, u"t0"));
-  Ok(inOrder.SetTargetProperties(0, target.get()));
-  Reader& readInOrder = Reload();
-  CKPropertyVault* out = nullptr;
-  ASSERT_EQ(readInOrder.GetMuxerProperties(&out), ResultOk);
-  VaultPtr read(out);
-  EXPECT_EQ(Names(read.get()), (std::vector<std::string>{"m1", "m2"}));
+TEST_F(VaultTransfer, ASetterCalledAgainForTheSameOwnerReplacesTheVaultItWrote) {
+  // Appended behind the first, a second vault would be saved where no getter reads it, and a second one of
+  // the Muxer's would pass for a target.
+  VaultPtr first = Named({"first"});
+  VaultPtr second = Named({"second", "again"});
+  Reader& builder = Fresh();
+  for (const SetterCase& c : kSetters) {
+    SCOPED_TRACE(c.what);
+    if (c.before) c.before(builder);
+    EXPECT_EQ(c.set(builder, first.get()), ResultOk);
+  }
+  const std::string once = ktest::SaveToXml(&builder, m_dir);
+  for (const SetterCase& c : kSetters) {
+    SCOPED_TRACE(c.what);
+    if (c.addsEntry) continue;
+    EXPECT_EQ(c.set(builder, second.get()), ResultOk);
+  }
+  const std::string twice = ktest::SaveToXml(&builder, m_dir);
+  EXPECT_EQ(ktest::CountOf(twice, "<PropertyVault"), ktest::CountOf(once, "<PropertyVault")) << twice;
+  EXPECT_EQ(ktest::CountOf(twice, "<MetaData"), 1) << twice;
 
-  // Added after the target, the muxer vault follows it: the target has no place, and the getter takes the
-  // Target for the vault.
-  Reader& late = Fresh();
-  Ok(late.SetPresetVersion(u"1"));
-  Ok(late.AddTarget(1, u"t0"));
-  EXPECT_EQ(late.SetTargetProperties(0, target.get()), ErrorBadIndex);
-  Ok(late.SetMuxerProperties(muxer.get()));
-  Reader& readLate = Reload();
-  ASSERT_EQ(readLate.GetMuxerProperties(&out), ResultOk);
-  VaultPtr misread(out);
-  EXPECT_EQ(Names(misread.get()), std::vector<std::string>{});
+  Reader& reader = Reload();
+  std::int32_t targets = 0;
+  Ok(reader.GetTargetCount(&targets));
+  EXPECT_EQ(targets, 2);
+  for (const SetterCase& c : kSetters) {
+    SCOPED_TRACE(c.what);
+    CKPropertyVault* out = nullptr;
+    EXPECT_EQ(c.get(reader, &out), ResultOk);
+    VaultPtr read(out);
+    EXPECT_EQ(Names(read.get()), c.addsEntry ? Names(first.get()) : Names(second.get()));
+  }
+}
+
+TEST_F(VaultTransfer, AVaultSetAfterTheEntriesThatFollowItIsStillTheOneItsGetterReads) {
+  // A section's vault is its first element child whenever it is set: targets, codec entries and a
+  // stream's codec follow it.
+  VaultPtr own = Named({"own1", "own2"});
+  VaultPtr entry = Named({"entry"});
+  const struct {
+    const char* what;
+    std::function<void(Reader&)> build;
+    const char* ownGetter;
+    Get entryGetter;
+  } cases[] = {
+      {"muxer after a target",
+       [&](Reader& r) {
+         Ok(r.AddTarget(1, u"t0"));
+         Ok(r.SetMuxerProperties(own.get()));
+         Ok(r.SetTargetProperties(0, entry.get()));
+       },
+       "muxer", Getter("target 0")},
+      {"target after its codec",
+       [&](Reader& r) {
+         Ok(r.SetMuxerProperties(entry.get()));
+         Ok(r.AddTarget(1, u"t0"));
+         Ok(r.SetTargetCodecProperties(0, KMediaKind_Video, u"V", entry.get()));
+         Ok(r.SetTargetProperties(0, own.get()));
+       },
+       "target 0", Getter("target 0 video codec")},
+      {"stream after its codec",
+       [&](Reader& r) {
+         Ok(r.AddMediaEntries(1));
+         Ok(r.SetMediaFormat(0, KMediaKind_Video));
+         Ok(r.SetCodecName(KMediaKind_Video, u"H264"));
+         Ok(r.SetCodecProperties(KMediaKind_Video, entry.get()));
+         Ok(r.SetMediaProperties(KMediaKind_Video, own.get()));
+       },
+       "video", Getter("video codec")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reader& builder = Fresh();
+    Ok(builder.SetPresetVersion(u"1"));
+    c.build(builder);
+    Reader& reader = Reload();
+    CKPropertyVault* out = nullptr;
+    EXPECT_EQ(Getter(c.ownGetter)(reader, &out), ResultOk);
+    VaultPtr ownRead(out);
+    EXPECT_EQ(Names(ownRead.get()), Names(own.get()));
+    out = nullptr;
+    EXPECT_EQ(c.entryGetter(reader, &out), ResultOk);
+    VaultPtr entryRead(out);
+    EXPECT_EQ(Names(entryRead.get()), Names(entry.get()));
+  }
 }
 
 TEST_F(VaultTransfer, MediaOfNoKindTakeEveryKindAtTheFirst) {
@@ -921,9 +986,11 @@ TEST_F(VaultTransfer, MediaOfNoKindTakeEveryKindAtTheFirst) {
   EXPECT_EQ(reader.SetMediaProperties(KMediaKind_Audio, audio.get()), ResultOk);
   EXPECT_EQ(reader.SetMediaProperties(KMediaKind_Video, video.get()), ResultOk);
   const std::string xml = ktest::SaveToXml(&reader, m_dir);
+  // Both calls found the first stream: the second vault took the place of the first.
   const std::string first = ktest::ElementText(xml, "Media");
-  EXPECT_EQ(ktest::CountOf(first, "<PropertyVault"), 2) << xml;
-  EXPECT_EQ(ktest::CountOf(xml, "<PropertyVault"), 2) << xml;
+  EXPECT_EQ(ktest::CountOf(first, "<PropertyVault"), 1) << xml;
+  EXPECT_EQ(ktest::CountOf(first, "Name=\"v\""), 1) << xml;
+  EXPECT_EQ(ktest::CountOf(xml, "<PropertyVault"), 1) << xml;
 }
 
 TEST_F(VaultTransfer, TargetCodecEntriesCarryNameAndKindText) {
@@ -951,7 +1018,7 @@ TEST_F(VaultTransfer, TargetCodecEntriesCarryNameAndKindText) {
   }
 }
 
-TEST_F(VaultTransfer, SetMetaDataAppendsANewSectionThatTheSameReaderReadsBack) {
+TEST_F(VaultTransfer, SetMetaDataReplacesTheSectionItWroteAndTheSameReaderReadsTheNewOne) {
   VaultPtr first = Named({"old"});
   VaultPtr standard = Named({"s1", "s2"});
   VaultPtr custom = Named({"c1", "c2", "c3"});
@@ -960,8 +1027,8 @@ TEST_F(VaultTransfer, SetMetaDataAppendsANewSectionThatTheSameReaderReadsBack) {
   Ok(reader.SetMetaData(nullptr, first.get()));
   Ok(reader.SetMetaData(standard.get(), custom.get()));
   const std::string xml = ktest::SaveToXml(&reader, m_dir);
-  EXPECT_EQ(ktest::CountOf(xml, "<MetaData"), 2);
-  EXPECT_NE(xml.find("<MetaData Value=\"CustomMetaData\">"), std::string::npos);
+  EXPECT_EQ(ktest::CountOf(xml, "<MetaData"), 1) << xml;
+  EXPECT_EQ(ktest::CountOf(xml, "Name=\"old\""), 0) << xml;
   EXPECT_NE(xml.find("<MetaData Value=\"StandardAndCustomMetaData\">"), std::string::npos);
   CKPropertyVault* standardOut = nullptr;
   CKPropertyVault* customOut = nullptr;

@@ -74,31 +74,50 @@ KResult HandOutVault(CKXercesPresetFileParser& reader, IKServicesManager* servic
 
 // ---- Setters ----------------------------------------------------------------------------------------
 
-// Where a setter's new vault goes. A document being built gets it appended, as the format's order
-// builds it. In a loaded document the owner already has the vault its getter reads (its first element
-// child), and one appended behind it would never be read: the write would be lost behind ResultOk, so
-// the new vault takes that one's place, and what surrounds it in the file stays as it was.
-KResult WriteVaultAt(DOMElement* owner, CKPropertyVault& vault, const KVaultRule& rule, bool loaded) {
-  DOMElement* const read = loaded ? FirstElementChild(owner) : nullptr;
-  const bool replaces =
-      read != nullptr && XMLString::equals(read->getTagName(), PresetElement::kPropertyVault);
-  bool refused = false;
-  const KResult result = WriteVault(owner, vault, rule, &refused);
-  if (replaces && !refused && Succeeded(result))
-    owner->replaceChild(LastElementChild(owner), read)->release();
+// Runs `write`, which puts a new element directly in front of `earlier` (null: there is none), and then
+// takes `earlier` out: what was set last is the one element the reader reads, and nothing around it
+// moves. A write refused whole takes its element out again and leaves `earlier` as it was; one cut short
+// by a failure or a throw keeps what it wrote, in `earlier`'s place.
+template <class Write>
+KResult Supersede(DOMElement* earlier, Write&& write) {
+  if (earlier == nullptr) return write();
+  DOMNode* const parent = earlier->getParentNode();
+  const DOMNode* const previous = earlier->getPreviousSibling();
+  const auto dropEarlier = [&] {
+    if (earlier->getPreviousSibling() != previous) parent->removeChild(earlier)->release();
+  };
+  KResult result = ErrorFailure;
+  try {
+    result = write();
+  } catch (...) {
+    dropEarlier();
+    throw;
+  }
+  dropEarlier();
   return result;
+}
+
+// A setter's new vault goes where its getter reads it, the owner's first element child, in place of the
+// vault there: appended, a second vault would never be read, and a Muxer's set after AddTarget would be
+// taken for a target while the first target was read as its vault. So the order of the building calls
+// does not matter, and in a loaded document what surrounds the vault stays as it was.
+KResult WriteVaultAt(DOMElement* owner, CKPropertyVault& vault, const KVaultRule& rule) {
+  DOMElement* const first = FirstElementChild(owner);
+  const bool isVault =
+      first != nullptr && XMLString::equals(first->getTagName(), PresetElement::kPropertyVault);
+  return Supersede(isVault ? first : nullptr, [&] { return WriteVault(owner, vault, rule, nullptr, first); });
 }
 
 // A setter whose owner is the entry at `position` among the children of a cached section element
 // (targets, pre-filters, post-encode commands), counted among its elements. A position that names no
 // element writes nothing.
 KResult WriteIntoEntry(DOMElement* section, std::uint64_t position, CKPropertyVault* vault,
-                       const KVaultRule& rule, bool loaded) {
+                       const KVaultRule& rule) {
   if (vault == nullptr || section == nullptr) return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     DOMElement* entry = ElementChildAt(section, position);
     if (entry == nullptr) return ErrorBadIndex;
-    return WriteVaultAt(entry, *vault, rule, loaded);
+    return WriteVaultAt(entry, *vault, rule);
   });
 }
 
@@ -225,8 +244,7 @@ KResult CKXercesPresetFileParser::SetWriterPreferences(CKPropertyVault* vault) {
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
     if (m_writerPreferences == nullptr) return ErrorFailure;
-    return WriteVaultAt(m_writerPreferences, *vault, kWriterPreferencesRule,
-                        Source() == KDocumentSource::Loaded);
+    return WriteVaultAt(m_writerPreferences, *vault, kWriterPreferencesRule);
   });
 }
 
@@ -236,7 +254,7 @@ KResult CKXercesPresetFileParser::SetMediaProperties(std::int32_t kind, CKProper
     if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
     const KMediaMatch match = FindMediaToWrite(kind);
     if (match.media == nullptr) return match.result;
-    return WriteVaultAt(match.media, *vault, kMediaPropertiesRule, Source() == KDocumentSource::Loaded);
+    return WriteVaultAt(match.media, *vault, kMediaPropertiesRule);
   });
 }
 
@@ -247,7 +265,7 @@ KResult CKXercesPresetFileParser::SetCodecProperties(std::int32_t kind, CKProper
     if (match.media == nullptr) return match.result;
     DOMElement* codec = LastElementChild(match.media);
     if (codec == nullptr) return ErrorBadIndex;
-    return WriteVaultAt(codec, *vault, kCodecPropertiesRule, Source() == KDocumentSource::Loaded);
+    return WriteVaultAt(codec, *vault, kCodecPropertiesRule);
   });
 }
 
@@ -256,22 +274,20 @@ KResult CKXercesPresetFileParser::SetMuxerProperties(CKPropertyVault* vault) {
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
     if (m_muxer == nullptr) return ErrorFailure;
-    return WriteVaultAt(m_muxer, *vault, kMuxerPropertiesRule, Source() == KDocumentSource::Loaded);
+    return WriteVaultAt(m_muxer, *vault, kMuxerPropertiesRule);
   });
 }
 
 KResult CKXercesPresetFileParser::SetTargetProperties(std::uint32_t index, CKPropertyVault* vault) {
-  return WriteIntoEntry(m_muxer, std::uint64_t{index} + 1, vault, kTargetPropertiesRule,
-                        Source() == KDocumentSource::Loaded);
+  return WriteIntoEntry(m_muxer, std::uint64_t{index} + 1, vault, kTargetPropertiesRule);
 }
 
 KResult CKXercesPresetFileParser::SetPreFilterProperties(std::uint32_t index, CKPropertyVault* vault) {
-  return WriteIntoEntry(m_preFilters, index, vault, kPreFilterRule, Source() == KDocumentSource::Loaded);
+  return WriteIntoEntry(m_preFilters, index, vault, kPreFilterRule);
 }
 
 KResult CKXercesPresetFileParser::SetPostEncodeCmdProperties(std::uint32_t index, CKPropertyVault* vault) {
-  return WriteIntoEntry(m_postEncodeCmds, index, vault, kPostEncodeCmdRule,
-                        Source() == KDocumentSource::Loaded);
+  return WriteIntoEntry(m_postEncodeCmds, index, vault, kPostEncodeCmdRule);
 }
 
 KResult CKXercesPresetFileParser::SetTargetCodecProperties(std::uint32_t index, std::int32_t kind,
@@ -297,22 +313,25 @@ KResult CKXercesPresetFileParser::SetMetaData(CKPropertyVault* standard, CKPrope
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
     if (Source() != KDocumentSource::Built) return ErrorFailure;
-    // Earlier MetaData elements stay; the reader reads the newest from now on, unless a vault is refused.
+    // The new MetaData takes the place of the one this reader wrote before, which a reload would read
+    // in its stead; a refused vault leaves that one as it was.
     DOMElement* const earlier = m_metaData;
-    m_metaData = static_cast<DOMElement*>(
-        BuiltRoot()->appendChild(CreatePresetElement(m_document, PresetElement::kMetaData)));
-    const bool both = standard != nullptr && custom != nullptr;
-    m_metaData->setAttribute(PresetAttribute::kValue,
-                             ValueOfLayout({standard != nullptr, custom != nullptr}));
-    bool refused = false;
-    KResult result =
-        WriteVault(m_metaData, standard != nullptr ? *standard : *custom, kMetaDataRule, &refused);
-    if (both && !refused) result = WriteVault(m_metaData, *custom, kMetaDataRule, &refused);
-    if (refused) {
-      BuiltRoot()->removeChild(m_metaData)->release();
-      m_metaData = earlier;
-    }
-    return result;
+    return Supersede(earlier, [&]() -> KResult {
+      m_metaData = static_cast<DOMElement*>(
+          BuiltRoot()->insertBefore(CreatePresetElement(m_document, PresetElement::kMetaData), earlier));
+      const bool both = standard != nullptr && custom != nullptr;
+      m_metaData->setAttribute(PresetAttribute::kValue,
+                               ValueOfLayout({standard != nullptr, custom != nullptr}));
+      bool refused = false;
+      KResult result =
+          WriteVault(m_metaData, standard != nullptr ? *standard : *custom, kMetaDataRule, &refused);
+      if (both && !refused) result = WriteVault(m_metaData, *custom, kMetaDataRule, &refused);
+      if (refused) {
+        BuiltRoot()->removeChild(m_metaData)->release();
+        m_metaData = earlier;
+      }
+      return result;
+    });
   });
 }
 

@@ -103,10 +103,11 @@ KResult Refuse(DOMElement* owner, DOMElement* vaultElement, bool* refused) {
 
 }  // namespace
 
-KResult WriteVault(DOMElement* owner, CKPropertyVault& vault, const KVaultRule& rule, bool* refused) {
+KResult WriteVault(DOMElement* owner, CKPropertyVault& vault, const KVaultRule& rule, bool* refused,
+                   DOMNode* before) {
   DOMDocument* document = owner->getOwnerDocument();
   auto* vaultElement = static_cast<DOMElement*>(
-      owner->appendChild(CreatePresetElement(document, PresetElement::kPropertyVault)));
+      owner->insertBefore(CreatePresetElement(document, PresetElement::kPropertyVault), before));
 
   std::uint32_t count = 0;
   KResult status = vault.GetPropertyCount(&count);

@@ -56,11 +56,11 @@ struct KVaultRead {
 [[nodiscard]] KVaultRead ReadVault(bool presetHasVersion, IKServicesManager* services,
                                    xercesc::DOMNode* vaultElement);
 
-/// Appends a new `PropertyVault` element to `owner` with one `Property` element per property of `vault`
-/// that `rule` saves, and the vault's version; returns by `rule`. A name, data or version text that the
-/// file cannot carry refuses the vault at once: its element is removed again, the result is ErrorFailure
-/// and `refused`, when given, is set.
+/// Puts a new `PropertyVault` element into `owner`, in front of its child `before` (at the end when null),
+/// with one `Property` element per property of `vault` that `rule` saves, and the vault's version; returns
+/// by `rule`. A name, data or version text that the file cannot carry refuses the vault at once: its
+/// element is removed again, the result is ErrorFailure and `refused`, when given, is set.
 [[nodiscard]] KResult WriteVault(xercesc::DOMElement* owner, CKPropertyVault& vault, const KVaultRule& rule,
-                                 bool* refused = nullptr);
+                                 bool* refused = nullptr, xercesc::DOMNode* before = nullptr);
 
 }  // namespace Kestrune

@@ -6,8 +6,8 @@
 
 namespace kpreset {
 
-/// Builds `preset` in `reader` (initialized, holding no document) in the order the format needs: the
-/// getters find vaults, targets and codec entries by position, and the setters only append. Throws
+/// Builds `preset` in `reader` (initialized, holding no document) in the format's order: the getters find
+/// vaults, targets and codec entries by position, and targets and codec entries are appended. Throws
 /// ToolError naming the part by its JSON path when the model cannot be written or a setter fails.
 void WritePreset(const Preset& preset, Kestrune::IKPresetFileParser4& reader,
                  Kestrune::IKServicesManager* services);
