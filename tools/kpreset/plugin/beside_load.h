@@ -13,23 +13,27 @@
 #include <utility>
 
 #include "platform/KFreedMemory.h"
+#include "platform/KProcessorPlacement.h"
 #include "plugin/plugin_host.h"
 #include "text/xerces_session.h"
 
 namespace kpreset {
 
 /// Started by the load (Starter, a LoadStart) once its reader is made and initialized; its result, or
-/// what it threw, is taken after the load. The thread is made with the object, before the reader: a new
-/// thread first waits on its maker's core until the scheduler moves it, milliseconds the load would
-/// otherwise lose. While the reader is made, the thread starts the tool's Xerces-C, which such work uses
-/// (the run's session stops it once the thread has ended), so that neither the load nor the work pays
-/// for it. A load that fails before it starts the work ends the thread unused; a process with no thread
-/// to spare does the work when it is taken.
+/// what it threw, is taken after the load. The thread is made with the object, before the reader, and
+/// keeps off the processor of the thread that made it: Linux starts a new thread on its maker's processor
+/// and leaves it there while that one is busy, so the work took turns with the load (show of a preset of
+/// 1,000 properties took 33 ms, 27 without the work, 26 with the work elsewhere). While the reader is made,
+/// the thread starts the tool's Xerces-C, which such work uses (the run's session stops it once the thread
+/// has ended), so that neither the load nor the work pays for it. A load that fails before it starts the work
+/// ends the thread unused; a process with no thread to spare does the work when it is taken.
 template <typename Result>
 class BesideLoad {
  public:
   explicit BesideLoad(std::function<Result()> work)
-      : m_work(std::move(work)), m_result(m_promise.get_future()) {
+      : m_work(std::move(work)),
+        m_result(m_promise.get_future()),
+        m_makerProcessor(Kestrune::KProcessorOfThisThread()) {
     try {
       m_thread = std::thread([this] { Run(); });
     } catch (const std::system_error&) {
@@ -59,6 +63,8 @@ class BesideLoad {
   enum class State { Waiting, Started, Cancelled };
 
   void Run() {
+    // Otherwise the work would take turns with the load on one processor for as long as that one is busy.
+    Kestrune::KKeepThisThreadOff(m_makerProcessor);
     try {
       NeedXerces();
     } catch (const XercesUnavailable&) {
@@ -96,6 +102,7 @@ class BesideLoad {
   State m_state = State::Waiting;
   std::promise<Result> m_promise;
   std::future<Result> m_result;
+  const int m_makerProcessor;
   std::thread m_thread;  // last: made once everything it uses is
 };
 
