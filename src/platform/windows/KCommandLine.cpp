@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/KCommandLine.h"
 #include "ruvofoundation/KStrings.h"
@@ -31,10 +32,26 @@ KCommandLine::KCommandLine(int argc, char** argv) {
   m_pointers.push_back(nullptr);
 }
 
+namespace {
+
+// The console's code page belongs to the console, not to the process: it is given back at exit, or the
+// user's later programs would write their text in UTF-8 to it.
+UINT g_consoleCodePage = 0;
+
+void RestoreConsoleCodePage() {
+  (void)std::fflush(nullptr);  // what is still buffered is UTF-8 too
+  (void)::SetConsoleOutputCP(g_consoleCodePage);
+}
+
+}  // namespace
+
 void KPrepareStandardStreams() {
   for (FILE* stream : {stdin, stdout, stderr}) (void)::_setmode(::_fileno(stream), _O_BINARY);
   // A console shows the UTF-8 the tool writes; a pipe or a file gets the bytes anyway.
-  (void)::SetConsoleOutputCP(CP_UTF8);
+  const UINT previous = ::GetConsoleOutputCP();  // 0 without a console
+  if (previous == 0 || previous == CP_UTF8 || !::SetConsoleOutputCP(CP_UTF8)) return;
+  g_consoleCodePage = previous;
+  (void)std::atexit(RestoreConsoleCodePage);
 }
 
 }  // namespace Kestrune
