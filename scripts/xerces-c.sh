@@ -54,7 +54,10 @@ patches=("$root"/scripts/xerces-c-patches/*.patch)
 
 # One folder per version, recipe and patches: clones of different ages share the cache without
 # rebuilding each other's, and a folder is complete once it has its name.
-digest=$( (printf '%s\n' "${recipe[@]}"; cat "${patches[@]}") | sha256sum | cut -c1-12)
+# The toolchain file counts by its content, not by the clone it is in.
+toolchain=()
+[[ $target != windows ]] || toolchain=("$root/cmake/mingw-w64-x86_64.cmake")
+digest=$( (printf '%s\n' "${recipe[@]//"$root"/}"; cat "${patches[@]}" "${toolchain[@]}") | sha256sum | cut -c1-12)
 prefix=$cache/xerces-c-$version-$platform-$digest
 exec 9>"$cache/.xerces-c.lock"
 flock 9
