@@ -14,7 +14,9 @@ struct RepeatedElement {
   const char16_t* parent;
 };
 
-// The writing operations append a new element on each call instead of replacing the first.
+// Elements the library's documents hold more than once: SetDeinterlace and SetCrop append a new element
+// on each call; SetMetaData did so before it took the place of the section an earlier call wrote, and
+// files saved then keep the second section.
 constexpr RepeatedElement kRepeated[] = {
     {PresetElement::kMetaData, PresetElement::kRoot},
     {PresetElement::kDeinterlace, PresetElement::kFilterSettings},
