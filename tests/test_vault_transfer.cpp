@@ -978,6 +978,25 @@ TEST_F(VaultTransfer, AVaultSetAfterTheEntriesThatFollowItIsStillTheOneItsGetter
   }
 }
 
+TEST_F(VaultTransfer, CodecPropertiesNeedTheStreamsCodecEntry) {
+  // Without SetCodecName the stream's last element is its own vault, which is no codec entry.
+  VaultPtr own = Named({"own"});
+  VaultPtr codec = Named({"codec"});
+  Reader& builder = Fresh();
+  Ok(builder.SetPresetVersion(u"1"));
+  Ok(builder.AddMediaEntries(1));
+  Ok(builder.SetMediaFormat(0, KMediaKind_Video));
+  Ok(builder.SetMediaProperties(KMediaKind_Video, own.get()));
+  EXPECT_EQ(builder.SetCodecProperties(KMediaKind_Video, codec.get()), ErrorBadIndex);
+  Reader& reader = Reload();
+  CKPropertyVault* out = nullptr;
+  EXPECT_EQ(Getter("video")(reader, &out), ResultOk);
+  VaultPtr ownRead(out);
+  EXPECT_EQ(Names(ownRead.get()), Names(own.get()));
+  const std::string xml = ktest::SaveToXml(&reader, m_dir);
+  EXPECT_EQ(xml.find("codec"), std::string::npos) << xml;
+}
+
 TEST_F(VaultTransfer, MediaOfNoKindTakeEveryKindAtTheFirst) {
   VaultPtr audio = Named({"a"});
   VaultPtr video = Named({"v"});

@@ -263,8 +263,10 @@ KResult CKXercesPresetFileParser::SetCodecProperties(std::int32_t kind, CKProper
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     const KMediaMatch match = FindMediaToWrite(kind);
     if (match.media == nullptr) return match.result;
+    // Before SetCodecName the stream's last element is its own vault: there is no codec entry to write.
     DOMElement* codec = LastElementChild(match.media);
-    if (codec == nullptr) return ErrorBadIndex;
+    if (codec == nullptr || !XMLString::equals(codec->getTagName(), PresetElement::kCodecInfo))
+      return ErrorBadIndex;
     return WriteVaultAt(codec, *vault, kCodecPropertiesRule);
   });
 }
