@@ -191,9 +191,10 @@ TEST(KpresetShow, EscapesValuesAsDiffDoes) {
   EXPECT_TRUE(Contains(diff, R"(-> "a \"b\" c\\d\ne")")) << diff;
 }
 
-// An XML 1.1 preset may hold control characters as references; in names, and in the attribute values
-// messages quote, they are escaped as in a value, so that a file cannot send the terminal escape
-// sequences (clear the screen, retitle the window).
+// An XML 1.1 preset may hold control characters as references (an XML 1.0 one holds C1 controls as
+// they are); in names, and in the attribute values messages quote, they are escaped as in a value, so
+// that a file cannot send the terminal escape sequences (clear the screen, retitle the window), with
+// ESC or with the one-character CSI and OSC of C1.
 TEST(KpresetShow, ControlCharactersInAPresetReachNoTerminal) {
   TempDir dir;
   const std::string preset = dir.File("escapes.kpreset");
@@ -201,7 +202,9 @@ TEST(KpresetShow, ControlCharactersInAPresetReachNoTerminal) {
       preset,
       ktest::Utf16LeWithBom(
           "<?xml version=\"1.1\"?><KestrunePresetFile><Header Version=\"1\"><Custom Name=\"k&#x1B;[2J\" "
-          "Value=\"v\"/></Header><WriterPreferences><PropertyVault Version=\"1\"><Property Data=\"1\" "
+          "Value=\"v\"/><Custom Name=\"c1\" "
+          "Value=\"&#x9B;2J&#x9D;0;t&#x9C;\"/></Header><WriterPreferences><PropertyVault "
+          "Version=\"1\"><Property Data=\"1\" "
           "ID=\"1\" "
           "Name=\"n&#x1B;]0;title&#x7;\" Size=\"4\" "
           "Type=\"KDataType_LONG\"/></PropertyVault></WriterPreferences>"
@@ -213,14 +216,16 @@ TEST(KpresetShow, ControlCharactersInAPresetReachNoTerminal) {
   };
   const Case cases[] = {
       {{"show", preset},
-       {"Custom:             \"k\\u001B[2J\"", "\"n\\u001B]0;title\\u0007\"", "2\\u001B[5m"}},
+       {"Custom:             \"k\\u001B[2J\"", "\"n\\u001B]0;title\\u0007\"", "2\\u001B[5m",
+        "\\u009B2J\\u009D0;t\\u009C"}},
       {{"show", "--paths", preset}, {"k\\u001B[2J", "n\\u001B]0;title\\u0007"}},
-      {{"diff", preset, ExampleFile("web-video", ".kpreset")}, {"k\\u001B[2J", "2\\u001B[5m"}},
+      {{"diff", preset, ExampleFile("web-video", ".kpreset")}, {"k\\u001B[2J", "2\\u001B[5m", "\\u009B2J"}},
       {{"check", preset}, {"ID=\"2\\u001B[5m\""}},
   };
   for (const Case& c : cases) {
     const ProcessResult run = Kpreset(c.command);
-    EXPECT_FALSE(Contains(run.out + run.err, "\x1B")) << c.command[0] << ": " << run.out << run.err;
+    for (const char* control : {"\x1B", "\xC2\x9B", "\xC2\x9D"})
+      EXPECT_FALSE(Contains(run.out + run.err, control)) << c.command[0] << ": " << run.out << run.err;
     for (const std::string& text : c.shown)
       EXPECT_TRUE(Contains(run.out + run.err, text)) << c.command[0] << ": " << text << "\n"
                                                      << run.out << run.err;

@@ -4,22 +4,22 @@
 #include <iostream>
 
 #include "command_line/tool_error.h"
+#include "text/control_characters.h"
 
 namespace kpreset {
 
 std::string Printable(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  for (const char c : text) {
-    const auto unit = static_cast<unsigned char>(c);
-    if ((unit >= 0x20 && unit != 0x7F) || c == '\n' || c == '\t') {
-      out += c;
+  for (std::size_t i = 0; i < text.size();) {
+    unsigned code = 0;
+    const std::size_t control = ControlCharacterAt(text, i, code);
+    if (control == 0 || code == '\n' || code == '\t') {
+      out += text[i++];
       continue;
     }
-    static const char kHex[] = "0123456789ABCDEF";
-    out += "\\u00";
-    out += kHex[unit >> 4];
-    out += kHex[unit & 0xF];
+    AppendEscapedControl(out, code);
+    i += control;
   }
   return out;
 }

@@ -5,7 +5,8 @@
 
 namespace kpreset {
 
-/// `text` with each control character but the line feed and the tab written as \u00XX (DEL as \u007F):
+/// `text` with each control character but the line feed and the tab written as \u00XX (DEL as \u007F,
+/// a C1 control as \u0080 to \u009F):
 /// what a file holds or is named (an XML 1.1 preset may hold any character) never sends the terminal an
 /// escape sequence.
 std::string Printable(const std::string& text);

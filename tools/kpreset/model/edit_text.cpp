@@ -2,38 +2,45 @@
 #include "model/edit_text.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <nlohmann/json.hpp>
+
+#include "text/control_characters.h"
 
 namespace kpreset {
 
+namespace {
+
+// JSON's two-character escapes.
+const char* ShortEscape(char c) {
+  switch (c) {
+    case '"':
+      return "\\\"";
+    case '\\':
+      return "\\\\";
+    case '\n':
+      return "\\n";
+    case '\r':
+      return "\\r";
+    case '\t':
+      return "\\t";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
 std::string Quoted(const std::string& text) {
   std::string out = "\"";
-  for (const char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(c));
-          out += escaped;
-        } else {
-          out += c;
-        }
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    unsigned code = 0;
+    if (const char* escape = ShortEscape(text[i])) {
+      out += escape;
+    } else if (const std::size_t control = ControlCharacterAt(text, i, code)) {
+      AppendEscapedControl(out, code);
+      i += control - 1;
+    } else {
+      out += text[i];
     }
   }
   return out + "\"";
@@ -53,8 +60,9 @@ namespace {
 
 bool IsPlain(const std::string& text) {
   if (!text.empty() && (text.front() == ' ' || text.back() == ' ' || text.front() == '"')) return false;
-  for (const char c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+  unsigned code = 0;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (ControlCharacterAt(text, i, code) != 0) return false;
   return true;
 }
 

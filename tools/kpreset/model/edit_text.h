@@ -8,8 +8,8 @@
 
 namespace kpreset {
 
-/// A text in double quotes, with quotes, backslashes and control characters escaped as in JSON, so
-/// that separators and trailing spaces inside it show.
+/// A text in double quotes, with quotes, backslashes and control characters (C1 as well as C0, see
+/// text/control_characters.h) escaped as in JSON, so that separators and trailing spaces inside it show.
 std::string Quoted(const std::string& text);
 
 /// Where an edit's path ends: the first '=' outside brackets, as names in brackets
