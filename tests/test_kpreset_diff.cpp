@@ -150,6 +150,41 @@ TEST(KpresetDiff, APropertyNamedLikeAnotherPartHasAPathOfItsOwn) {
   }
 }
 
+// A target whose name spells another target's codec ("MP4 file]/Codec[Audio"), before or after that
+// target, has a path of its own: the preset builds and equals itself, and an edit by either path
+// changes that part alone.
+TEST(KpresetDiff, ATargetNamedLikeAnotherTargetsCodecHasAPathOfItsOwn) {
+  const Json odd = {
+      {"name", "MP4 file]/Codec[Audio"},
+      {"id", 2},
+      {"vault", {{"properties", {{{"name", "TrackID"}, {"id", 410}, {"type", "DWORD"}, {"data", "1"}}}}}},
+      {"codecs", Json::array()}};
+  for (const bool first : {false, true}) {
+    TempDir dir;
+    Json source = WebVideoSource();
+    Json& targets = source["muxer"]["targets"];
+    targets.insert(first ? targets.begin() : targets.end(), odd);
+    ktest::WriteFile(dir.File("odd.json"), source.dump());
+    const std::string preset = dir.File("odd.kpreset");
+    const ProcessResult built = Kpreset({"build", dir.File("odd.json"), "-o", preset});
+    ASSERT_EQ(built.exitCode, 0) << built.err;
+    const ProcessResult same = Kpreset({"diff", preset, preset});
+    EXPECT_EQ(same.exitCode, 0) << same.out;
+    for (const std::string path :
+         {"Muxer/Target[MP4 file]/Codec[Audio]/TrackID", "Muxer/Target[MP4 file]/Codec[Audio#2]/TrackID"}) {
+      const std::string edited = dir.File("edited.kpreset");
+      ktest::WriteFile(edited, ktest::ReadFile(preset));
+      const ProcessResult set = Kpreset({"set", edited, path + "=7"});
+      EXPECT_EQ(set.exitCode, 0) << path << ": " << set.err;
+      const std::string before = path.find("#2") == std::string::npos ? "2" : "1";
+      const ProcessResult diff = Kpreset({"diff", preset, edited});
+      EXPECT_EQ(diff.out,
+                "--- " + preset + "\n+++ " + edited + "\n" + path + ": \"" + before + "\" -> \"7\"\n")
+          << path;
+    }
+  }
+}
+
 TEST(KpresetDiff, ValuesAreQuotedSoThatSeparatorsAndSpacesShow) {
   TempDir dir;
   const std::string changed = BuildChanged(dir, [](Json& j) {

@@ -63,6 +63,7 @@ T IntegerFromText(const std::string& text) {
 struct TakenPaths {
   std::set<std::string> structure;
   std::set<std::string> plainProperties;
+  std::set<std::string> sharedStructure;  ///< given to two parts that are no property
 };
 
 class Walker {
@@ -124,8 +125,7 @@ class Walker {
     KeyCounter targets;
     for (std::size_t i = 0; i < muxer.targets.size(); ++i) {
       Target& target = muxer.targets[i];
-      const std::string path =
-          "Muxer/Target[" + targets.Unique(target.name.value_or("#" + std::to_string(i))) + "]";
+      const std::string path = UniqueTargetPath(targets, target.name.value_or("#" + std::to_string(i)));
       Marker(path, "Muxer/Target", i);
       Number(path + "/ID", target.id);
       VaultAt(path, target.properties);
@@ -268,6 +268,18 @@ class Walker {
     return path;
   }
 
+  // A target's name may spell another target's codec ("MP4 file]/Codec[Audio"): where the two got one
+  // path, the name holding the ']' takes the next free key of its name instead.
+  std::string UniqueTargetPath(KeyCounter& keys, const std::string& key) {
+    const auto pathOf = [&keys, &key] { return "Muxer/Target[" + keys.Unique(key) + "]"; };
+    std::string path = pathOf();
+    if (m_taken == nullptr || key.find(']') == std::string::npos || m_taken->sharedStructure.count(path) == 0)
+      return path;
+    path = pathOf();
+    while (m_taken->structure.count(path) != 0) path = pathOf();
+    return path;
+  }
+
   const TakenPaths* m_taken;
   std::set<std::string> m_given;
 };
@@ -289,9 +301,9 @@ PresetParts PartsOf(Preset& preset) {
   if (AllPathsDiffer(first.out.parts)) return std::move(first.out);
   TakenPaths taken;
   for (const PresetPart& part : first.out.parts) {
-    if (!part.vaultItem)
-      taken.structure.insert(part.path);
-    else if (part.property == nullptr || part.property->name.find('/') == std::string::npos)
+    if (!part.vaultItem) {
+      if (!taken.structure.insert(part.path).second) taken.sharedStructure.insert(part.path);
+    } else if (part.property == nullptr || part.property->name.find('/') == std::string::npos)
       taken.plainProperties.insert(part.path);
   }
   Walker walker(&taken);
