@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/KFileIO.h"
+#include "platform/KFileKind.h"
 #include "platform/windows/KWin32Error.h"
 #include "ruvofoundation/KFiles.h"
 #include "ruvofoundation/KStrings.h"
@@ -68,6 +69,17 @@ int KReadFile(const std::string& path, std::string& bytes, std::uint64_t limit) 
   const int error = ReadAll(file, bytes, limit);
   ::CloseHandle(file);
   return error;
+}
+
+bool KRegularFileLargerThan(const std::string& path, std::uint64_t limit) {
+  // Told by the kind first: opening a pipe's name would take the one connection its server gives.
+  if (KKindOfFile(path) != KFileKind::kRegular) return false;
+  const HANDLE file = OpenExisting(path, FILE_READ_ATTRIBUTES);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER size;
+  const bool larger = ::GetFileSizeEx(file, &size) && static_cast<std::uint64_t>(size.QuadPart) > limit;
+  ::CloseHandle(file);
+  return larger;
 }
 
 int KReadStandardInput(std::string& bytes, std::uint64_t limit) {

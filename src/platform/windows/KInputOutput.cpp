@@ -20,12 +20,6 @@ bool KIsStreamPath(const std::string& path) {
   return kind == KFileKind::kPipe || kind == KFileKind::kCharacter;
 }
 
-bool KRegularFileLargerThan(const std::string& path, std::uint64_t limit) {
-  // The reader refuses a file over the limit by its size, before reading a byte.
-  std::string bytes;
-  return KKindOfFile(path) == KFileKind::kRegular && KReadFile(path, bytes, limit) == EFBIG;
-}
-
 int KReadInput(const std::string& path, std::string& bytes, std::uint64_t limit, KPathReport& report) {
   int error = 0;
   const KFileKind kind = KKindOfFile(path, &error);
