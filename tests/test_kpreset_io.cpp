@@ -261,11 +261,11 @@ TEST(KpresetOutput, SocketsAndSymlinkLoopsAreRefused) {
   close(fd);
 }
 
-// In a folder everyone may write (sticky, as /tmp), a link another user planted is followed no more to a
-// pipe than to a file, by every command that writes: the pipe, in a folder only the superuser may
-// enter, gets nothing.
-TEST(KpresetOutput, ALinkAnotherUserPlantedInASharedFolderIsNotFollowedToAPipe) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to plant a link as uid 65534";
+// In a folder everyone may write (sticky, as /tmp), what another user planted under an output's name is
+// written through by no command that writes: neither a link (to a pipe, in a folder only the superuser
+// may enter) nor a pipe of theirs, which would hand them the output (or block the run until they read).
+TEST(KpresetOutput, WhatAnotherUserPlantedInASharedFolderIsNotWrittenThrough) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to plant as uid 65534";
   TempDir dir;
   ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
   const std::string vault = dir.File("vault");
@@ -278,21 +278,23 @@ TEST(KpresetOutput, ALinkAnotherUserPlantedInASharedFolderIsNotFollowedToAPipe) 
   std::vector<std::pair<std::string, std::vector<std::string> > > runs;
   for (const Writer& writer : kWriters) runs.emplace_back(shared + "/out", writer.args(shared + "/out"));
   runs.emplace_back(shared + "/KestrunePresetSchema.xml", std::vector<std::string>{"schema", shared});
-  for (const auto& [out, args] : runs) {
-    SCOPED_TRACE(args[0]);
-    ASSERT_EQ(symlink(fifo.c_str(), out.c_str()), 0);
-    ASSERT_EQ(lchown(out.c_str(), 65534, 65534), 0);
-    // A reader waits on the pipe, so that a write through the link would not block but arrive.
-    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(reader, 0);
-    const ProcessResult run = Kpreset(args);
-    EXPECT_EQ(run.exitCode, 1) << run.err;
-    EXPECT_TRUE(Contains(run.err, "kpreset: cannot write " + out + ": it goes through a link another user"))
-        << run.err;
-    char byte = 0;
-    EXPECT_LE(read(reader, &byte, 1), 0) << "written through the link";
-    close(reader);
-    ASSERT_EQ(unlink(out.c_str()), 0);
+  for (const bool link : {true, false}) {
+    for (const auto& [out, args] : runs) {
+      SCOPED_TRACE(args[0] + (link ? " through a link" : " into a pipe"));
+      ASSERT_EQ(link ? symlink(fifo.c_str(), out.c_str()) : mkfifo(out.c_str(), 0666), 0);
+      ASSERT_EQ(lchown(out.c_str(), 65534, 65534), 0);
+      // A reader waits on the pipe, so that a write would not block but arrive.
+      const int reader = open(link ? fifo.c_str() : out.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      ASSERT_GE(reader, 0);
+      const ProcessResult run = Kpreset(args);
+      EXPECT_EQ(run.exitCode, 1) << run.err;
+      const std::string why = link ? "it goes through a link another user" : "it is a pipe another user owns";
+      EXPECT_TRUE(Contains(run.err, "kpreset: cannot write " + out + ": " + why)) << run.err;
+      char byte = 0;
+      EXPECT_LE(read(reader, &byte, 1), 0) << "written";
+      close(reader);
+      ASSERT_EQ(unlink(out.c_str()), 0);
+    }
   }
 }
 

@@ -60,6 +60,7 @@ struct KPathReport {
   bool linkRefused = false;            ///< EACCES: the path goes through a link the link rule does not follow
   bool folderRefused = false;  ///< the file's folder may not be written, so no new file can take its place
   bool streamChanged = false;  ///< a pipe or device became something else while being opened
+  bool pipeRefused = false;    ///< EPERM: a pipe another user owns in a folder everyone may write
   unsigned long replacedLinks = 0;  ///< the hard links the replaced file had (POSIX), 0 where not known
 };
 

@@ -26,6 +26,7 @@ int WriteToStream(const KTargetFolder& where, const std::string& bytes, KPathRep
   KDescriptor stream;
   if (const int error = OpenStreamTarget(where, stream)) {
     report.streamChanged = error == ELOOP || error == EINVAL;
+    report.pipeRefused = error == EPERM;
     return error;
   }
   if (const int error = KWriteToDescriptor(stream.Get(), bytes)) return error;

@@ -12,6 +12,10 @@ namespace {
 
 bool IsStream(mode_t mode) { return S_ISFIFO(mode) || S_ISCHR(mode); }
 
+bool MayWriteTo(const KTargetFolder& where, const struct stat& info) {
+  return !S_ISFIFO(info.st_mode) || KSharedFolderTrusts(where.folder.Get(), info);
+}
+
 }  // namespace
 
 KTargetKind KindOf(const KTargetFolder& where) {
@@ -29,6 +33,12 @@ KTargetKind KindOf(const KTargetFolder& where) {
 
 int OpenStreamTarget(const KTargetFolder& where, KDescriptor& stream) {
   if (where.error != 0) return where.error;
+  // A FIFO another user planted is refused before the open, which would wait for the planter to read,
+  // and again by what was opened, in case the name was swapped between the look and the open.
+  struct stat planted;
+  if (::fstatat(where.folder.Get(), where.name.c_str(), &planted, AT_SYMLINK_NOFOLLOW) == 0 &&
+      !MayWriteTo(where, planted))
+    return EPERM;
   KDescriptor opened;
   do {
     opened.Reset(
@@ -40,6 +50,7 @@ int OpenStreamTarget(const KTargetFolder& where, KDescriptor& stream) {
   struct stat info;
   if (::fstat(opened.Get(), &info) != 0) return errno;
   if (!IsStream(info.st_mode)) return EINVAL;
+  if (!MayWriteTo(where, info)) return EPERM;
   stream = std::move(opened);
   return 0;
 }

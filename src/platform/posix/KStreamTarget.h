@@ -16,8 +16,9 @@ KTargetKind KindOf(const KTargetFolder& where);
 /// Opens the stream `where` names for writing, with no link followed at the last component (the walk
 /// has already followed any link it may) and no second lookup that another user could race: the opened
 /// descriptor must be a FIFO or a character device, else it is closed unwritten and ELOOP (a link
-/// swapped in) or EINVAL (another kind of file) given. 0, or errno. Blocks, as any writer of a FIFO,
-/// until the FIFO has a reader.
+/// swapped in) or EINVAL (another kind of file) given. A FIFO another user planted in a shared folder
+/// (KSharedFolderTrusts) is not opened: EPERM. 0, or errno. Blocks, as any writer of a FIFO, until the
+/// FIFO has a reader.
 int OpenStreamTarget(const KTargetFolder& where, KDescriptor& stream);
 
 /// Opens what `where` names for reading, as OpenStreamTarget opens it for writing: no link followed at

@@ -31,15 +31,6 @@ void PrependComponents(const std::string& path, std::deque<std::string>& parts) 
   parts.insert(parts.begin(), mine.begin(), mine.end());
 }
 
-// The rule of fs.protected_symlinks: in a sticky folder that everyone may write, a link is followed
-// only when the follower or the folder's owner owns it, so another user's planted link is not.
-bool MayFollow(int folder, const struct stat& link) {
-  struct stat info;
-  if (::fstat(folder, &info) != 0) return false;
-  const bool shared = (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0;
-  return !shared || link.st_uid == ::geteuid() || link.st_uid == info.st_uid;
-}
-
 int ReadLink(int folder, const std::string& name, std::string& target) {
   char buffer[PATH_MAX];
   const ssize_t length = ::readlinkat(folder, name.c_str(), buffer, sizeof buffer);
@@ -55,6 +46,13 @@ int OpenRoot(bool absolute, KDescriptor& folder) {
 }
 
 }  // namespace
+
+bool KSharedFolderTrusts(int folder, const struct stat& entry) {
+  struct stat info;
+  if (::fstat(folder, &info) != 0) return false;
+  const bool shared = (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0;
+  return !shared || entry.st_uid == ::geteuid() || entry.st_uid == info.st_uid;
+}
 
 KTargetFolder::KTargetFolder(const std::string& path) {
   if (path.empty()) {
@@ -88,7 +86,7 @@ KTargetFolder::KTargetFolder(const std::string& path) {
     if (part != ".." && S_ISLNK(info.st_mode)) {
       std::string target;
       if (++links > kMaxLinks) error = ELOOP;
-      if (error == 0 && !MayFollow(folder.Get(), info)) {
+      if (error == 0 && !KSharedFolderTrusts(folder.Get(), info)) {
         error = EACCES;
         linkRefused = true;
       }

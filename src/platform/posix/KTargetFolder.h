@@ -1,6 +1,8 @@
 // The folder that holds the file a save replaces, reached without following a link another user planted.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "platform/posix/KDescriptor.h"
@@ -22,5 +24,10 @@ struct KTargetFolder {
   KTargetFolder() = default;
   explicit KTargetFolder(const std::string& path);
 };
+
+/// The rule of the kernel's protected links and FIFOs, whatever the system's settings: `entry` of
+/// `folder` may be followed (a link) or written to (a FIFO) unless the folder is sticky and everyone may
+/// write it, and neither this process's user nor the folder's owner owns the entry: another user's plant.
+bool KSharedFolderTrusts(int folder, const struct stat& entry);
 
 }  // namespace Kestrune

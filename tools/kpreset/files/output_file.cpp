@@ -45,6 +45,8 @@ void Report(const std::string& path, int error, const Kestrune::KPathReport& rep
   if (report.kind == Kestrune::KFileKind::kSocket)
     Fail(path, "it is a socket (kpreset writes files, pipes and devices)");
   if (report.streamChanged) Fail(path, "it changed from a pipe or device while being opened");
+  if (report.pipeRefused)
+    Fail(path, "it is a pipe another user owns in a folder everyone may write, which is not written to");
   // Every replacement holds locks: on the file replaced, and on the new file while it is written.
   if (error == ENOLCK || error == ENOSYS)
     FailToLock(path, error,
