@@ -796,6 +796,12 @@ TEST_F(VaultTransfer, SettersWithoutOwnerWriteNothing) {
       {"codec of a target past the last",
        [](Reader& r, CKPropertyVault* v) { return r.SetTargetCodecProperties(2, KMediaKind_Audio, u"A", v); },
        ErrorBadIndex},
+      // A codec entry is named: without a name there is nothing to write.
+      {"codec of a target without a name",
+       [](Reader& r, CKPropertyVault* v) {
+         return r.SetTargetCodecProperties(0, KMediaKind_Audio, nullptr, v);
+       },
+       ErrorFailure},
       {"pre-filter past the last",
        [](Reader& r, CKPropertyVault* v) { return r.SetPreFilterProperties(2, v); }, ErrorBadIndex},
       {"command past the last",

@@ -295,13 +295,14 @@ KResult CKXercesPresetFileParser::SetPostEncodeCmdProperties(std::uint32_t index
 KResult CKXercesPresetFileParser::SetTargetCodecProperties(std::uint32_t index, std::int32_t kind,
                                                            const char16_t* codecName,
                                                            CKPropertyVault* vault) {
-  if (vault == nullptr || m_muxer == nullptr || !FileCarries(m_document, codecName)) return ErrorFailure;
+  if (vault == nullptr || codecName == nullptr || m_muxer == nullptr || !FileCarries(m_document, codecName))
+    return ErrorFailure;
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     DOMElement* target = TargetAt(m_targetCursor, m_muxer, index);
     if (target == nullptr) return ErrorBadIndex;
     auto* codec = static_cast<DOMElement*>(
         target->appendChild(CreatePresetElement(m_document, PresetElement::kCodecInfo)));
-    codec->setAttribute(PresetAttribute::kName, codecName != nullptr ? codecName : u"");
+    codec->setAttribute(PresetAttribute::kName, codecName);
     codec->setAttribute(PresetAttribute::kMediaFormat, FormatOfKind(kind, u""));
     bool refused = false;
     const KResult result = WriteVault(codec, *vault, kTargetCodecRule, &refused);
