@@ -26,7 +26,8 @@ struct KXML_EXPORT KCustomData {
   // Not exported: an implicit copy would share the strings and free them twice.
   KCustomData(const KCustomData&) = delete;
 
-  /// Replaces the name with a copy of `text`; null empties it.
+  /// Replaces the name with a copy of `text`; null empties it. `text` may point into this record's own
+  /// strings (the copy is made before the old string is freed).
   void SetName(const char16_t* text);
   /// Replaces the data with a copy of `text`; null empties it.
   void SetData(const char16_t* text);

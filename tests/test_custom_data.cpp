@@ -111,6 +111,18 @@ TEST_P(RecordField, EmptyStringIsATerminatorAndNullEmptiesTheField) {
   EXPECT_EQ(record.*field.held, nullptr);
 }
 
+TEST_P(RecordField, CanBeSetFromItsOwnText) {
+  // A host that trims a value hands the record a pointer into the string it holds; the old string
+  // must still be readable while the new one is copied.
+  const Field& field = GetParam();
+  KCustomData record;
+  (record.*field.set)(u"  Bitrate of the second audio stream");
+  (record.*field.set)(record.*field.held + 2);
+  EXPECT_EQ(ReadField(record, field), u"Bitrate of the second audio stream");
+  (record.*field.set)(record.*field.held);
+  EXPECT_EQ(ReadField(record, field), u"Bitrate of the second audio stream");
+}
+
 TEST_P(RecordField, NeverSetReportsLengthZeroAndCopiesNothing) {
   const Field& field = GetParam();
   const KCustomData record;

@@ -39,12 +39,21 @@ char16_t* TakeFrom(char16_t*& field) noexcept {
   return taken;
 }
 
-// The field is emptied first, so a failed allocation (std::bad_alloc) leaves it null, never dangling.
+// `text` may point into the field's own string (a host trimming a value), so the copy is made before
+// the old string is freed. A failed allocation (std::bad_alloc) still leaves the field null, never
+// dangling.
 void Replace(char16_t*& field, const char16_t* text) {
-  Free(field);
-  if (text == nullptr) return;
-  field = new char16_t[UnitsFor(ruvo::KWLen(text))];
-  ruvo::KWCopy(field, text, 0);
+  if (text == nullptr) return Free(field);
+  char16_t* copy = nullptr;
+  try {
+    copy = new char16_t[UnitsFor(ruvo::KWLen(text))];
+  } catch (...) {
+    Free(field);
+    throw;
+  }
+  ruvo::KWCopy(copy, text, 0);
+  delete[] field;
+  field = copy;
 }
 
 }  // namespace
