@@ -501,6 +501,20 @@ TEST_F(VaultTransfer, TargetCodecNamesFollowTheTwoCallConvention) {
   EXPECT_EQ(reader.GetTargetCodecProperties(2, KMediaKind_Audio, untouched.data(), &length, &out),
             InfoNoMatch);
   EXPECT_EQ(length, 77u);
+
+  // Nor when the entry's vault cannot be read.
+  Reader& unreadable = Load(ktest::PresetXml(
+      "<Header Version=\"1\"/><WriterPreferences/><MediaList/><Muxer><PropertyVault/><Target ID=\"1\" "
+      "Name=\"t\"><PropertyVault/><CodecInfo MediaFormat=\"Audio\" Name=\"AAC\">" +
+      PV("<Property Name=\"p\" ID=\"1\" Type=\"KDataType_LONG\" Size=\"4\" Data=\"wide\"/>") +
+      "</CodecInfo></Target></Muxer>"));
+  out = kUntouched;
+  std::u16string room(u"########");
+  EXPECT_EQ(unreadable.GetTargetCodecProperties(0, KMediaKind_Audio, room.data(), &length, &out),
+            ErrorFailure);
+  EXPECT_EQ(out, kUntouched);
+  EXPECT_EQ(length, 77u);
+  EXPECT_EQ(room, u"########");
 }
 
 TEST_F(VaultTransfer, GetMetaDataHandsOutTheVaultsItsValueNames) {

@@ -2,6 +2,7 @@
 // the walk itself is the shared vault reader and vault writer.
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/util/XMLString.hpp>
@@ -58,18 +59,28 @@ struct KVaultSource {
   KResult failure = ErrorFailure;
 };
 
-// Finds the vault element with `find` and hands the vault read from it out through `out`; everything
-// runs under the catch-all, and a vault that is not handed out is destroyed.
-template <class Find>
+// Finds the vault element with `find` and hands the vault read from it out through `out`, after
+// `handingOut` has run; everything runs under the catch-all, and a vault that is not handed out is
+// destroyed.
+template <class Find, class HandingOut>
 KResult HandOutVault(CKXercesPresetFileParser& reader, IKServicesManager* services, CKPropertyVault** out,
-                     Find&& find) {
+                     Find&& find, HandingOut&& handingOut) {
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     const KVaultSource source = find();
     if (source.node == nullptr) return source.failure;
     KVaultRead read = ReadVault(reader.HasPresetVersion(), services, source.node);
-    if (read.vault) *out = read.vault.release();
+    if (read.vault) {
+      handingOut();
+      *out = read.vault.release();
+    }
     return read.result;
   });
+}
+
+template <class Find>
+KResult HandOutVault(CKXercesPresetFileParser& reader, IKServicesManager* services, CKPropertyVault** out,
+                     Find&& find) {
+  return HandOutVault(reader, services, out, std::forward<Find>(find), [] {});
 }
 
 // ---- Setters ----------------------------------------------------------------------------------------
@@ -183,18 +194,19 @@ KResult CKXercesPresetFileParser::GetTargetCodecProperties(std::uint32_t index, 
                                                            CKPropertyVault** vault) {
   if (vault == nullptr) return ErrorNullArgument;
   if (m_muxer == nullptr) return ErrorFailure;
-  return HandOutVault(*this, m_servicesManager.Get(), vault, [&]() -> KVaultSource {
-    const DOMElement* target = TargetAt(m_targetCursor, m_muxer, index);
-    if (target == nullptr) return {nullptr, ErrorFailure};
-    if (NextElementSibling(FirstElementChild(target)) == nullptr) return {nullptr, ErrorNotFound};
-    const DOMElement* codec = FindTargetCodec(target, kind);
-    if (codec == nullptr) return {nullptr, InfoNoMatch};
-    // The name goes out only with a vault to go with it.
-    DOMElement* vaultElement = FirstElementChild(codec);
-    if (vaultElement != nullptr)
-      CopyStringOut(AttributeText(codec, PresetAttribute::kName), name, nameLength);
-    return vaultElement;
-  });
+  const DOMElement* codec = nullptr;
+  return HandOutVault(
+      *this, m_servicesManager.Get(), vault,
+      [&]() -> KVaultSource {
+        const DOMElement* target = TargetAt(m_targetCursor, m_muxer, index);
+        if (target == nullptr) return {nullptr, ErrorFailure};
+        if (NextElementSibling(FirstElementChild(target)) == nullptr) return {nullptr, ErrorNotFound};
+        codec = FindTargetCodec(target, kind);
+        if (codec == nullptr) return {nullptr, InfoNoMatch};
+        return FirstElementChild(codec);
+      },
+      // The name goes out only with a vault to go with it.
+      [&] { CopyStringOut(AttributeText(codec, PresetAttribute::kName), name, nameLength); });
 }
 
 KResult CKXercesPresetFileParser::GetMetaData(CKPropertyVault** standard, CKPropertyVault** custom) {
