@@ -16,8 +16,9 @@ class IKPresetFileParser3 : public IKPresetFileParser2 {
   static constexpr _KGUID kIID = {
       0x5BFC715B, 0x230F, 0x4BAE, {0xBC, 0x31, 0x75, 0x0E, 0x97, 0x24, 0xB7, 0xB6}};
 
-  /// Appends a Deinterlace element with `ApplyDeinterlace` set to the flag to the FilterSettings element,
-  /// appending that element when none is held (the skeleton is created first when no document is held).
+  /// Writes a Deinterlace element with `ApplyDeinterlace` set to the flag into the FilterSettings element,
+  /// in place of the first Deinterlace there (the one GetDeinterlace reads) or else at its end, appending
+  /// FilterSettings when none is held (the skeleton is created first when no document is held).
   /// \return ResultOk; ErrorFailure when the element cannot be made
   /// (\ref newsections).
   /// \since IKPresetFileParser3
@@ -29,8 +30,9 @@ class IKPresetFileParser3 : public IKPresetFileParser2 {
   /// has no Deinterlace element or it has no `ApplyDeinterlace`.
   /// \since IKPresetFileParser3
   virtual KResult GetDeinterlace(std::uint8_t* apply) = 0;
-  /// Appends a Crop element with the rectangle, `zoom` and `apply` to the FilterSettings element, appending
-  /// that element when none is held (the skeleton is created first when no document is held).
+  /// Writes a Crop element with the rectangle, `zoom` and `apply` into the FilterSettings element, in place
+  /// of the first Crop there (the one GetCrop reads) or else at its end, appending FilterSettings when none
+  /// is held (the skeleton is created first when no document is held).
   /// \return ResultOk; ErrorInvalidPointer for a null `rect`; ErrorFailure when the element cannot be made
   /// (\ref newsections).
   /// \since IKPresetFileParser3

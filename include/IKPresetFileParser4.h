@@ -16,8 +16,9 @@ class IKPresetFileParser4 : public IKPresetFileParser3 {
   static constexpr _KGUID kIID = {
       0x86AF7AE3, 0xDD34, 0x47B8, {0x99, 0x38, 0xAF, 0xC6, 0x41, 0xC0, 0x1C, 0xF3}};
 
-  /// Appends an EmulateVideo element with `DoEmulateVideo` set to the flag to the FilterSettings element,
-  /// appending that element when none is held (the skeleton is created first when no document is held).
+  /// Writes an EmulateVideo element with `DoEmulateVideo` set to the flag into the FilterSettings element,
+  /// in place of the first EmulateVideo there (the one GetEmulateVideo reads) or else at its end, appending
+  /// FilterSettings when none is held (the skeleton is created first when no document is held).
   /// \return ResultOk; ErrorFailure when the element cannot be made
   /// (\ref newsections).
   /// \since IKPresetFileParser4

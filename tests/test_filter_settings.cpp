@@ -179,15 +179,18 @@ TEST_F(FilterSettings, NullPointersWriteNothing) {
       << "no document may exist";
 }
 
-TEST_F(FilterSettings, SettersBuildOneFilterSettingsAndAppendEveryCall) {
+TEST_F(FilterSettings, SettersBuildOneFilterSettingsWithOneElementPerSetting) {
+  const KCropRect first{1, 1, 1, 1};
   const KCropRect rect{8, 0, 8, 0};
   ASSERT_EQ(reader->SetDeinterlace(1), ResultOk);
+  ASSERT_EQ(reader->SetCrop(0, &first, 1), ResultOk);
+  ASSERT_EQ(reader->SetEmulateVideo(255), ResultOk);
+  // A setting set again takes the place of the earlier one, which would otherwise be the one read.
   ASSERT_EQ(reader->SetDeinterlace(0), ResultOk);
   ASSERT_EQ(reader->SetCrop(1, &rect, 0), ResultOk);
-  ASSERT_EQ(reader->SetEmulateVideo(255), ResultOk);
   // The serializer orders attributes by name; each carries the decimal text of its argument.
   EXPECT_EQ(ElementText(Saved(), "FilterSettings"),
-            "<FilterSettings><Deinterlace ApplyDeinterlace=\"1\"/><Deinterlace ApplyDeinterlace=\"0\"/>"
+            "<FilterSettings><Deinterlace ApplyDeinterlace=\"0\"/>"
             "<Crop ApplyCrop=\"1\" Bottom=\"0\" Left=\"8\" Right=\"8\" Top=\"0\" Zoom=\"0\"/>"
             "<EmulateVideo DoEmulateVideo=\"255\"/></FilterSettings>");
   EXPECT_EQ(ktest::CountOf(Saved(), "<FilterSettings>"), 1);
@@ -195,9 +198,12 @@ TEST_F(FilterSettings, SettersBuildOneFilterSettingsAndAppendEveryCall) {
 
 TEST_F(FilterSettings, SettingsReadBackInTheReaderThatWroteThem) {
   const KCropRect rect{-4, 3, 2147483647, -2147483647 - 1};
-  ASSERT_EQ(reader->SetDeinterlace(1), ResultOk);
-  ASSERT_EQ(reader->SetDeinterlace(0), ResultOk);  // the first element of a name is the one read
+  const KCropRect earlier{1, 1, 1, 1};
+  ASSERT_EQ(reader->SetDeinterlace(0), ResultOk);
+  ASSERT_EQ(reader->SetDeinterlace(1), ResultOk);  // what was set last is what is read
+  ASSERT_EQ(reader->SetCrop(0, &earlier, 0), ResultOk);
   ASSERT_EQ(reader->SetCrop(2, &rect, 1), ResultOk);
+  ASSERT_EQ(reader->SetEmulateVideo(0), ResultOk);
   ASSERT_EQ(reader->SetEmulateVideo(1), ResultOk);
 
   for (int round = 0; round < 2; ++round) {
@@ -240,16 +246,29 @@ TEST_F(FilterSettings, ALoadedDocumentWithoutFilterSettingsGainsItWhereTheFormat
   EXPECT_EQ(r.rect.bottom, 4);
 }
 
-TEST_F(FilterSettings, ALoadedFilterSettingsTakesNewChildrenButReadsTheLoadedOnes) {
-  ASSERT_EQ(Load("<Deinterlace ApplyDeinterlace=\"1\"/>"), ResultOk);
+TEST_F(FilterSettings, ALoadedSettingIsChangedInItsPlace) {
+  // The loaded Deinterlace is the one every reader reads: a setter writes into it, where it stands, and
+  // leaves the rest of the section as it was; a setting the file lacks is added.
+  ASSERT_EQ(Load("<!-- tuned --><Deinterlace ApplyDeinterlace=\"1\"><!-- was 0 --></Deinterlace><Crop "
+                 "Left=\"2\"/><Deinterlace ApplyDeinterlace=\"7\"/>"),
+            ResultOk);
   ASSERT_EQ(reader->SetDeinterlace(0), ResultOk);
   ASSERT_EQ(reader->SetEmulateVideo(1), ResultOk);
-  std::uint8_t flag = 9;
-  EXPECT_EQ(reader->GetDeinterlace(&flag), ResultOk);
-  EXPECT_EQ(flag, 1);
-  EXPECT_EQ(reader->GetEmulateVideo(&flag), ResultOk);
-  EXPECT_EQ(flag, 1);
-  EXPECT_EQ(ktest::CountOf(Saved(), "<Deinterlace "), 2);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "same reader" : "after save and load");
+    std::uint8_t flag = 9;
+    EXPECT_EQ(reader->GetDeinterlace(&flag), ResultOk);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(reader->GetEmulateVideo(&flag), ResultOk);
+    EXPECT_EQ(flag, 1);
+    const std::string saved = Saved();
+    EXPECT_EQ(ElementText(saved, "FilterSettings"),
+              "<FilterSettings><!-- tuned --><Deinterlace ApplyDeinterlace=\"0\"><!-- was 0 --></Deinterlace>"
+              "<Crop Left=\"2\"/>"
+              "<Deinterlace ApplyDeinterlace=\"7\"/><EmulateVideo DoEmulateVideo=\"1\"/></FilterSettings>");
+    reader = NewReader();
+    ASSERT_EQ(ktest::LoadXml(reader.Get(), dir, saved), ResultOk);
+  }
 }
 
 TEST_F(FilterSettings, WritesNeedAStartedReader) {

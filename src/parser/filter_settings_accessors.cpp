@@ -27,31 +27,36 @@ struct FlagSetting {
 constexpr FlagSetting kDeinterlace{PresetElement::kDeinterlace, PresetAttribute::kApplyDeinterlace};
 constexpr FlagSetting kEmulateVideo{PresetElement::kEmulateVideo, PresetAttribute::kDoEmulateVideo};
 
-// Each setter appends one element; earlier elements of the same name stay and are the ones read back.
+// The first element child called `name`. Loaded elements carry a local name; those the setters create
+// without namespaces have only a node name, and must be found too so that a setting reads back in one
+// reader.
+DOMElement* FindSetting(const DOMElement* settings, std::u16string_view name) {
+  for (DOMElement* child = FirstElementChild(settings); child != nullptr; child = NextElementSibling(child)) {
+    const XMLCh* childName = child->getLocalName();
+    if (childName == nullptr) childName = child->getNodeName();
+    if (childName != nullptr && name == childName) return child;
+  }
+  return nullptr;
+}
+
+// A setter writes its attributes into the element of its name that the getters read: one appended
+// behind it would never be read. That element keeps its place and what it holds (a hand-edited file's
+// comments); later elements of the name stay as they are. A setting the section lacks is appended.
 template <class Fill>
-KResult AppendSetting(const KCachedSection& settings, const XMLCh* name, Fill fill) {
+KResult PutSetting(const KCachedSection& settings, const XMLCh* name, Fill fill) {
   return GuardedCall(ErrorFailure, [&]() -> KResult {
     DOMElement* parent = settings.Open();
     if (parent == nullptr) return ErrorFailure;
+    if (DOMElement* earlier = FindSetting(parent, name)) {
+      fill(earlier);
+      return ResultOk;
+    }
     DOMElement* child = CreatePresetElement(settings.document, name);
     fill(child);
     parent->appendChild(child);
     settings.Commit(parent);
     return ResultOk;
   });
-}
-
-// The first element child called `name`. Loaded elements carry a local name; those the setters create
-// without namespaces have only a node name, and must be found too so that a setting reads back in one
-// reader.
-const DOMNode* FindSetting(const DOMElement* settings, std::u16string_view name) {
-  for (const DOMElement* child = FirstElementChild(settings); child != nullptr;
-       child = NextElementSibling(child)) {
-    const XMLCh* childName = child->getLocalName();
-    if (childName == nullptr) childName = child->getNodeName();
-    if (childName != nullptr && name == childName) return child;
-  }
-  return nullptr;
 }
 
 // Reads a flag attribute's low 8 bits into `flag`; absent leaves it as it is.
@@ -65,8 +70,8 @@ KResult ReadFlag(const DOMNode* setting, const XMLCh* attribute, std::uint8_t& f
 }
 
 KResult SetFlagSetting(const KCachedSection& settings, const FlagSetting& setting, std::uint8_t flag) {
-  return AppendSetting(settings, setting.element,
-                       [&](DOMElement* child) { SetDecimalAttribute(child, setting.attribute, flag); });
+  return PutSetting(settings, setting.element,
+                    [&](DOMElement* child) { SetDecimalAttribute(child, setting.attribute, flag); });
 }
 
 KResult GetFlagSetting(const DOMElement* settings, const FlagSetting& setting, std::uint8_t* flag) {
@@ -104,15 +109,15 @@ KResult CKXercesPresetFileParser::SetCrop(std::uint8_t apply, const KCropRect* r
   if (rect == nullptr) return ErrorInvalidPointer;
   if (const KResult made = EnsurePresetDocument(); Failed(made)) return made;
   // The attribute order (rectangle, zoom, apply) is the stored files' order, not the argument order.
-  return AppendSetting(Section(m_filterSettings, PresetElement::kFilterSettings), PresetElement::kCrop,
-                       [&](DOMElement* crop) {
-                         SetDecimalAttribute(crop, PresetAttribute::kLeft, rect->left);
-                         SetDecimalAttribute(crop, PresetAttribute::kTop, rect->top);
-                         SetDecimalAttribute(crop, PresetAttribute::kRight, rect->right);
-                         SetDecimalAttribute(crop, PresetAttribute::kBottom, rect->bottom);
-                         SetDecimalAttribute(crop, PresetAttribute::kZoom, zoom);
-                         SetDecimalAttribute(crop, PresetAttribute::kApplyCrop, apply);
-                       });
+  return PutSetting(Section(m_filterSettings, PresetElement::kFilterSettings), PresetElement::kCrop,
+                    [&](DOMElement* crop) {
+                      SetDecimalAttribute(crop, PresetAttribute::kLeft, rect->left);
+                      SetDecimalAttribute(crop, PresetAttribute::kTop, rect->top);
+                      SetDecimalAttribute(crop, PresetAttribute::kRight, rect->right);
+                      SetDecimalAttribute(crop, PresetAttribute::kBottom, rect->bottom);
+                      SetDecimalAttribute(crop, PresetAttribute::kZoom, zoom);
+                      SetDecimalAttribute(crop, PresetAttribute::kApplyCrop, apply);
+                    });
 }
 
 KResult CKXercesPresetFileParser::GetCrop(std::uint8_t* apply, KCropRect* rect, std::uint8_t* zoom) {

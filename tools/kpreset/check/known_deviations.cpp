@@ -14,9 +14,9 @@ struct RepeatedElement {
   const char16_t* parent;
 };
 
-// Elements the library's documents hold more than once: SetDeinterlace and SetCrop append a new element
-// on each call; SetMetaData did so before it took the place of the section an earlier call wrote, and
-// files saved then keep the second section.
+// Elements the library's documents hold more than once: SetMetaData, SetDeinterlace and SetCrop appended
+// a new element on each call before they took the place of the one an earlier call wrote, and files
+// saved then keep the further elements.
 constexpr RepeatedElement kRepeated[] = {
     {PresetElement::kMetaData, PresetElement::kRoot},
     {PresetElement::kDeinterlace, PresetElement::kFilterSettings},
