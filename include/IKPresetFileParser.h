@@ -237,8 +237,9 @@ class IKPresetFileParser : public IKUnknown {
   /// but not handed out. Both are read before either goes out; each handed out is the caller's to delete.
   /// \return ResultOk, also when the vault asked for is one the `Value` does not name (nothing handed
   /// out); ErrorNullArgument when both pointers are null; ErrorFailure, with neither vault handed out,
-  /// without a MetaData section, without a `Value` or with one that names no vault, or when a vault cannot
-  /// be read exactly (\ref vaults). \since IKPresetFileParser
+  /// without a MetaData section, without a `Value` or with one that names no vault, with one that names
+  /// both while the section holds one vault, or when a vault cannot be read exactly (\ref vaults).
+  /// \since IKPresetFileParser
   virtual KResult GetMetaData(CKPropertyVault** standard, CKPropertyVault** custom) = 0;
   /// Writes a MetaData section holding the given vaults' properties that are saved in presets and in
   /// metadata; either vault may be null. It replaces the section an earlier call wrote. The vaults stay the

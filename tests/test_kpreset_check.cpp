@@ -237,6 +237,12 @@ TEST(KpresetCheck, FindingsTable) {
        BeforeRootEnd("<MetaData Value=\"Other\"><PropertyVault>" + property + "</PropertyVault></MetaData>"),
        1,
        {"error: MetaData Value=\"Other\": the reader hands out no vault of it [unread-element]"}},
+      {"metadata of both kinds with one vault",
+       BeforeRootEnd("<MetaData Value=\"StandardAndCustomMetaData\"><PropertyVault>" + property +
+                     "</PropertyVault></MetaData>"),
+       1,
+       {"error: MetaData Value=\"StandardAndCustomMetaData\" with one vault: the reader hands out neither, "
+        "rather than one vault as both [unread-element]"}},
 
       // The library's own deviations are not shown unless asked for; what the reader tolerates warns.
       {"negative ui4", withProperty(Replace(property, "ID=\"1\"", "ID=\"-1\"")), 0, {}},

@@ -565,6 +565,13 @@ TEST_F(VaultTransfer, GetMetaDataHandsOutTheVaultsItsValueNames) {
       {"no Value", "<MetaData>" + two + "</MetaData>", true, true, ErrorFailure, untouched, untouched},
       {"no vault at all", "<MetaData Value=\"StandardAndCustomMetaData\"/>", true, true, ErrorFailure,
        untouched, untouched},
+      // One vault for two: its properties would be handed out as the custom ones too.
+      {"both named, one held",
+       "<MetaData Value=\"StandardAndCustomMetaData\">" + PV(P("s1")) + "<!-- only -->\n</MetaData>", true,
+       true, ErrorFailure, untouched, untouched},
+      {"both named, one held, custom asked",
+       "<MetaData Value=\"StandardAndCustomMetaData\">" + PV(P("s1")) + "</MetaData>", false, true,
+       ErrorFailure, untouched, untouched},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

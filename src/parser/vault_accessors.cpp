@@ -222,16 +222,19 @@ KResult CKXercesPresetFileParser::GetMetaData(CKPropertyVault** standard, CKProp
     if (!layout.standard && !layout.custom) return ErrorFailure;
 
     // Both vaults are read before either goes out, so a failure hands out neither. The custom vault of
-    // a two-vault MetaData is its last element child.
+    // a two-vault MetaData is its last element child; with a single child, its one vault would go out
+    // as both.
+    DOMElement* const first = FirstElementChild(m_metaData);
+    DOMElement* const last = LastElementChild(m_metaData);
+    if (both && first == last) return ErrorFailure;
     KResult result = ResultOk;
     KVaultRead reads[2];
     KVaultRead* standardRead = layout.standard ? &reads[0] : nullptr;
     KVaultRead* customRead = layout.custom ? &reads[1] : nullptr;
     if (standardRead != nullptr)
-      *standardRead = ReadVault(HasPresetVersion(), m_servicesManager.Get(), FirstElementChild(m_metaData));
+      *standardRead = ReadVault(HasPresetVersion(), m_servicesManager.Get(), first);
     if (customRead != nullptr)
-      *customRead = ReadVault(HasPresetVersion(), m_servicesManager.Get(),
-                              both ? LastElementChild(m_metaData) : FirstElementChild(m_metaData));
+      *customRead = ReadVault(HasPresetVersion(), m_servicesManager.Get(), both ? last : first);
     for (KVaultRead* read : {standardRead, customRead}) {
       if (read == nullptr) continue;
       if (!read->vault) return ErrorFailure;

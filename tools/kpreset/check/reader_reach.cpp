@@ -444,9 +444,15 @@ class ReaderReach {
                             : "MetaData Value=\"" + value->value + "\": the reader hands out no vault of it");
       return;
     }
+    const bool both = layout.standard && layout.custom;
+    if (both && children.size() == 1) {
+      Lost(metaData, Rule::kUnreadElement,
+           "MetaData Value=\"" + value->value +
+               "\" with one vault: the reader hands out neither, rather than one vault as both");
+      return;
+    }
     // Both vaults are read before either goes out: a refusal of one is a refusal of both.
     ReadAsVault(children.front(), {{Getter::MetaData}});
-    const bool both = layout.standard && layout.custom;
     if (both) ReadAsVault(children.back(), {{Getter::MetaData}});
     for (std::size_t c = 1; c < children.size() - (both ? 1 : 0); ++c)
       if (Node(children[c]).HoldsContent())
