@@ -114,6 +114,36 @@ TEST(KpresetSet, AFileTheEditsDoNotFitIsLeftUntouchedAndReported) {
             (std::vector<std::string>{"podcast-audio.kpreset", "web-video.kpreset"}));
 }
 
+TEST(KpresetSet, GivesAPresetATextOrNumberItLacks) {
+  // A header text, a vault's version or a target's ID the file does not hold is set as one it holds:
+  // what `-PATH` (or an empty value) took out, PATH=VALUE gives back.
+  const std::string lacking =
+      "<KestrunePresetFile xmlns=\"x-schema:KestrunePresetSchema.xml\"><Header Name=\"N\" Version=\"1\" "
+      "WriterFormatName=\"W\"/><WriterPreferences><PropertyVault/></WriterPreferences><MediaList/><Muxer>"
+      "<PropertyVault Version=\"1\"/><Target Name=\"T\"><PropertyVault/></Target></Muxer>"
+      "</KestrunePresetFile>";
+  const struct {
+    std::vector<std::string> edits;
+    std::string line;
+  } cases[] = {
+      {{"Header/Comments=Web, 2027"}, "Header/Comments=Web, 2027\n"},
+      {{"Header/FourCC=mp42"}, "Header/FourCC=mp42\n"},
+      {{"WriterPreferences/(vault version)=2"}, "WriterPreferences/(vault version)=2\n"},
+      {{"Muxer/Target[T]/(vault version)=1"}, "Muxer/Target[T]/(vault version)=1\n"},
+      {{"Muxer/Target[T]/ID=3"}, "Muxer/Target[T]/ID=3\n"},
+      {{"-Header/Name", "Header/Name=Again"}, "Header/Name=Again\n"},
+      {{"-Muxer/(vault version)", "Muxer/(vault version)=4"}, "Muxer/(vault version)=4\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string file = dir.File("lacking.kpreset");
+    ktest::WriteFile(file, ktest::Utf16LeWithBom(lacking));
+    const ProcessResult set = Kpreset(Joined({"set", file}, c.edits));
+    EXPECT_EQ(set.exitCode, 0) << c.edits.back() << ": " << set.err;
+    EXPECT_TRUE(Contains(Kpreset({"show", "--paths", file}).out, c.line)) << c.edits.back();
+  }
+}
+
 TEST(KpresetSet, RefusesValuesAndPathsThatDoNotFit) {
   // Values are checked as the JSON form checks them; nothing is written for any of these.
   const struct {

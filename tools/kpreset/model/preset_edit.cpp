@@ -44,10 +44,14 @@ Kestrune::KDataType TypeFromName(const std::string& argument, const std::string&
   return *type;
 }
 
-const PresetPart* PartAt(const PresetParts& parts, const std::string& path) {
-  for (const auto& part : parts.parts)
+const PresetPart* PartAt(const std::vector<PresetPart>& parts, const std::string& path) {
+  for (const auto& part : parts)
     if (part.path == path) return &part;
   return nullptr;
+}
+
+const PresetPart* PartAt(const PresetParts& parts, const std::string& path) {
+  return PartAt(parts.parts, path);
 }
 
 // Checks a changed property and gives it the size its data has now, as a save would.
@@ -250,7 +254,9 @@ void ApplyEdit(const Edit& edit, Preset& preset, Kestrune::IKServicesManager* se
   const PresetPart* part = PartAt(parts, edit.path);
   if (part == nullptr) {
     if (ApplyField(edit, parts, services)) return;
-    NamesNothing(edit, parts);
+    // A text or number the preset lacks is set as one it holds; there is nothing of it to remove.
+    part = edit.kind == Edit::Kind::Set ? PartAt(parts.absent, edit.path) : nullptr;
+    if (part == nullptr) NamesNothing(edit, parts);
   }
   if (edit.kind == Edit::Kind::Remove) {
     if (!part->remove) throw ToolError(edit.path + ": cannot be removed with set");

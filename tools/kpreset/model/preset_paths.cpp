@@ -186,11 +186,11 @@ class Walker {
     out.parts.push_back(std::move(part));
   }
 
-  // An absent text has no part; a text is taken out by making it absent.
+  // An absent text has no part, only a place an edit can set; a text is taken out by making it absent.
   void Text(const std::string& path, std::optional<std::string>& value) {
-    if (!value) return;
-    PresetPart part = Value(path, *value);
+    PresetPart part = Value(path, value.value_or(""));
     part.assign = [&value](const std::string& text) { value = StorableText(text); };
+    if (!value) return out.absent.push_back(std::move(part));
     part.remove = [&value] { value.reset(); };
     out.parts.push_back(std::move(part));
   }
@@ -204,10 +204,9 @@ class Walker {
 
   template <class T>
   void Number(const std::string& path, std::optional<T>& value) {
-    if (!value) return;
-    PresetPart part = Value(path, std::to_string(*value));
+    PresetPart part = Value(path, value ? std::to_string(*value) : "");
     part.assign = [&value](const std::string& text) { value = IntegerFromText<T>(text); };
-    out.parts.push_back(std::move(part));
+    (value ? out.parts : out.absent).push_back(std::move(part));
   }
   template <class T>
   void Number(const std::string& path, T& value) {

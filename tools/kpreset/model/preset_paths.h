@@ -46,6 +46,9 @@ struct PresetParts {
   std::vector<PresetPart> parts;
   std::vector<VaultPlace> vaults;
   std::vector<CustomEntry>* custom = nullptr;
+  /// The texts and numbers the preset lacks (a header text, a vault's version, a target's ID), by the
+  /// paths they would have, so that an edit can give them; no part of the preset, so nothing compares them.
+  std::vector<PresetPart> absent;
 };
 
 PresetParts PartsOf(Preset& preset);
