@@ -393,6 +393,9 @@ TEST(KpresetMessages, SayWhatTheInputIsAndWhatToRun) {
       {"build", "preset.kpreset", ktest::ReadFile(ExampleFile("web-video", ".kpreset")), 1,
        "this is a preset file, not kpreset's JSON form: use kpreset json"},
       {"build", "empty.json", "", 1, "the file is empty"},
+      // What Windows PowerShell's `>` makes of `kpreset json`.
+      {"build", "utf16.json", ktest::Utf16LeWithBom(ktest::ReadFile(ExampleFile("web-video", ".json"))), 1,
+       "this is JSON in UTF-16; kpreset reads its JSON form in UTF-8"},
   };
   for (const auto& c : cases) {
     const std::string path = dir.File(c.file);

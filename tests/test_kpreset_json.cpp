@@ -87,6 +87,20 @@ TEST(KpresetJsonEditing, NaturalEditsBuild) {
       Json::parse(Kpreset({"json", dir.File("cleared.kpreset")}).out)["header"].contains("comments"));
 }
 
+// A source saved by an editor that puts a UTF-8 byte-order mark first and ends lines with CR LF
+// (Notepad, PowerShell's Set-Content -Encoding UTF8) builds the preset the plain source builds.
+TEST(KpresetJsonEditing, ASourceWithAByteOrderMarkAndCrLfBuilds) {
+  TempDir dir;
+  std::string source = "\xEF\xBB\xBF";
+  for (const char c : ktest::ReadFile(ExampleFile("web-video", ".json")))
+    source += c == '\n' ? "\r\n" : std::string(1, c);
+  ktest::WriteFile(dir.File("notepad.json"), source);
+  const ProcessResult build = Kpreset({"build", dir.File("notepad.json"), "-o", dir.File("out.kpreset")});
+  ASSERT_EQ(build.exitCode, 0) << build.err;
+  EXPECT_EQ(build.err, "");
+  EXPECT_EQ(ktest::ReadFile(dir.File("out.kpreset")), ktest::ReadFile(ExampleFile("web-video", ".kpreset")));
+}
+
 // What jq writes for `.data = 5000`: a JSON number or boolean where the type is numeric or boolean
 // builds the preset the string form builds, the number taken as written; `json` still writes strings.
 TEST(KpresetJsonEditing, NumbersAndBooleansStandForTheirText) {
@@ -211,6 +225,9 @@ TEST(KpresetJsonSource, FaultsNameTheFileLineColumnAndPath) {
       {"kind", Lines({head, R"(  "media": [{"kind": "video"}]})"}), "2:14",
        "media[0].kind: expected \"Audio\", \"Video\" or \"Unknown\""},
       {"binary junk", "{\"kpreset\": 1, \"header\": \xFF}", "1:26", "not valid JSON: "},
+      // The byte-order mark an editor may put first is no character of the text.
+      {"after a byte-order mark", "\xEF\xBB\xBF{\"kpreset\": 1, \"media\": [,]}", "1:26",
+       "not valid JSON: unexpected ','"},
   };
   for (const auto& c : cases) {
     TempDir dir;

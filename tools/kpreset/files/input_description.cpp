@@ -90,7 +90,12 @@ std::string DescribeNonJson(const std::string& bytes) {
   const XmlEncoding encoding = FindXmlEncoding(bytes);
   const std::string text = Narrow(bytes, encoding);
   const std::size_t first = text.find_first_not_of(kWhitespace);
-  if (encoding.wide || encoding.bomLength > 0 || (first != std::string::npos && text[first] == '<'))
+  const char opening = first != std::string::npos ? text[first] : '\0';
+  if (encoding.wide && (opening == '{' || opening == '['))
+    return "this is JSON in UTF-16; kpreset reads its JSON form in UTF-8 (convert it first: iconv -f UTF-16 "
+           "-t UTF-8)";
+  // A UTF-8 byte-order mark says nothing of its own: the JSON reader passes over it.
+  if (encoding.wide || opening == '<')
     return "this is a preset file, not kpreset's JSON form: use kpreset json to get its JSON form";
   return {};
 }

@@ -13,8 +13,8 @@ std::string DescribeNonPreset(const std::string& bytes);
 std::string DescribeNonXml(const std::string& bytes);
 /// For XML whose root element is not a preset's, what it is instead; empty otherwise.
 std::string DescribeForeignRoot(const std::string& bytes);
-/// Why bytes are not kpreset's JSON form, when they look like something else (empty, a preset file);
-/// empty otherwise.
+/// Why bytes are not kpreset's JSON form, when they look like something else (empty, a preset file,
+/// JSON in UTF-16); empty otherwise.
 std::string DescribeNonJson(const std::string& bytes);
 
 }  // namespace kpreset

@@ -242,10 +242,13 @@ std::string JsonSource::NumberTextOf(const std::string& path) const {
 JsonSource ParseJsonSource(const std::string& text, const std::string& name) {
   JsonSource source;
   source.m_name = name;
-  source.m_text = text;
+  // A UTF-8 byte-order mark, which some editors write first, is no character of the text: places
+  // count from after it.
+  constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+  source.m_text = StartsWith(text, kByteOrderMark) ? text.substr(sizeof kByteOrderMark - 1) : text;
   source.m_lineStarts.push_back(0);
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (text[i] == '\n') source.m_lineStarts.push_back(i + 1);
+  for (std::size_t i = 0; i < source.m_text.size(); ++i)
+    if (source.m_text[i] == '\n') source.m_lineStarts.push_back(i + 1);
 
   std::size_t taken = 0;
   Builder builder(source.m_text, taken, source.m_offsets, source.m_numbers);
