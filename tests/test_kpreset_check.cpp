@@ -108,6 +108,12 @@ TEST(KpresetCheck, FindingsTable) {
        2,
        {"error: the reader cannot load this file: the root element is Preset, not KestrunePresetFile "
         "[not-loadable]"}},
+      // Well-formed XML all the same: the reader's load refuses a document type by its own rule.
+      {"document type",
+       "<!DOCTYPE KestrunePresetFile [<!ENTITY e \"x\">]>" + kValid,
+       2,
+       {"error: the reader cannot load this file: it has a document type (<!DOCTYPE>), which the reader "
+        "refuses [not-loadable]"}},
       {"inside an undeclared element",
        BeforeRootEnd("<Extra><More/><Header/></Extra>"),
        1,
@@ -312,6 +318,24 @@ std::string PlaceOf(const std::string& text, const std::string& marker) {
     }
   }
   return std::to_string(line) + ":" + std::to_string(column);
+}
+
+// The reader's refusal of a document type stands where the document type starts, in any encoding.
+TEST(KpresetCheck, PlacesADocumentTypeWhereItStarts) {
+  const std::string text = "<?xml version=\"1.0\"?>\n<!-- \xC3\x91 --><!DOCTYPE KestrunePresetFile>" + kValid;
+  TempDir dir;
+  const std::string file = dir.File("doctype.kpreset");
+  for (const std::string& bytes : {text, ktest::Utf16LeWithBom(text)}) {
+    ktest::WriteFile(file, bytes);
+    const ProcessResult run = Kpreset({"check", file});
+    EXPECT_EQ(run.exitCode, 2) << run.out;
+    EXPECT_EQ(Findings(run, file),
+              std::vector<std::string>{PlaceOf(text, "<!DOCTYPE") +
+                                       ": error: the reader cannot load this file: it has a "
+                                       "document type (<!DOCTYPE>), which the reader refuses "
+                                       "[not-loadable]"})
+        << run.out;
+  }
 }
 
 std::string Utf16Bytes(const std::string& utf8, bool bigEndian) {

@@ -212,15 +212,24 @@ void DropUndeclaredThatAreUnread(std::vector<Finding>& findings) {
   findings = std::move(kept);
 }
 
-Finding FaultFinding(const Kestrune::KParseFault& fault, const std::string& bytes) {
+Finding FaultFinding(const Kestrune::KParseFault& fault, const std::string& bytes, const SourceText& text) {
   const std::string message = Utf8(fault.message.c_str());
   Finding finding{fault.line,           fault.column, Severity::Error, FindingKind::Plain,
                   Rule::kNotWellFormed, {},           std::nullopt};
   // Bytes that are no XML at all are named as what they are, as show names them.
   const std::string notXml = fault.byRule ? std::string() : DescribeNonXml(bytes);
+  // The parser refuses a document type, the load's rule, as soon as it reads its opening, and says no
+  // more than of a malformed prolog.
+  static constexpr std::string_view kDocumentType = "<!DOCTYPE";
   if (!notXml.empty()) {
     finding.line = finding.column = 1;
     finding.message = notXml;
+  } else if (!fault.byRule && text.Precedes({fault.line, fault.column}, kDocumentType)) {
+    finding.column -= kDocumentType.size();
+    finding.rule = Rule::kNotLoadable;
+    finding.message =
+        "the reader cannot load this file: it has a document type (<!DOCTYPE>), which the "
+        "reader refuses";
   } else if (fault.byRule) {
     finding.rule = Rule::kNotLoadable;
     finding.message = "the reader cannot load this file: " + message;
@@ -273,7 +282,8 @@ FileCheck CheckFile(const Schema* schema, const std::string& bytes, const std::s
   Kestrune::KParseFault fault;
   std::optional<Finding> refusal;
   try {
-    if (!Kestrune::KSafeSaxParse(handler, reader).Parse(source, fault)) refusal = FaultFinding(fault, bytes);
+    if (!Kestrune::KSafeSaxParse(handler, reader).Parse(source, fault))
+      refusal = FaultFinding(fault, bytes, text);
   } catch (const NotAPreset& e) {
     refusal =
         Finding{e.at.line,          e.at.column,        Severity::Error,

@@ -198,4 +198,17 @@ Position SourceText::DeclarationEncoding() const {
   return at != std::u16string::npos ? places[at] : Position{1, 1};
 }
 
+bool SourceText::Precedes(Position end, std::string_view text) const {
+  if (end.column <= text.size()) return false;
+  Place place = Start();
+  if (!Find({end.line, end.column - text.size()}, place)) return false;
+  for (const char expected : text) {
+    if (place.at >= m_end) return false;
+    const Character c = At(place.at);
+    if (c.first != static_cast<char16_t>(expected)) return false;
+    place.at += c.length;
+  }
+  return true;
+}
+
 }  // namespace kpreset

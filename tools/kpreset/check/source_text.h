@@ -35,6 +35,8 @@ class SourceText {
   Position SkipSpace(Position from) const;
   /// Where the XML declaration names its encoding; the start of the file when it does not.
   Position DeclarationEncoding() const;
+  /// True when the ASCII `text` stands just before `end`, on its line.
+  bool Precedes(Position end, std::string_view text) const;
 
  private:
   enum class Form { Utf16Le, Utf16Be, Utf8, Bytes };
