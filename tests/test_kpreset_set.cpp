@@ -335,6 +335,29 @@ TEST_F(KpresetSetUnreachable, AnEditThatWritesItsPlaceAnewIsRefusedUnlessAllowed
   EXPECT_TRUE(Holds(media + "</MediaList>"));
 }
 
+// A vault the reader refuses has no paths: an edit of it names nothing, and says why, so that the
+// property the file plainly holds is mended by hand.
+TEST(KpresetSet, APathIntoAVaultTheReaderRefusesSaysWhy) {
+  TempDir dir;
+  const std::string file = dir.File("refused.kpreset");
+  const std::string xml =
+      "<KestrunePresetFile xmlns=\"x-schema:KestrunePresetSchema.xml\"><Header Name=\"N\" Version=\"1\" "
+      "WriterFormatName=\"W\"/><WriterPreferences><PropertyVault Version=\"1\"><Property Data=\"5px\" "
+      "ID=\"1\" Name=\"P\" Size=\"4\" Type=\"KDataType_LONG\"/></PropertyVault></WriterPreferences>"
+      "<MediaList/><Muxer><PropertyVault Version=\"1\"/></Muxer></KestrunePresetFile>";
+  ktest::WriteFile(file, ktest::Utf16LeWithBom(xml));
+  for (const std::string edit : {"WriterPreferences/P=5", "+WriterPreferences/Q:LONG=1"}) {
+    const ProcessResult set = Kpreset({"set", file, edit});
+    EXPECT_EQ(set.exitCode, 1) << edit;
+    EXPECT_TRUE(Contains(set.err, "names no")) << edit << ": " << set.err;
+    EXPECT_TRUE(Contains(set.err,
+                         "; the reader refuses a vault of this file, so no edit reaches its "
+                         "properties: 1:170: Property \"P\": \"5px\" is not a value of a LONG property"))
+        << edit << ": " << set.err;
+    EXPECT_EQ(ktest::ReadFile(file), ktest::Utf16LeWithBom(xml)) << edit;
+  }
+}
+
 TEST(KpresetSet, EditsAHandWrittenFileInPlaceKeepingItsLayoutAndComments) {
   // The edits go through the setters into the loaded document: outside the vault written anew, the
   // file's layout and comments stay.

@@ -68,6 +68,18 @@ void RefuseLost(const std::string& file, const std::vector<Finding>& unreachable
   WarnOfUnreachable(file, unreachable);
 }
 
+// What a path that names nothing may be in: the vaults the reader refuses, which the preset lacks.
+std::string RefusedVaults(const std::vector<Finding>& unreachable) {
+  std::string note;
+  for (const Finding& finding : unreachable)
+    if (finding.refusal)
+      note += (note.empty() ? "" : "; ") + std::to_string(finding.line) + ":" +
+              std::to_string(finding.column) + ": " + finding.refusal->reason;
+  return note.empty()
+             ? note
+             : "; the reader refuses a vault of this file, so no edit reaches its properties: " + note;
+}
+
 std::string ReadLocked(const std::string& file, Kestrune::KFileLock& lock) {
   std::string bytes;
   // The lock fails to be taken, or the file to be opened for it.
@@ -104,7 +116,8 @@ class FileEdit {
     const FileCheck before = check.Take();
     const std::vector<Finding> unreachable = LossesOf(before);
     Preset edited = original;
-    for (const Edit& edit : m_edits) ApplyEdit(edit, edited, m_host.services());
+    const std::string refused = RefusedVaults(unreachable);
+    for (const Edit& edit : m_edits) ApplyEdit(edit, edited, m_host.services(), refused);
 
     const std::vector<Difference> differences = ComparePresets(m_host, original, edited, false);
     if (!differences.empty()) {

@@ -79,12 +79,12 @@ std::string Hint(const std::string& path, const std::vector<std::string>& paths)
   return DidYouMean(NearestPath(path, paths));
 }
 
-[[noreturn]] void NamesNothing(const Edit& edit, const PresetParts& parts) {
+[[noreturn]] void NamesNothing(const Edit& edit, const PresetParts& parts, const std::string& unreached) {
   std::vector<std::string> paths;
   for (const auto& part : parts.parts) paths.push_back(part.path);
   const std::string hint = Hint(edit.path, paths);
   throw ToolError(edit.path + ": names nothing in this preset" +
-                  (hint.empty() ? " (kpreset show --paths lists its paths)" : hint));
+                  (hint.empty() ? " (kpreset show --paths lists its paths)" : hint) + unreached);
 }
 
 std::uint32_t NextId(const Vault& vault) {
@@ -121,7 +121,8 @@ bool ApplyField(const Edit& edit, const PresetParts& parts, Kestrune::IKServices
   return true;
 }
 
-void Add(const Edit& edit, PresetParts& parts, Kestrune::IKServicesManager* services) {
+void Add(const Edit& edit, PresetParts& parts, Kestrune::IKServicesManager* services,
+         const std::string& unreached) {
   if (PartAt(parts, edit.path) != nullptr)
     throw ToolError(edit.path + ": is there already; set it without '+'");
   if (!edit.type) {
@@ -151,7 +152,7 @@ void Add(const Edit& edit, PresetParts& parts, Kestrune::IKServicesManager* serv
   std::vector<std::string> vaults;
   for (const auto& place : parts.vaults) vaults.push_back(place.path);
   throw ToolError(vaultPath + ": names no vault in this preset, so " + name + " cannot be added to it" +
-                  Hint(vaultPath, vaults));
+                  Hint(vaultPath, vaults) + unreached);
 }
 
 }  // namespace
@@ -248,15 +249,16 @@ Edit ParseEdit(const std::string& argument) {
   return edit;
 }
 
-void ApplyEdit(const Edit& edit, Preset& preset, Kestrune::IKServicesManager* services) {
+void ApplyEdit(const Edit& edit, Preset& preset, Kestrune::IKServicesManager* services,
+               const std::string& unreached) {
   PresetParts parts = PartsOf(preset);
-  if (edit.kind == Edit::Kind::Add) return Add(edit, parts, services);
+  if (edit.kind == Edit::Kind::Add) return Add(edit, parts, services, unreached);
   const PresetPart* part = PartAt(parts, edit.path);
   if (part == nullptr) {
     if (ApplyField(edit, parts, services)) return;
     // A text or number the preset lacks is set as one it holds; there is nothing of it to remove.
     part = edit.kind == Edit::Kind::Set ? PartAt(parts.absent, edit.path) : nullptr;
-    if (part == nullptr) NamesNothing(edit, parts);
+    if (part == nullptr) NamesNothing(edit, parts, unreached);
   }
   if (edit.kind == Edit::Kind::Remove) {
     if (!part->remove) throw ToolError(edit.path + ": cannot be removed with set");

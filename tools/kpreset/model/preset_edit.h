@@ -31,7 +31,9 @@ Edit ParseEdit(const std::string& argument);
 
 /// Applies `edit` to `preset`, checking the new value by the rules of the JSON form (a property's value
 /// as its type reads it, texts a preset can store, integers in their range). Throws ToolError naming
-/// the path when it names nothing in this preset or the value does not fit.
-void ApplyEdit(const Edit& edit, Preset& preset, Kestrune::IKServicesManager* services);
+/// the path when it names nothing in this preset or the value does not fit; `unreached`, when not empty,
+/// follows the message of a path that names nothing, saying what of the file the preset lacks.
+void ApplyEdit(const Edit& edit, Preset& preset, Kestrune::IKServicesManager* services,
+               const std::string& unreached = {});
 
 }  // namespace kpreset
