@@ -276,6 +276,13 @@ TEST(KpresetCheck, FindingsTable) {
        0,
        {"warning: Property Flags=\"3\": read as a plain property"}},
       {"switchable", withProperty(Replace(property, "ID=\"1\"", "ID=\"1\" Flags=\"2\"")), 0, {}},
+      // Custom data has no switchable form: the reader makes a plain property of it, switched on or off.
+      {"switched custom data",
+       withProperty("<Property ID=\"1\" Flags=\"2\" Name=\"A\" Type=\"KDataType_CUSTOMDATA\" Size=\"1\" "
+                    "Data=\"0A\"/>"),
+       0,
+       {"warning: Property Flags=\"2\": a CUSTOMDATA property is never switchable; read as a plain property "
+        "[plain-flags]"}},
       {"flag beyond 8 bits",
        BeforeRootEnd("<FilterSettings><Crop Left=\"1\" Top=\"2\" Right=\"3\" Bottom=\"4\" Zoom=\"0\" "
                      "ApplyCrop=\"300\"/></FilterSettings>"),

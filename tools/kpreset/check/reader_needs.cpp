@@ -1,6 +1,7 @@
 // What the reader makes of a file's texts beyond the schema: flags it keeps 8 bits of, data-type names
 // it does not know, media kinds it does not tell apart. What it cannot read at all is a loss.
 #include <optional>
+#include <string>
 
 #include "check_rules.h"
 #include "format/KDataTypeNames.h"
@@ -43,6 +44,19 @@ bool Contains(const std::vector<const char16_t*>& names, const char16_t* name) {
   return false;
 }
 
+// Why the reader makes a plain property of a Property with these Flags, or an empty text when it
+// makes a switchable one: Flags neither on nor off, or a type without a switchable form.
+std::string PlainFlags(const ElementNode& property, std::int32_t flags) {
+  if (flags != kFlagsSwitchedOn && flags != kFlagsSwitchedOff)
+    return "read as a plain property; a switchable one has Flags 1 (on) or 2 (off)";
+  // A Type the reader does not know is a finding of its own.
+  const AttributeSeen* type = property.Attribute(Attribute::kType);
+  if (type == nullptr || !IsKnownTypeText(type->value)) return {};
+  const Kestrune::KDataType number = Kestrune::DataTypeOfTypeText(ToUtf16(std::string(type->value)).c_str());
+  if (CanBeSwitchable(number)) return {};
+  return "a " + DataTypeName(number) + " property is never switchable; read as a plain property";
+}
+
 // Numbers the reader cannot read at all are losses, which the reach rules report.
 void CheckNumbers(const ElementNode& element, FindingList& out) {
   for (const auto& rule : kNumeric) {
@@ -55,10 +69,9 @@ void CheckNumbers(const ElementNode& element, FindingList& out) {
       if (Contains(rule.flags, attribute.known) && (*number < 0 || *number > 255)) {
         out.Warning(attribute.at, Rule::kFlagBits,
                     where() + ": the reader keeps only the low 8 bits of this flag");
-      } else if (element.Is(Element::kProperty) && attribute.known == Attribute::kFlags &&
-                 *number != kFlagsSwitchedOn && *number != kFlagsSwitchedOff) {
-        out.Warning(attribute.at, Rule::kPlainFlags,
-                    where() + ": read as a plain property; a switchable one has Flags 1 (on) or 2 (off)");
+      } else if (element.Is(Element::kProperty) && attribute.known == Attribute::kFlags) {
+        const std::string plain = PlainFlags(element, *number);
+        if (!plain.empty()) out.Warning(attribute.at, Rule::kPlainFlags, where() + ": " + plain);
       }
     }
   }

@@ -26,7 +26,9 @@ const std::vector<CheckRule>& CheckRules() {
       {Rule::kTypeName, K::Loss, "a Property Type the reader does not know, whose name a save does not keep"},
       {Rule::kNamelessType, K::Plain, "a Property Type written for a data type without a name (warning)"},
       {Rule::kFlagBits, K::Plain, "a flag above 8 bits, of which the reader keeps the low 8 (warning)"},
-      {Rule::kPlainFlags, K::Plain, "Property Flags other than 1 or 2: read as a plain property (warning)"},
+      {Rule::kPlainFlags, K::Plain,
+       "Property Flags other than 1 or 2, or on a type without a switchable form: read as a plain property "
+       "(warning)"},
       {Rule::kMediaFormat, K::Plain, "a MediaFormat other than Audio or Video (warning)"},
       {Rule::kRootXmlns, K::Deviation,
        "the root's xmlns, which the library writes and its schema does not declare"},
