@@ -858,22 +858,46 @@ TEST(KpresetCheck, LoadsOrNotAsTheReaderDoesOverManyForms) {
   EXPECT_GT(files.size() - refused, 10u);
 }
 
-// A declaration the bytes contradict is read by the bytes, and check says so as show does.
-TEST(KpresetCheck, WarnsOfADeclarationTheBytesContradict) {
+// A declaration the bytes contradict: check says, as show does, how the reader reads the file, or why
+// it does not, at the place the declaration names the encoding.
+TEST(KpresetCheck, SaysWhatTheReaderMakesOfADeclarationTheBytesContradict) {
+  auto declared = [](const std::string& encoding) {
+    return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>" + kValid;
+  };
+  const struct {
+    std::string bytes;
+    int exitCode;
+    std::string finding;  // after the file's name and a colon
+  } cases[] = {
+      {declared("UTF-16"), 0,
+       "1:21: warning: the XML declaration names encoding \"UTF-16\", but the file has 8-bit characters "
+       "(UTF-8); it is read as UTF-8 [encoding-declaration]"},
+      {ktest::Utf16LeWithBom(declared("UTF-32")), 0,
+       "1:21: warning: the XML declaration names encoding \"UTF-32\", but the file is UTF-16 (it begins with "
+       "a UTF-16 byte-order mark); it is read as UTF-16 [encoding-declaration]"},
+      // After a UTF-8 byte-order mark the parser takes an 8-bit encoding at its word.
+      {"\xEF\xBB\xBF" + declared("ISO-8859-1"), 0,
+       "1:21: warning: the XML declaration names encoding \"ISO-8859-1\", but the file begins with a UTF-8 "
+       "byte-order mark; it is read as ISO-8859-1 [encoding-declaration]"},
+      {ktest::Utf16LeWithBom(declared("UTF-8")), 2,
+       "1:21: error: the XML declaration names encoding \"UTF-8\", but the file is UTF-16 (it begins with a "
+       "UTF-16 byte-order mark) [not-well-formed]"},
+      {declared("UTF-16LE"), 2,
+       "1:21: error: the XML declaration names encoding \"UTF-16LE\", but the file has 8-bit characters "
+       "(UTF-8) [not-well-formed]"},
+  };
   TempDir dir;
   const std::string file = dir.File("declared.kpreset");
-  ktest::WriteFile(file, "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + kValid);
-  const ProcessResult run = Kpreset({"check", file});
-  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_EQ(Findings(run, file),
-            std::vector<std::string>{
-                "1:21: warning: the XML declaration names encoding \"UTF-16\", but the "
-                "file has 8-bit characters (UTF-8); it is read as UTF-8 [encoding-declaration]"})
-      << run.out;
-  const ProcessResult show = Kpreset({"show", file});
-  EXPECT_EQ(show.exitCode, 0) << show.err;
-  EXPECT_TRUE(Contains(show.err, "names encoding \"UTF-16\", but the file has 8-bit characters (UTF-8)"))
-      << show.err;
+  for (const auto& c : cases) {
+    ktest::WriteFile(file, c.bytes);
+    const ProcessResult run = Kpreset({"check", file});
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.finding << "\n" << run.out << run.err;
+    EXPECT_EQ(Findings(run, file), std::vector<std::string>{c.finding}) << run.out;
+    const ProcessResult show = Kpreset({"show", file});
+    EXPECT_EQ(show.exitCode, c.exitCode == 0 ? 0 : 1) << show.err;
+    const std::size_t message = c.finding.find(": ", c.finding.find(": ") + 2) + 2;
+    EXPECT_TRUE(Contains(show.err, c.finding.substr(message, c.finding.rfind(" [") - message))) << show.err;
+  }
 }
 
 #if !defined(_WIN32)  // a terminal here is a pseudo-terminal (POSIX)

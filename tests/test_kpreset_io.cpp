@@ -81,9 +81,13 @@ TEST(KpresetInput, PipedPresetsInOtherEncodingsReadAsTheirFiles) {
       "<MediaList/><Muxer/></KestrunePresetFile>";
   std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + body;
   latin1.replace(latin1.find("\xC3\xA9"), 2, "\xE9");
+  auto declared = [&](const std::string& encoding) {
+    return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>" + body;
+  };
   const struct {
     const char* what;
     std::string bytes;
+    bool loads = true;
   } cases[] = {
       {"UTF-16 with a byte-order mark", ktest::Utf16LeWithBom(body)},
       {"UTF-16, big-endian",
@@ -96,11 +100,25 @@ TEST(KpresetInput, PipedPresetsInOtherEncodingsReadAsTheirFiles) {
       {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + body},
       {"UTF-8 declared", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + body},
       {"Latin-1 declared", latin1},
+      // On 8-bit bytes the parser passes over the names of UTF-16 and UTF-32 that leave the byte order
+      // open, in all their spellings, and takes an explicit byte order at its word.
+      {"UTF16 on 8-bit bytes", declared("UTF16")},
+      {"UTF-32 on 8-bit bytes", declared("utf-32")},
+      {"UTF-16LE on 8-bit bytes", declared("UTF-16LE"), false},
+      {"UCS-2BE on 8-bit bytes", declared("UCS-2BE"), false},
   };
   for (const auto& c : cases) {
     TempDir dir;
     ktest::WriteFile(dir.File("p.kpreset"), c.bytes);
     const ProcessResult file = Kpreset({"show", dir.File("p.kpreset")});
+    if (!c.loads) {
+      EXPECT_EQ(file.exitCode, 1) << c.what;
+      const ProcessResult piped =
+          KpresetScript("cat " + ShellQuoted(dir.File("p.kpreset")) + " | \"$K\" show -");
+      EXPECT_EQ(piped.exitCode, 1) << c.what << ": " << piped.out;
+      EXPECT_EQ(piped.err.substr(piped.err.find(": ", 9)), file.err.substr(file.err.find(": ", 9))) << c.what;
+      continue;
+    }
     ASSERT_EQ(file.exitCode, 0) << c.what << ": " << file.err;
     EXPECT_TRUE(Contains(file.out, "Name:               \"Caf\xC3\xA9\"")) << c.what << ": " << file.out;
     const ProcessResult piped =

@@ -224,6 +224,13 @@ Finding FaultFinding(const Kestrune::KParseFault& fault, const std::string& byte
   if (!notXml.empty()) {
     finding.line = finding.column = 1;
     finding.message = notXml;
+  } else if (const XmlEncoding encoding = FindXmlEncoding(bytes);
+             !fault.byRule && RefusedForItsDeclaration(encoding)) {
+    // The parser stops where the bytes stop making sense, which says nothing of why.
+    const Position declared = text.DeclarationEncoding();
+    finding.line = declared.line;
+    finding.column = declared.column;
+    finding.message = EncodingContradiction(encoding);
   } else if (!fault.byRule && text.Precedes({fault.line, fault.column}, kDocumentType)) {
     finding.column -= kDocumentType.size();
     finding.rule = Rule::kNotLoadable;
@@ -244,14 +251,13 @@ Finding FaultFinding(const Kestrune::KParseFault& fault, const std::string& byte
   return finding;
 }
 
-// A declaration the bytes overrule: the reader reads the file as its bytes say (8-bit bytes under a
-// UTF-16 declaration; the other way round it refuses the file), and the finding stands
-// where the declaration names the encoding.
+// A declaration the bytes contradict in a file the reader loads (8-bit bytes under a UTF-16
+// declaration, which it reads as UTF-8): the warning says how it reads them, and stands where the
+// declaration names the encoding.
 void CheckDeclaredEncoding(const std::string& bytes, const SourceText& text, FindingList& out) {
-  const std::string contradiction = EncodingContradiction(FindXmlEncoding(bytes));
-  if (contradiction.empty()) return;
-  out.Warning(text.DeclarationEncoding(), Rule::kEncodingDeclaration,
-              contradiction + "; it is read as UTF-8");
+  const std::string warning = DeclarationWarning(FindXmlEncoding(bytes));
+  if (warning.empty()) return;
+  out.Warning(text.DeclarationEncoding(), Rule::kEncodingDeclaration, warning);
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <xercesc/util/TransService.hpp>
 #include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLUni.hpp>
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "command_line/tool_error.h"
 #include "text/affixes.h"
@@ -22,6 +24,26 @@ constexpr std::size_t kDeclarationScan = 512;
 bool NamesWideEncoding(const std::string& name) {
   const std::string upper = AsciiUpper(name);
   return StartsWith(upper, "UTF-16") || StartsWith(upper, "UCS-2") || StartsWith(upper, "ISO-10646-UCS-2");
+}
+
+// The names of UTF-16 and UTF-32 that leave the byte order open, in the parser's own spellings: on bytes
+// it found to be 8-bit it passes over them, while an explicit byte order (UTF-16LE) is taken at its word.
+bool NamesOpenByteOrder(const std::string& name) {
+  const XMLCh* const names[] = {
+      xercesc::XMLUni::fgUTF16EncodingString,  xercesc::XMLUni::fgUTF16EncodingString2,
+      xercesc::XMLUni::fgUTF16EncodingString3, xercesc::XMLUni::fgUTF16EncodingString4,
+      xercesc::XMLUni::fgUTF16EncodingString5, xercesc::XMLUni::fgUTF16EncodingString6,
+      xercesc::XMLUni::fgUTF16EncodingString7, xercesc::XMLUni::fgUCS4EncodingString,
+      xercesc::XMLUni::fgUCS4EncodingString2,  xercesc::XMLUni::fgUCS4EncodingString3,
+      xercesc::XMLUni::fgUCS4EncodingString4,  xercesc::XMLUni::fgUCS4EncodingString5};
+  // Compared unit by unit: a declared name may be any bytes.
+  const std::string upper = AsciiUpper(name);
+  return std::any_of(std::begin(names), std::end(names), [&](const XMLCh* known) {
+    std::size_t i = 0;
+    for (; known[i] != 0; ++i)
+      if (i == upper.size() || static_cast<unsigned char>(upper[i]) != known[i]) return false;
+    return i == upper.size();
+  });
 }
 
 bool IsEncodingName(const std::string& name) {
@@ -119,7 +141,7 @@ std::string EncodingContradiction(const XmlEncoding& encoding) {
            (encoding.bomLength > 0 ? "it begins with a UTF-16 byte-order mark"
                                    : "its characters are 16 bits wide") +
            ")";
-  if (!encoding.wide && NamesWideEncoding(encoding.declared))
+  if (!encoding.wide && (NamesWideEncoding(encoding.declared) || NamesOpenByteOrder(encoding.declared)))
     return names +
            (encoding.bomLength > 0 ? "begins with a UTF-8 byte-order mark" : "has 8-bit characters (UTF-8)");
   if (encoding.bomLength == 3 && AsciiUpper(encoding.declared) != "UTF-8" &&
@@ -128,8 +150,21 @@ std::string EncodingContradiction(const XmlEncoding& encoding) {
   return {};
 }
 
-bool ReadByItsBytes(const XmlEncoding& encoding) {
-  return !encoding.wide && !encoding.declared.empty() && NamesWideEncoding(encoding.declared);
+bool ReadByItsBytes(const XmlEncoding& encoding) { return NamesOpenByteOrder(encoding.declared); }
+
+bool RefusedForItsDeclaration(const XmlEncoding& encoding) {
+  return !ReadByItsBytes(encoding) && (encoding.wide || NamesWideEncoding(encoding.declared)) &&
+         !EncodingContradiction(encoding).empty();
+}
+
+std::string DeclarationWarning(const XmlEncoding& encoding) {
+  const std::string contradiction = EncodingContradiction(encoding);
+  if (contradiction.empty()) return {};
+  // After a UTF-8 byte-order mark, the parser takes the name of an 8-bit encoding at its word.
+  const std::string readAs = encoding.wide              ? "UTF-16"
+                             : ReadByItsBytes(encoding) ? "UTF-8"
+                                                        : encoding.declared;
+  return contradiction + "; it is read as " + readAs;
 }
 
 std::u16string DecodeXml(const std::string& bytes, const XmlEncoding& encoding) {
@@ -144,7 +179,7 @@ std::u16string DecodeXml(const std::string& bytes, const XmlEncoding& encoding) 
       text += static_cast<char16_t>(encoding.bigEndian ? (first << 8 | second) : (second << 8 | first));
     }
   } else if (bytes.size() > encoding.bomLength) {
-    // A declaration that names UTF-16 on 8-bit bytes is read as UTF-8, as the parser does.
+    // A declaration that names UTF-16 or UTF-32 on 8-bit bytes is read as UTF-8, as the parser does.
     const std::string name =
         encoding.declared.empty() || ReadByItsBytes(encoding) ? "UTF-8" : encoding.declared;
     // The transcoder service overruns its stack on some names that are no encoding name at all (long

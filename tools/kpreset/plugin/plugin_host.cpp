@@ -44,8 +44,8 @@ std::string FirstBytes(const std::string& path) {
 // What the reader takes without complaint but is not what it seems: a declaration the parser overrules
 // by the bytes.
 void WarnOfSurprises(const std::string& name, const std::string& start) {
-  const std::string contradiction = EncodingContradiction(FindXmlEncoding(start));
-  if (!contradiction.empty()) ReportWarning(name + ": " + contradiction + "; it is read as UTF-8");
+  const std::string warning = DeclarationWarning(FindXmlEncoding(start));
+  if (!warning.empty()) ReportWarning(name + ": " + warning);
 }
 
 }  // namespace
@@ -91,9 +91,8 @@ KComPtr<IKPresetFileParser4> PluginHost::Load(const std::string& path, const Loa
 KComPtr<IKPresetFileParser4> PluginHost::LoadBytes(const std::string& name, const std::string& bytes,
                                                    const LoadStart& started) const {
   const XmlEncoding encoding = FindXmlEncoding(bytes);
-  // UTF-16 bytes under an 8-bit declaration are refused, as a file load refuses them.
-  if (encoding.wide && !EncodingContradiction(encoding).empty())
-    throw ToolError(name + ": " + DescribeNonPreset(bytes));
+  // Bytes their declaration contradicts are refused as a file load refuses them.
+  if (RefusedForItsDeclaration(encoding)) throw ToolError(name + ": " + DescribeNonPreset(bytes));
   std::u16string text;
   try {
     text = DecodeXml(bytes, encoding);
