@@ -432,6 +432,8 @@ TEST(KpresetInput, InputsLargerThanTheLimitAreRefused) {
   for (const char* size : {"0", "1X", "-5", "G"}) {
     const ProcessResult bad = Kpreset({"--max-input-size", size, "show", preset});
     EXPECT_EQ(bad.exitCode, 64) << size << ": " << bad.err;
+    // The option is the tool's, not the command's: its help is the tool's.
+    EXPECT_TRUE(Contains(bad.err, "\nRun 'kpreset --help' for the usage.")) << size << ": " << bad.err;
   }
 }
 

@@ -69,6 +69,14 @@ class SynopsisFormatter : public CLI::Formatter {
   }
 };
 
+// An error of one of the tool's own options, given before the command ("--max-input-size: ...").
+bool OfToolOption(const CLI::App& root, const std::string& message) {
+  for (const CLI::Option* option : root.get_options())
+    for (const auto& name : option->get_lnames())
+      if (StartsWith(message, "--" + name + ":")) return true;
+  return false;
+}
+
 }  // namespace
 
 std::string OptionSuggestion(const CLI::App& command, const std::string& word) {
@@ -91,6 +99,7 @@ void UseToolUsageMessages(CLI::App& app) {
     }
     const bool extras = dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr;
     const std::string problem = extras ? ExtrasMessage(root->get_name(), *last, error) : error.what();
+    if (OfToolOption(*root, problem)) command = root->get_name();
     return root->get_name() + ": " + problem + "\nRun '" + command + " --help' for the usage.\n";
   });
 }
