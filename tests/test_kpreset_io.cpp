@@ -429,6 +429,18 @@ TEST(KpresetInput, InputsLargerThanTheLimitAreRefused) {
   EXPECT_TRUE(Contains(piped.err, "cannot read standard input: it is larger than the input limit"))
       << piped.err;
   EXPECT_EQ(Kpreset({"--max-input-size", "64K", "show", preset}).exitCode, 0);
+  // Given after the command, as a command's own option would be, it is told where it goes.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"show", "--max-input-size", "64K", preset},
+        std::vector<std::string>{"set", preset, "--max-input-size", "64K", "Header/Name=N"}}) {
+    const ProcessResult after = Kpreset(args);
+    EXPECT_EQ(after.exitCode, 64) << args[0];
+    EXPECT_TRUE(Contains(after.err,
+                         "unknown option --max-input-size: it is kpreset's own, given before the "
+                         "command (kpreset --max-input-size SIZE " +
+                             args[0] + " ...)"))
+        << after.err;
+  }
   for (const char* size : {"0", "1X", "-5", "G"}) {
     const ProcessResult bad = Kpreset({"--max-input-size", size, "show", preset});
     EXPECT_EQ(bad.exitCode, 64) << size << ": " << bad.err;

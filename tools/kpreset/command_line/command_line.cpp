@@ -80,6 +80,16 @@ bool OfToolOption(const CLI::App& root, const std::string& message) {
 }  // namespace
 
 std::string OptionSuggestion(const CLI::App& command, const std::string& word) {
+  // The tool's own option after the command, where a command's own would stand.
+  const CLI::App* tool = command.get_parent();
+  const CLI::Option* own = tool != nullptr ? tool->get_option_no_throw(word) : nullptr;
+  if (own != nullptr) {
+    const std::string given = tool->get_name() + " " + word;
+    // A flag of the tool (--version) stands alone.
+    if (own->get_type_name().empty()) return ": it is " + tool->get_name() + "'s own (" + given + ")";
+    return ": it is " + tool->get_name() + "'s own, given before the command (" + given + " " +
+           own->get_type_name() + " " + command.get_name() + " ...)";
+  }
   std::vector<std::string> names;
   for (const CLI::Option* option : command.get_options()) {
     for (const auto& name : option->get_lnames()) names.push_back("--" + name);
