@@ -406,8 +406,12 @@ TEST(KpresetMessages, SayWhatTheInputIsAndWhatToRun) {
     EXPECT_EQ(run.exitCode, c.exitCode) << c.command << " " << c.file << ": " << run.err;
     EXPECT_TRUE(Contains(run.err, "kpreset: " + path + ": " + c.message))
         << c.command << " " << c.file << ": " << run.err;
-    EXPECT_FALSE(Contains(run.err, "0x")) << c.command << " " << c.file << ": " << run.err;
-    EXPECT_FALSE(Contains(run.err, "ErrorLoadFailed")) << c.command << " " << c.file << ": " << run.err;
+    // Result codes never reach the user (the temporary folder's random name may hold "0x").
+    std::string words = run.err;
+    for (std::size_t at = words.find(dir.path()); at != std::string::npos; at = words.find(dir.path()))
+      words.erase(at, dir.path().size());
+    EXPECT_FALSE(Contains(words, "0x")) << c.command << " " << c.file << ": " << run.err;
+    EXPECT_FALSE(Contains(words, "ErrorLoadFailed")) << c.command << " " << c.file << ": " << run.err;
     EXPECT_FALSE(fs::exists(dir.File("out.kpreset"))) << c.command << " " << c.file;
   }
   // The reader reads this one by its bytes; the contradiction is a warning.
