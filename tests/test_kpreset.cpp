@@ -325,21 +325,27 @@ TEST(KpresetShow, PathLinesCarryAwkwardTextsBackToSet) {
   EXPECT_TRUE(Contains(paths.out, "\nWriterPreferences/Text7=Vid\u00e9o \u2013 \u65e5\u672c\n")) << paths.out;
 }
 
-// A folder stands for every preset below it, as check takes it; one without presets is an error.
+// A folder stands for every preset below it, as check takes it, whatever its name; one without presets is
+// an error.
 TEST(KpresetSet, AFolderEditsEveryPresetBelowIt) {
   TempDir dir;
-  fs::create_directories(dir.File("presets/audio"));
+  for (const std::string folder :
+       {"presets", "\xD0\x9F\xD1\x80\xD0\xB5\xD1\x81\xD0\xB5\xD1\x82\xD1\x8B-\xE9\xA2\x84"}) {
+    SCOPED_TRACE(folder);
+    const auto in = [&](const std::string& name) { return fs::u8path(dir.File(folder + "/" + name)); };
+    fs::create_directories(in("audio"));
+    fs::copy_file(ExampleFile("web-video", ".kpreset"), in("web.kpreset"));
+    fs::copy_file(ExampleFile("podcast-audio", ".kpreset"), in("audio/podcast.KPRESET"));
+    ktest::WriteFile(dir.File(folder + "/notes.txt"), "not a preset");
+    const ProcessResult run = Kpreset({"set", dir.File(folder), "Media[Audio]/Codec/Bitrate=192"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* file : {"/web.kpreset", "/audio/podcast.KPRESET"})
+      EXPECT_TRUE(Contains(Kpreset({"show", "--paths", dir.File(folder + file)}).out,
+                           "\nMedia[Audio]/Codec/Bitrate=192\n"))
+          << file;
+    EXPECT_EQ(ktest::ReadFile(dir.File(folder + "/notes.txt")), "not a preset");
+  }
   fs::create_directories(dir.File("empty"));
-  fs::copy_file(ExampleFile("web-video", ".kpreset"), dir.File("presets/web.kpreset"));
-  fs::copy_file(ExampleFile("podcast-audio", ".kpreset"), dir.File("presets/audio/podcast.KPRESET"));
-  ktest::WriteFile(dir.File("presets/notes.txt"), "not a preset");
-  const ProcessResult run = Kpreset({"set", dir.File("presets"), "Media[Audio]/Codec/Bitrate=192"});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  for (const char* file : {"presets/web.kpreset", "presets/audio/podcast.KPRESET"})
-    EXPECT_TRUE(
-        Contains(Kpreset({"show", "--paths", dir.File(file)}).out, "\nMedia[Audio]/Codec/Bitrate=192\n"))
-        << file;
-  EXPECT_EQ(ktest::ReadFile(dir.File("presets/notes.txt")), "not a preset");
 
   const ProcessResult none = Kpreset({"set", dir.File("empty"), "Header/Name=x"});
   EXPECT_EQ(none.exitCode, 1);
@@ -570,13 +576,21 @@ TEST(KpresetCommands, NonAsciiFileNamesAreReadAndWrittenAsGiven) {
 }
 
 // An output that names the input would put one form in place of the other: json over the preset it reads,
-// build over its JSON source. Refused before anything is written; copy rebuilds a file in place as asked.
+// build over its JSON source, whatever the file's name. Refused before anything is written; copy rebuilds a
+// file in place as asked.
 TEST(KpresetCommands, AnOutputOverItsOwnInputInAnotherFormIsRefused) {
   TempDir dir;
   const std::string preset = dir.File("web.kpreset");
   const std::string json = dir.File("web.json");
   ktest::WriteFile(preset, ktest::ReadFile(ExampleFile("web-video", ".kpreset")));
   ktest::WriteFile(json, ktest::ReadFile(ExampleFile("web-video", ".json")));
+  // Named outside ASCII (and outside any ANSI code page), made by kpreset itself.
+  const std::string otherPreset =
+      dir.File("\xD0\x9F\xD1\x80\xD0\xB5\xD1\x81\xD0\xB5\xD1\x82-\xE9\xA2\x84.kpreset");
+  const std::string otherJson =
+      dir.File("\xD0\x9F\xD1\x80\xD0\xB5\xD1\x81\xD0\xB5\xD1\x82-\xE9\xA2\x84.json");
+  ASSERT_EQ(Kpreset({"copy", preset, otherPreset}).exitCode, 0);
+  ASSERT_EQ(Kpreset({"json", preset, "-o", otherJson}).exitCode, 0);
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -584,6 +598,10 @@ TEST(KpresetCommands, AnOutputOverItsOwnInputInAnotherFormIsRefused) {
   std::vector<Case> cases = {
       {{"json", preset, "-o", preset}, "json: the output " + preset + " is the preset it reads"},
       {{"build", json, "-o", json}, "build: the output " + json + " is the JSON source it reads"},
+      {{"json", otherPreset, "-o", otherPreset},
+       "json: the output " + otherPreset + " is the preset it reads"},
+      {{"build", otherJson, "-o", otherJson},
+       "build: the output " + otherJson + " is the JSON source it reads"},
   };
   // Windows gives symbolic links only to some users, and Wine none.
   std::error_code noLinks;
@@ -598,6 +616,9 @@ TEST(KpresetCommands, AnOutputOverItsOwnInputInAnotherFormIsRefused) {
   }
   EXPECT_EQ(ktest::ReadFile(preset), ktest::ReadFile(ExampleFile("web-video", ".kpreset")));
   EXPECT_EQ(ktest::ReadFile(json), ktest::ReadFile(ExampleFile("web-video", ".json")));
+  EXPECT_EQ(Kpreset({"diff", preset, otherPreset}).exitCode, 0) << "the preset is still a preset";
+  EXPECT_EQ(Kpreset({"json", otherPreset}).out, Kpreset({"json", preset}).out);
+  EXPECT_EQ(Kpreset({"build", otherJson, "-o", dir.File("rebuilt.kpreset")}).exitCode, 0) << "still JSON";
   EXPECT_EQ(Kpreset({"copy", preset, preset}).exitCode, 0);
   EXPECT_EQ(ktest::ReadFile(preset), ktest::ReadFile(ExampleFile("web-video", ".kpreset")));
 }

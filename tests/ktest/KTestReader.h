@@ -20,9 +20,9 @@ std::string U8(const std::u16string& text);
 /// A reader from the factory, initialized, with the services manager given (may be null).
 KComPtr<Kestrune::CKXercesPresetFileParser> NewReader(Kestrune::IKServicesManager* services = nullptr);
 
-/// Writes bytes to a file (created or truncated).
+/// Writes bytes to a file (created or truncated); `path` is UTF-8 on every system.
 void WriteFile(const std::string& path, const std::string& bytes);
-/// Reads a whole file; empty when it cannot be read.
+/// Reads a whole file (`path` in UTF-8); empty when it cannot be read.
 std::string ReadFile(const std::string& path);
 /// The groups of every match of `pattern` in the project's source file `relativePath` ("include/KResult.h"),
 /// in order: a test reads the definitions of a header itself, so that one added there without its

@@ -62,10 +62,14 @@ void Report(const std::string& path, int error, const Kestrune::KPathReport& rep
 
 void RefuseOutputOverInput(const std::string& command, const std::string& in, const std::string& out,
                            const std::string& input) {
+  // The paths are UTF-8: a plain std::string would be taken in the ANSI code page on Windows, and a name
+  // outside it would match no file.
+  namespace fs = std::filesystem;
   std::error_code error;
-  if (out == kStandardStream || !std::filesystem::is_regular_file(out, error)) return;
+  if (out == kStandardStream || !fs::is_regular_file(fs::u8path(out), error)) return;
   // `- < FILE` reads the file as surely as naming it does.
-  if (in == kStandardStream ? !Kestrune::KStandardInputIs(out) : !std::filesystem::equivalent(in, out, error))
+  if (in == kStandardStream ? !Kestrune::KStandardInputIs(out)
+                            : !fs::equivalent(fs::u8path(in), fs::u8path(out), error))
     return;
   throw ToolError(command + ": the output " + out + " is " + input +
                       "; writing there would replace it (name another file)",

@@ -91,7 +91,7 @@ std::vector<PresetTarget> FindPresets(const std::vector<std::string>& paths,
 
 bool IsFolder(const std::string& path) {
   std::error_code error;
-  return std::filesystem::is_directory(path, error);
+  return fs::is_directory(fs::u8path(path), error);
 }
 
 }  // namespace kpreset
