@@ -257,9 +257,10 @@ class IKPresetFileParser : public IKUnknown {
   /// not KestrunePresetFile (the reader then holds no document); ErrorFileCreate when anything else fails.
   /// \since IKPresetFileParser
   virtual KResult LoadPresetFromBuffer(const char16_t* text, std::uint32_t length) = 0;
-  /// SavePresetFile with an 8-bit path, read as UTF-8.
-  /// \return SavePresetFile's result; ErrorFailure, with nothing written, for a path that is not UTF-8
-  /// (it names no file the caller could mean).
+  /// SavePresetFile with an 8-bit path, read as UTF-8; on Windows in the ANSI code page, as the system's
+  /// "A" functions read it (a name outside that code page needs SavePresetFile).
+  /// \return SavePresetFile's result; ErrorFailure, with nothing written, for a path that is not valid in
+  /// that encoding (it names no file the caller could mean).
   /// \since IKPresetFileParser
   virtual KResult SavePresetFileA(const char* path) = 0;
   /// Serializes the document as SavePresetFile would and hands the bytes to `sink`: chunks of 100 bytes and a
