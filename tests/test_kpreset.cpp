@@ -635,11 +635,12 @@ TEST(KpresetCommands, BadInputFailsCleanly) {
   const std::string missingFolder = dir.File("no/such/folder/out.kpreset");
   const std::string noFolder =
       "cannot write " + missingFolder + ": there is no folder " + dir.File("no/such/folder");
-  const struct {
+  struct Case {
     std::vector<std::string> args;
     int exitCode;
     std::string message;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {{"json", dir.File("missing.kpreset")}, 1, dir.File("missing.kpreset") + ": No such file or directory"},
       {{"json", dir.File("folder")}, 1, "it is a folder"},
       {{"json", dir.File("junk.kpreset")}, 1, dir.File("junk.kpreset") + ": "},
@@ -661,6 +662,13 @@ TEST(KpresetCommands, BadInputFailsCleanly) {
       {{"show"}, 64, "FILE is required"},
       {{}, 64, "kpreset: a command is required"},
   };
+#if defined(_WIN32)
+  // A Windows user separates the folders with backslashes.
+  const std::string backslashed = dir.path() + "\\no\\such\\out.kpreset";
+  cases.push_back({{"copy", example, backslashed},
+                   1,
+                   "cannot write " + backslashed + ": there is no folder " + dir.path() + "\\no\\such"});
+#endif
   for (const auto& c : cases) {
     std::string line = "kpreset";
     for (const auto& arg : c.args) line += " " + arg;

@@ -22,11 +22,11 @@ namespace {
   throw ToolError("cannot write " + path + ": " + reason);
 }
 
-// The folder part of `path`, as the user wrote it, for messages.
+// The folder part of `path`, as the user wrote it, for messages: up to its last separator, which is a
+// backslash too on Windows.
 std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+  const std::string folder = std::filesystem::u8path(path).parent_path().u8string();
+  return folder.empty() ? "." : folder;
 }
 
 // Throws the ToolError of an output that failed with `error`; warns of hard links that keep the old
