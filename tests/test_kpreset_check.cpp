@@ -592,6 +592,26 @@ TEST(KpresetCheck, EachFileOfAFolderIsJudgedAsWhenCheckedAlone) {
   }
 }
 
+// A folder's presets are found however deep below it they are: past MAX_PATH on Windows, where a folder
+// whose own path is short still holds files whose paths are long. set edits them as check finds them.
+TEST(KpresetCheck, AFolderIsSearchedToAnyDepth) {
+  TempDir dir;
+  fs::create_directory(fs::u8path(dir.File("presets")));
+  const std::string deep = ktest::MakeDeepFolder(dir.File("presets"), 300);
+  ASSERT_FALSE(deep.empty());
+  ASSERT_EQ(Kpreset({"copy", ExampleFile("web-video", ".kpreset"), deep + "/deep.kpreset"}).exitCode, 0);
+  ASSERT_EQ(
+      Kpreset({"copy", ExampleFile("web-video", ".kpreset"), dir.File("presets/near.kpreset")}).exitCode, 0);
+  const ProcessResult checked = Kpreset({"check", dir.File("presets")});
+  EXPECT_EQ(checked.exitCode, 0) << checked.out << checked.err;
+  EXPECT_EQ(Lines(checked.out).back().rfind("2 files checked: 2 valid, 0 invalid, 0 unreadable", 0), 0u)
+      << checked.out;
+  const ProcessResult set = Kpreset({"set", dir.File("presets"), "Header/Name=deep"});
+  EXPECT_EQ(set.exitCode, 0) << set.err;
+  EXPECT_TRUE(Contains(Kpreset({"show", deep + "/deep.kpreset"}).out, "Name:               \"deep\""));
+  ktest::RemoveTree(dir.File("presets"));
+}
+
 // A file that is no XML at all is told apart as show tells it: kpreset's JSON form gets the command
 // that makes a preset of it, not an XML parser's complaint about its first character.
 TEST(KpresetCheck, SaysWhatAFileThatIsNoXmlIs) {

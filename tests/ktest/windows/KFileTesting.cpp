@@ -56,6 +56,51 @@ TempFolderOverride::~TempFolderOverride() {
   ::SetEnvironmentVariableW(L"TEMP", m_hadPrevious ? Wide(m_previous).c_str() : nullptr);
 }
 
+namespace {
+
+// The \\?\ form, which Win32 takes at any length; `path` is a full one.
+std::wstring LongForm(const std::string& path) {
+  std::wstring wide = Wide(path);
+  std::replace(wide.begin(), wide.end(), L'/', L'\\');
+  return L"\\\\?\\" + wide;
+}
+
+}  // namespace
+
+std::string MakeDeepFolder(const std::string& base, std::size_t length) {
+  const std::string name(200, 'f');
+  std::string path = base;
+  while (path.size() <= length) {
+    path += "/" + name;
+    if (!::CreateDirectoryW(LongForm(path).c_str(), nullptr)) return {};
+  }
+  return path;
+}
+
+namespace {
+
+// Through the wide functions: the C run-time's, which std::filesystem uses, stop at MAX_PATH.
+void RemoveLong(const std::wstring& path) {
+  WIN32_FIND_DATAW found;
+  const HANDLE search = ::FindFirstFileW((path + L"\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        RemoveLong(path + L"\\" + name);
+      else
+        ::DeleteFileW((path + L"\\" + name).c_str());
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+  }
+  ::RemoveDirectoryW(path.c_str());
+}
+
+}  // namespace
+
+void RemoveTree(const std::string& path) { RemoveLong(LongForm(path)); }
+
 std::vector<std::string> FolderEntries(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code error;

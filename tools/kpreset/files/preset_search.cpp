@@ -11,6 +11,7 @@
 #include "command_line/console.h"
 #include "files/input_file.h"
 #include "platform/KFileIO.h"
+#include "platform/KFolderWalk.h"
 #include "text/ascii_case.h"
 
 namespace kpreset {
@@ -20,42 +21,41 @@ namespace fs = std::filesystem;
 
 constexpr const char* kPresetExtension = ".kpreset";
 
-bool IsPresetFile(const fs::path& path) {
-  return AsciiLower(path.extension().u8string()) == kPresetExtension;
+bool IsPresetFile(const std::string& name) {
+  return AsciiLower(fs::u8path(name).extension().u8string()) == kPresetExtension;
 }
 
 // The *.kpreset files below `folder`, sorted; a pipe, device or socket of that name, or a link to nothing,
 // is named, not read, and a folder below it that may not be entered is a target that cannot be searched.
 void SearchFolder(const std::string& folder, std::vector<PresetTarget>& targets,
                   std::vector<PresetTarget>& withoutPresets) {
-  std::error_code error;
   std::vector<std::string> found;
   const std::size_t refusedBefore = targets.size();
-  fs::recursive_directory_iterator it(fs::u8path(folder), fs::directory_options::skip_permission_denied,
-                                      error);
-  for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-    // The walk passes over a folder it may not enter, which would leave its presets out in silence.
-    std::error_code kind;
-    if (it->is_directory(kind) && !it->is_symlink(kind)) {
-      std::error_code denied;
-      fs::directory_iterator(it->path(), denied);
-      if (denied == std::errc::permission_denied)
-        targets.push_back({it->path().u8string(), "cannot search the folder: " + denied.message()});
-      continue;
+  const int error = Kestrune::KWalkFolder(folder, IsPresetFile, [&](const Kestrune::KFolderEntry& entry) {
+    switch (entry.kind) {
+      case Kestrune::KFileKind::kFolder:
+        // The walk passes over a folder it may not enter, which would leave its presets out in silence.
+        if (entry.enterError != 0)
+          targets.push_back(
+              {entry.path, "cannot search the folder: " + std::string(std::strerror(entry.enterError))});
+        break;
+      case Kestrune::KFileKind::kRegular:
+        found.push_back(entry.path);
+        break;
+      case Kestrune::KFileKind::kPipe:
+      case Kestrune::KFileKind::kCharacter:
+      case Kestrune::KFileKind::kBlock:
+      case Kestrune::KFileKind::kSocket:
+        // Reading a pipe or a device could wait or read for ever; only a named path is read as one.
+        ReportWarning(entry.path + ": not checked: it is a pipe, device or socket, not a file");
+        break;
+      default:
+        if (entry.danglingLink) ReportWarning(entry.path + ": not checked: a link to nothing");
+        break;
     }
-    if (!IsPresetFile(it->path())) continue;
-    if (it->is_regular_file(error)) {
-      found.push_back(it->path().u8string());
-    } else if (it->is_fifo(error) || it->is_character_file(error) || it->is_block_file(error) ||
-               it->is_socket(error)) {
-      // Reading a pipe or a device could wait or read for ever; only a named path is read as one.
-      ReportWarning(it->path().u8string() + ": not checked: it is a pipe, device or socket, not a file");
-    } else if (it->is_symlink(error) && !it->exists(error)) {
-      ReportWarning(it->path().u8string() + ": not checked: a link to nothing");
-    }
-  }
-  if (error) {
-    targets.push_back({folder, "cannot search the folder: " + error.message()});
+  });
+  if (error != 0) {
+    targets.push_back({folder, "cannot search the folder: " + std::string(std::strerror(error))});
   } else if (found.empty() && targets.size() == refusedBefore) {
     withoutPresets.push_back(
         {folder, "no presets found (no *" + std::string(kPresetExtension) + " file in the folder)"});
