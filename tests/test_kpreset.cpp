@@ -544,6 +544,77 @@ TEST(KpresetBuild, AFailedBuildLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(ktest::ReadFile(out), ktest::ReadFile(ExampleFile("web-video", ".kpreset")));
 }
 
+// A CUSTOMDATA or UNKNOWN property without data has no bytes, and the library saves no such property:
+// the file written would lack it, which is a loss and no empty text that reads back as none.
+TEST(KpresetCommands, APropertyWithoutBytesIsALossThatIsRefused) {
+  const std::string head =
+      R"({"kpreset": 1, "header": {"name": "N", "writerFormatName": "W", "version": "1"}, "writerPreferences": )"
+      R"({"version": "1", "properties": [{"name": "Level", "id": 1, "type": "LONG", "data": "3"}, )";
+  const std::string blob = R"({"name": "Blob", "id": 2, "type": "CUSTOMDATA", "data": "0A"})";
+  const std::string withoutBytes =
+      "<KestrunePresetFile xmlns=\"x-schema:KestrunePresetSchema.xml\"><Header Name=\"N\" Version=\"1\" "
+      "WriterFormatName=\"W\"/><WriterPreferences><PropertyVault Version=\"1\"><Property Data=\"3\" ID=\"1\" "
+      "Name=\"Level\" Size=\"4\" Type=\"KDataType_LONG\"/><Property ID=\"2\" Name=\"Blob\" Size=\"0\" "
+      "Type=\"KDataType_CUSTOMDATA\"/></PropertyVault></WriterPreferences><MediaList/><Muxer><PropertyVault "
+      "Version=\"1\"/></Muxer></KestrunePresetFile>";
+  const struct {
+    const char* what;
+    std::string json;  // a source to build, or empty: the file above
+    std::vector<std::string> args;
+    std::string lost;
+  } cases[] = {
+      {"build, custom data",
+       head + R"({"name": "Blob", "id": 2, "type": "CUSTOMDATA", "data": ""}]}})",
+       {"build", "in.json", "-o", "out.kpreset"},
+       "WriterPreferences/Blob: \"\" -> (none) (CUSTOMDATA, ID 2)"},
+      {"build, unknown type",
+       head + R"({"name": "Raw", "id": 2, "type": "UNKNOWN", "data": ""}]}})",
+       {"build", "in.json", "-o", "out.kpreset"},
+       "WriterPreferences/Raw: \"\" -> (none) (UNKNOWN, ID 2)"},
+      {"copy",
+       "",
+       {"copy", "in.kpreset", "out.kpreset"},
+       "WriterPreferences/Blob: \"\" -> (none) (CUSTOMDATA, ID 2)"},
+      {"set, another property of its vault",
+       "",
+       {"set", "in.kpreset", "WriterPreferences/Level=4"},
+       "WriterPreferences/Blob: \"\" -> (none) (CUSTOMDATA, ID 2)"},
+      {"set, data cleared",
+       head + blob + "]}}",
+       {"set", "in.kpreset", "WriterPreferences/Blob="},
+       "WriterPreferences/Blob: \"\" -> (none) (CUSTOMDATA, ID 2)"},
+      {"set, added without data",
+       head + blob + "]}}",
+       {"set", "in.kpreset", "+WriterPreferences/New:UNKNOWN="},
+       "WriterPreferences/New: \"\" -> (none) (UNKNOWN, ID 3)"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    if (c.json.empty()) {
+      ktest::WriteFile(dir.File("in.kpreset"), ktest::Utf16LeWithBom(withoutBytes));
+    } else {
+      ktest::WriteFile(dir.File("in.json"), c.json);
+      if (c.args[0] == "set") {
+        ASSERT_EQ(Kpreset({"build", dir.File("in.json"), "-o", dir.File("in.kpreset")}).exitCode, 0)
+            << c.what;
+      }
+    }
+    std::vector<std::string> args;
+    for (const auto& arg : c.args)
+      args.push_back(arg == "in.json" || arg == "in.kpreset" || arg == "out.kpreset" ? dir.File(arg) : arg);
+    const std::string before =
+        fs::exists(dir.File("in.kpreset")) ? ktest::ReadFile(dir.File("in.kpreset")) : "";
+    const ProcessResult run = Kpreset(args);
+    EXPECT_EQ(run.exitCode, 1) << c.what;
+    EXPECT_TRUE(Contains(run.err, "would not read back as given")) << c.what << ": " << run.err;
+    EXPECT_TRUE(Contains(run.err, c.lost)) << c.what << ": " << run.err;
+    EXPECT_FALSE(fs::exists(dir.File("out.kpreset"))) << c.what;
+    if (!before.empty()) {
+      EXPECT_EQ(ktest::ReadFile(dir.File("in.kpreset")), before) << c.what;
+    }
+  }
+}
+
 #if !defined(_WIN32)  // a full device (/dev/full) is a Linux device
 TEST(KpresetCommands, OutputThatCannotBeWrittenIsAFailure) {
   for (const std::vector<std::string>& args :

@@ -25,11 +25,15 @@ constexpr std::size_t kDifferencesShown = 10;
 // under its current name.
 enum class Change { Loss, Silent, Noted, StaleSize };
 
+// A property (the one kind of part a difference gives a type and ID) whose value is empty.
+bool IsPropertyWithoutData(const Difference& d) { return !d.detail.empty() && d.before && d.before->empty(); }
+
 Change Classify(const Difference& d) {
   // The library computes every size it can from the value and ignores the one it is given.
   if (EndsWith(d.path, ".size")) return d.before ? Change::StaleSize : Change::Silent;
-  // The getters hand out an empty text as no text at all.
-  if (d.before && d.before->empty() && !d.after) return Change::Silent;
+  // The getters hand out an empty text as no text at all. A property is no text: one whose value has
+  // no bytes (CUSTOMDATA or UNKNOWN without data) is not saved at all, and is lost.
+  if (d.before && d.before->empty() && !d.after && !IsPropertyWithoutData(d)) return Change::Silent;
   if (d.path == "Header/WriterFormatName" && d.before && d.after) return Change::Noted;
   return Change::Loss;
 }
@@ -111,8 +115,11 @@ void RequireReadsBack(const PluginHost& host, const Preset& preset, const std::s
   }
   if (!losses.empty()) {
     std::string message = path + " not written: the preset would not read back as given:";
-    for (std::size_t i = 0; i < losses.size() && i < kDifferencesShown; ++i)
+    for (std::size_t i = 0; i < losses.size() && i < kDifferencesShown; ++i) {
       message += "\n  " + FormatDifference(losses[i]);
+      if (IsPropertyWithoutData(losses[i]) && !losses[i].after)
+        message += " (the library saves no property whose value has no bytes)";
+    }
     if (losses.size() > kDifferencesShown)
       message += "\n  ... and " + std::to_string(losses.size() - kDifferencesShown) + " more";
     throw ToolError(message);
