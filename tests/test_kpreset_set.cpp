@@ -582,6 +582,10 @@ TEST(KpresetSet, RefusesAnEditThatCheckWouldReject) {
   } cases[] = {
       {"-Header/WriterFormatName", "[required-attribute]"},
       {"+Header/Custom[]=1", "[required-attribute]"},
+      // Without a version the reader reads no property, so the preset would not read back either: the
+      // rule is what says why.
+      {"-Header/Version", "[no-preset-version]"},
+      {"Header/Version=", "[no-preset-version]"},
   };
   for (const auto& c : cases) {
     TempDir dir;

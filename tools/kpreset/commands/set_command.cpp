@@ -121,12 +121,14 @@ class FileEdit {
 
     const std::vector<Difference> differences = ComparePresets(m_host, original, edited, false);
     if (!differences.empty()) {
-      // Written only once it reads back as edited, keeps what it must and passes check; a dry run
-      // refuses what a real one would.
+      // Written only once it keeps what it must, passes check and reads back as edited; a dry run
+      // refuses what a real one would. Check comes first: where a rule explains why the result would not
+      // read back (a preset without a version reads no property), the rule is named.
       const EditedFile result = Edited(*reader.Get(), original, edited, file, unreachable);
       const FileCheck after = CheckPreset(PresetSchema(), result.bytes, file);
       if (result.inPlace) RefuseLost(file, unreachable, &after, m_options.allowLoss);
       RefuseRejected(before, after);
+      RequireReadsBack(m_host, edited, result.bytes, file);
       if (!m_options.dryRun) {
         NoteEncoding(file, bytes, result, original);
         ReplaceLockedFile(file, lock, result.bytes);
@@ -141,13 +143,9 @@ class FileEdit {
   // nothing or the loss is accepted.
   EditedFile Edited(Kestrune::IKPresetFileParser4& loaded, const Preset& original, const Preset& edited,
                     const std::string& file, const std::vector<Finding>& unreachable) {
-    if (UpdateInPlace(original, edited, loaded, m_host.services())) {
-      std::string saved = SavedBytes(loaded, file);
-      RequireReadsBack(m_host, edited, saved, file);
-      return {std::move(saved), true};
-    }
+    if (UpdateInPlace(original, edited, loaded, m_host.services())) return {SavedBytes(loaded, file), true};
     RefuseLost(file, unreachable, nullptr, m_options.allowLoss);
-    return {CheckedPresetBytes(m_host, edited, file), false};
+    return {SavedPresetBytes(m_host, edited, file), false};
   }
 
   void NoteEncoding(const std::string& file, const std::string& bytes, const EditedFile& result,
