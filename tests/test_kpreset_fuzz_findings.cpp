@@ -9,7 +9,7 @@ namespace ktest {
 namespace {
 
 // A number no JSON number type holds was an "unexpected failure" (the parser's range error escaped the
-// reader), not a message about the input.
+// reader), not a message about the input; the message names its place and path.
 TEST(KpresetFuzzFindings, ANumberTooLargeForAnyTypeIsBadJson) {
   ktest::TempDir dir;
   const std::string source = dir.File("huge.json");
@@ -17,7 +17,8 @@ TEST(KpresetFuzzFindings, ANumberTooLargeForAnyTypeIsBadJson) {
   const ktest::ProcessResult run =
       ktest::RunProcess(KPRESET_PATH, {"build", source, "-o", dir.File("out.kpreset")});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("not valid JSON"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("media[0].kind: the number 4101e308 is too large to be read"), std::string::npos)
+      << run.err;
   EXPECT_EQ(run.err.find("unexpected failure"), std::string::npos) << run.err;
   EXPECT_EQ(ktest::ReadFile(dir.File("out.kpreset")), "");
 }

@@ -222,6 +222,11 @@ TEST(KpresetJsonSource, FaultsNameTheFileLineColumnAndPath) {
        Lines({head, property(R"("name": "N", "id": 1, "type": "LONG", "data": "3000000000")")}), "3:5",
        "\"3000000000\" is not a value of a LONG property (expected a whole number from -2147483648 to "
        "2147483647)"},
+      // Valid JSON, but beyond any double: the parser stops there, and the message says why.
+      {"number beyond a double",
+       Lines({head, property(R"("name": "a", "id": 1, "type": "FLOAT", "data": 1e400)")}), "3:53",
+       "writerPreferences.properties[0].data: the number 1e400 is too large to be read (JSON numbers are "
+       "read up to about 1.8e308)"},
       {"kind", Lines({head, R"(  "media": [{"kind": "video"}]})"}), "2:14",
        "media[0].kind: expected \"Audio\", \"Video\" or \"Unknown\""},
       {"binary junk", "{\"kpreset\": 1, \"header\": \xFF}", "1:26", "not valid JSON: "},

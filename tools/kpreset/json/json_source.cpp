@@ -98,8 +98,16 @@ class Builder final : public nlohmann::json_sax<Json> {
     return true;
   }
 
-  bool parse_error(std::size_t position, const std::string&,
+  bool parse_error(std::size_t position, const std::string& token,
                    const nlohmann::detail::exception& error) override {
+    // A number beyond any double is valid JSON, but the parser stops at it all the same.
+    constexpr int kNumberOverflow = 406;
+    if (error.id == kNumberOverflow) {
+      const std::string path = NextPath();
+      return Fail(position > token.size() ? position - token.size() : 0,
+                  (path.empty() ? std::string("(top level)") : path) + ": the number " + token +
+                      " is too large to be read (JSON numbers are read up to about 1.8e308)");
+    }
     return Fail(position > 0 ? position - 1 : 0, "not valid JSON: " + SyntaxProblem(error.what()));
   }
 
@@ -134,8 +142,15 @@ class Builder final : public nlohmann::json_sax<Json> {
     return at;
   }
 
-  // Puts a value where the parse stands: the top level, the next element of an array, or the member
-  // whose key came last. Returns it and its path.
+  // The path of the value the parse reads next: the top level (empty), the next element of an array,
+  // or the member whose key came last.
+  std::string NextPath() const {
+    if (m_stack.empty()) return {};
+    const Frame& parent = m_stack.back();
+    return parent.value->is_array() ? JsonElementPath(parent.path, parent.value->size()) : m_memberPath;
+  }
+
+  // Puts a value where the parse stands (see NextPath). Returns it and its path.
   std::pair<Json*, std::string> Place(Json&& value, std::size_t start) {
     if (m_stack.empty()) {
       m_root = std::move(value);
@@ -144,7 +159,7 @@ class Builder final : public nlohmann::json_sax<Json> {
     }
     Frame& parent = m_stack.back();
     if (parent.value->is_array()) {
-      std::string path = JsonElementPath(parent.path, parent.value->size());
+      std::string path = NextPath();
       m_offsets.emplace(path, start);
       parent.value->push_back(std::move(value));
       return {&parent.value->back(), std::move(path)};
