@@ -157,15 +157,18 @@ class IKPresetFileParser : public IKUnknown {
   /// \since IKPresetFileParser
   virtual KResult SetMediaProperties(std::int32_t kind, CKPropertyVault* vault) = 0;
   /// Hands out the Name of the codec entry (the last element child) of the first loaded stream of kind `kind`
-  /// (\ref mediakinds), by the two-call convention (\ref twocall); `length` is required.
+  /// (\ref mediakinds), by the two-call convention (\ref twocall); `length` is required. Streams without a
+  /// MediaFormat are passed over.
   /// \return ResultOk, also when the stream has no codec name: then nothing is written. ErrorNullArgument for
-  /// a null `length`; ErrorFailure when no loaded stream is of that kind.
+  /// a null `length`; ErrorFailure when no loaded stream is of that kind, or when the first stream that has
+  /// a MediaFormat names neither kind.
   /// \since IKPresetFileParser
   virtual KResult GetCodecName(std::int32_t kind, char16_t* buffer, std::uint32_t* length) = 0;
   /// Appends a new CodecInfo element named `name` to the first built stream of kind `kind`: the codec entry
-  /// is found as the stream's last element child, behind its vault.
+  /// is found as the stream's last element child, behind its vault. A stream whose kind is not set yet takes
+  /// the name, whatever `kind` is, when it comes before every stream whose kind is set: set the kinds first.
   /// \return ResultOk; ErrorFailure for a null or uncarriable name or when nothing is being built;
-  /// ErrorBadIndex when no built stream is of that kind.
+  /// ErrorBadIndex when no built stream is of that kind and none of unset kind takes the name.
   /// \since IKPresetFileParser
   virtual KResult SetCodecName(std::int32_t kind, const char16_t* name) = 0;
   /// Reads the vault of the codec entry of a loaded stream into a new vault and hands it out: the caller owns
