@@ -26,7 +26,7 @@ class IKOptionalProperty : public IKUnknown {
   virtual KResult SetOptionalText(std::uint32_t index, const char16_t* text) = 0;
   /// Stores the data type of the wrapped value: the switchable property's real type, while
   /// IKPropertySerializer::GetPropertyDataType says KDataType_OPTIONAL.
-  /// \return ResultOk.
+  /// \return ResultOk; ErrorInvalidPointer for a null `type`.
   virtual KResult GetOptionalDataType(KDataType* type) = 0;
   /// Stores the on/off state: non-zero when the property is switched on (`Flags` 1 in the file).
   /// \return ResultOk; ErrorInvalidPointer for a null `state`.
