@@ -113,9 +113,10 @@ class IKPresetFileParser : public IKUnknown {
   /// vault is missing, when the vault cannot be read exactly (\ref vaults), or when reading fails.
   /// \since IKPresetFileParser
   virtual KResult GetWriterPreferences(CKPropertyVault** vault) = 0;
-  /// Writes every property of `vault`, whatever its flags, as a Property element of WriterPreferences' vault
-  /// (\ref vaults), except those whose IKPropertyPresetInfo flags keep them out of some vaults (0x10); the
-  /// new vault replaces the one written or loaded before. `vault` stays the caller's and is only read.
+  /// Writes every property of `vault` that holds data, whatever its flags, as a Property element of
+  /// WriterPreferences' vault (\ref vaults), except those whose IKPropertyPresetInfo flags keep them out of
+  /// some vaults (0x10); the new vault replaces the one written or loaded before. `vault` stays the caller's
+  /// and is only read.
   /// \return ResultOk; ErrorFailure for a null vault or when a property cannot be written.
   /// \since IKPresetFileParser
   virtual KResult SetWriterPreferences(CKPropertyVault* vault) = 0;

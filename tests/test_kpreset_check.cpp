@@ -189,6 +189,25 @@ TEST(KpresetCheck, FindingsTable) {
        withProperty(Replace(property, "KDataType_LONG", "KDataType_Long")),
        1,
        {"error: Property Type=\"KDataType_Long\" is not a data type the reader knows"}},
+      // An empty value of a type whose empty form holds no bytes is read, and no save writes it again.
+      {"custom data without data",
+       withProperty(Replace(property, "Type=\"KDataType_LONG\" Size=\"4\" Data=\"5\"",
+                            "Type=\"KDataType_CUSTOMDATA\" Size=\"0\" Data=\"\"")),
+       1,
+       {"error: Property \"A\" holds no data (an empty KDataType_CUSTOMDATA value), and a save leaves out "
+        "every property without data [unsaved-property]"}},
+      {"unknown type without data",
+       withProperty(Replace(property, "Type=\"KDataType_LONG\" Size=\"4\" Data=\"5\"",
+                            "Type=\"KDataType_Long\" Size=\"0\" Data=\"\"")),
+       1,
+       {"error: Property \"A\" holds no data (an empty KDataType_Long value), and a save leaves out every "
+        "property without data [unsaved-property]",
+        "error: Property Type=\"KDataType_Long\" is not a data type the reader knows"}},
+      {"empty string",
+       withProperty(Replace(property, "Type=\"KDataType_LONG\" Size=\"4\" Data=\"5\"",
+                            "Type=\"KDataType_WSTRING\" Size=\"2\" Data=\"\"")),
+       0,
+       {}},
       {"number the reader cannot read",
        BeforeRootEnd("<FilterSettings><EmulateVideo DoEmulateVideo=\"yes\"/></FilterSettings>"),
        1,
@@ -1027,35 +1046,55 @@ TEST(KpresetCheck, AVaultTheReaderRefusesIsNotCarriedOnAsRead) {
   EXPECT_TRUE(Contains(Kpreset({"show", file}).out, "Name:               \"x\"\n"));
 }
 
-// A Type the library does not know reads as data of an unnamed type, which a save writes as "InValid":
-// every command that would write the preset again refuses to lose the type's name unless told, and an
-// edit elsewhere leaves it as written.
-TEST(KpresetCheck, ATypeTheLibraryDoesNotKnowIsNotRenamedOnTheWay) {
-  TempDir dir;
-  const std::string file = dir.File("mystery.kpreset");
-  const std::string out = dir.File("out");
-  const std::string bytes =
-      ktest::Utf16LeWithBom(Replace(kValid, "Type=\"KDataType_LONG\" Size=\"4\" Data=\"5\"",
-                                    "Type=\"KDataType_MYSTERY\" Size=\"3\" Data=\"abc\""));
-  ktest::WriteFile(file, bytes);
-  const std::string finding = "Type=\"KDataType_MYSTERY\" is not a data type the reader knows";
-  const std::vector<std::vector<std::string>> commands = {
-      {"json", file}, {"copy", file, out}, {"set", file, "WriterPreferences/A=abd"}};
-  for (const auto& command : commands) {
-    SCOPED_TRACE(command[0]);
-    const ProcessResult refused = Kpreset(command);
-    EXPECT_EQ(refused.exitCode, 1) << refused.out << refused.err;
-    EXPECT_TRUE(Contains(refused.err, finding)) << refused.err;
-    EXPECT_TRUE(Contains(refused.err, "--allow-loss")) << refused.err;
-    EXPECT_FALSE(fs::exists(out));
-    EXPECT_EQ(ktest::ReadFile(file), bytes);
+// What a save would not keep: a Type the library does not know loses its name, and a property whose
+// value holds no bytes is left out by every vault setter. Every command that would write the preset again
+// refuses the loss unless told, show warns of it, and an edit elsewhere leaves the file's text as written.
+TEST(KpresetCheck, WhatASaveWouldNotKeepIsNotLostOnTheWay) {
+  const struct {
+    const char* what;
+    std::string properties;  // in place of the valid preset's property
+    std::string finding;
+    std::string vaultEdit;  // a set that writes the vault anew
+    std::string kept;       // text the file keeps after an edit elsewhere
+  } cases[] = {
+      {"unknown type", "<Property ID=\"1\" Name=\"A\" Type=\"KDataType_MYSTERY\" Size=\"3\" Data=\"abc\"/>",
+       "Type=\"KDataType_MYSTERY\" is not a data type the reader knows", "WriterPreferences/A=abd",
+       "KDataType_MYSTERY"},
+      {"property without data",
+       "<Property ID=\"1\" Name=\"A\" Type=\"KDataType_CUSTOMDATA\" Size=\"0\"/>"
+       "<Property ID=\"2\" Name=\"B\" Type=\"KDataType_LONG\" Size=\"4\" Data=\"5\"/>",
+       "Property \"A\" holds no data", "WriterPreferences/B=6", "KDataType_CUSTOMDATA"},
+  };
+  const std::string property =
+      "<Property ID=\"1\" Name=\"A\" Type=\"KDataType_LONG\" Size=\"4\" Data=\"5\"/>";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string file = dir.File("lossy.kpreset");
+    const std::string out = dir.File("out");
+    const std::string bytes = ktest::Utf16LeWithBom(Replace(kValid, property, c.properties));
+    ktest::WriteFile(file, bytes);
+    const std::vector<std::vector<std::string>> commands = {
+        {"json", file}, {"copy", file, out}, {"set", file, c.vaultEdit}};
+    for (const auto& command : commands) {
+      SCOPED_TRACE(command[0]);
+      const ProcessResult refused = Kpreset(command);
+      EXPECT_EQ(refused.exitCode, 1) << refused.out << refused.err;
+      EXPECT_TRUE(Contains(refused.err, c.finding)) << refused.err;
+      EXPECT_TRUE(Contains(refused.err, "--allow-loss")) << refused.err;
+      EXPECT_FALSE(fs::exists(out));
+      EXPECT_EQ(ktest::ReadFile(file), bytes);
+    }
+    const ProcessResult shown = Kpreset({"show", file});
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_TRUE(Contains(shown.err, c.finding)) << shown.err;
+    const ProcessResult kept = Kpreset({"set", file, "Header/Name=x"});
+    EXPECT_EQ(kept.exitCode, 0) << kept.err;
+    EXPECT_TRUE(Contains(ktest::ReadFile(file), ktest::Utf16LeWithBom(c.kept).substr(2)));
+    const ProcessResult accepted = Kpreset({"copy", "--allow-loss", file, out});
+    EXPECT_EQ(accepted.exitCode, 0) << accepted.err;
+    EXPECT_TRUE(Contains(accepted.err, c.finding)) << accepted.err;
   }
-  const ProcessResult kept = Kpreset({"set", file, "Header/Name=x"});
-  EXPECT_EQ(kept.exitCode, 0) << kept.err;
-  EXPECT_TRUE(Contains(ktest::ReadFile(file), ktest::Utf16LeWithBom("KDataType_MYSTERY").substr(2)));
-  const ProcessResult accepted = Kpreset({"copy", "--allow-loss", file, out});
-  EXPECT_EQ(accepted.exitCode, 0) << accepted.err;
-  EXPECT_TRUE(Contains(accepted.err, finding)) << accepted.err;
 }
 
 // show marks the one vault the reader refused, wherever it stands, and shows every other; check names the

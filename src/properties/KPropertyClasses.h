@@ -60,4 +60,13 @@ inline IKProperty* MakeLibraryProperty(KDataType type, bool switchable, IKServic
   }
 }
 
+/// Whether a vault setter saves `property` at all: one whose value holds no bytes (GetPropertyData's size
+/// query) is left out of every vault. `status`, when given, receives the query's result.
+inline bool HoldsSavedData(IKProperty* property, KResult* status = nullptr) {
+  std::uint32_t size = 0;
+  const KResult result = property->GetPropertyData(nullptr, &size);
+  if (status != nullptr) *status = result;
+  return size != 0;
+}
+
 }  // namespace Kestrune

@@ -11,6 +11,7 @@
 
 #include "KComPtr.h"
 #include "format/KPresetFormat.h"
+#include "properties/KPropertyClasses.h"
 #include "properties/KPropertyCodec.h"
 #include "ruvoproperties/IKPropertyPresetInfo.h"
 #include "support/KDomAccess.h"
@@ -119,9 +120,8 @@ KResult WriteVault(DOMElement* owner, CKPropertyVault& vault, const KVaultRule& 
     std::uint32_t flags = 0;
     if (status == ResultOk && property) status = property->GetPropertyFlags(&flags);
     if (!property) continue;
-    std::uint32_t size = 0;
-    status = property->GetPropertyData(nullptr, &size);
-    if (size == 0 || (flags & rule.requiredFlags) != rule.requiredFlags) continue;
+    if (!HoldsSavedData(property.Get(), &status) || (flags & rule.requiredFlags) != rule.requiredFlags)
+      continue;
 
     DOMElement* element = CreatePresetElement(document, PresetElement::kProperty);
     const bool attach = rule.attach == KAttach::Always || status == ResultOk;

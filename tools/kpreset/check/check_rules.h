@@ -56,6 +56,7 @@ inline constexpr char kUnreadValue[] = "unread-value";
 inline constexpr char kUnreadText[] = "unread-text";
 inline constexpr char kUnreadAttribute[] = "unread-attribute";
 inline constexpr char kNoPresetVersion[] = "no-preset-version";
+inline constexpr char kUnsavedProperty[] = "unsaved-property";
 }  // namespace Rule
 
 class PlaceFinder;

@@ -224,11 +224,18 @@ class ReaderReach {
     const std::string_view text = data != nullptr ? std::string_view(data->value) : std::string_view();
     const auto why = m_verdicts != nullptr ? m_verdicts->WhyNot(type, switchedOn, text)
                                            : WhyNotAValue(type, switchedOn, std::string(text));
-    if (!why) return;
-    RefuseVault(vault, property, data != nullptr ? data->at : node.at, Rule::kUnreadValue,
-                "Property \"" + node.Attribute(Attribute::kName)->value + "\"" +
-                    (data != nullptr ? "" : " without Data") + ": " + *why,
-                addresses);
+    const auto& name = node.Attribute(Attribute::kName)->value;
+    if (why) {
+      RefuseVault(vault, property, data != nullptr ? data->at : node.at, Rule::kUnreadValue,
+                  "Property \"" + name + "\"" + (data != nullptr ? "" : " without Data") + ": " + *why,
+                  addresses);
+    } else if (text.empty() && SaveLeavesOut(type, switchedOn, std::string())) {
+      // Only an empty text can make a value of no bytes.
+      m_out.Loss(node.at, Rule::kUnsavedProperty,
+                 "Property \"" + name + "\" holds no data (an empty " +
+                     node.Attribute(Attribute::kType)->value +
+                     " value), and a save leaves out every property without data");
+    }
   }
 
   // The data type a Type text names; a file uses few type texts, each for many properties.

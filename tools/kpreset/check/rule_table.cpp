@@ -56,6 +56,8 @@ const std::vector<CheckRule>& CheckRules() {
       {Rule::kUnreadText, K::Loss, "text inside an element; the reader reads only elements and attributes"},
       {Rule::kUnreadAttribute, K::Loss, "an attribute of a read element that the reader never reads"},
       {Rule::kNoPresetVersion, K::Loss, "properties in a preset whose Header has no Version; none is read"},
+      {Rule::kUnsavedProperty, K::Loss,
+       "a Property whose value holds no data (empty custom data), which no save writes again"},
   };
   return rules;
 }

@@ -103,21 +103,36 @@ Vault VaultModelOf(CKPropertyVault& vault) {
   return model;
 }
 
-std::optional<std::string> WhyNotAValue(KDataType type, std::optional<bool> switchedOn,
-                                        const std::string& data) {
+namespace {
+
+// The object a preset read makes of a `Property` of `type` and `data`, or null when it makes none or the
+// object does not take `data` as its value: the type and the state come first, as in the read.
+KComPtr<IKProperty> ReadAsValue(KDataType type, std::optional<bool> switchedOn, const std::string& data) {
   auto object = KComPtr<IKProperty>::Adopt(MakeLibraryProperty(type, switchedOn.has_value(), nullptr));
   auto serializer = KComPtr<IKPropertySerializer>::QueryFrom(object.Get());
-  if (!serializer) return NotAValue(type, data);
-  // The steps of a preset read that the value load depends on: the type and the state come first.
+  if (!serializer) return {};
   serializer->SetPropertyDataType(type);
   if (switchedOn) {
     if (auto state = KComPtr<IKOptionalProperty>::QueryFrom(object.Get()))
       state->SetOptionalState(*switchedOn ? 1 : 0);
   }
   const std::u16string text = ToUtf16(data);
-  if (Succeeded(serializer->LoadDirectDataFromPreset(text.c_str(), static_cast<std::uint32_t>(text.size()))))
-    return std::nullopt;
+  if (!Succeeded(serializer->LoadDirectDataFromPreset(text.c_str(), static_cast<std::uint32_t>(text.size()))))
+    return {};
+  return object;
+}
+
+}  // namespace
+
+std::optional<std::string> WhyNotAValue(KDataType type, std::optional<bool> switchedOn,
+                                        const std::string& data) {
+  if (ReadAsValue(type, switchedOn, data)) return std::nullopt;
   return NotAValue(type, data);
+}
+
+bool SaveLeavesOut(KDataType type, std::optional<bool> switchedOn, const std::string& data) {
+  const KComPtr<IKProperty> object = ReadAsValue(type, switchedOn, data);
+  return object && !HoldsSavedData(object.Get());
 }
 
 void CheckProperty(const Property& model, IKServicesManager* services, const std::string& where) {

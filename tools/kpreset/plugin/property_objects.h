@@ -32,6 +32,11 @@ void CheckProperty(const Property& model, Kestrune::IKServicesManager* services,
 std::optional<std::string> WhyNotAValue(Kestrune::KDataType type, std::optional<bool> switchedOn,
                                         const std::string& data);
 
+/// Whether the value the object a preset read makes of `data` (as WhyNotAValue) holds no bytes, such as
+/// empty custom data: every vault setter leaves such a property out, so a save drops it. False when `data`
+/// is no value of the type.
+bool SaveLeavesOut(Kestrune::KDataType type, std::optional<bool> switchedOn, const std::string& data);
+
 /// The byte size the property library gives `model`'s type and data, or nothing when no property can be
 /// made of them.
 std::optional<std::uint32_t> SizeOfData(const Property& model, Kestrune::IKServicesManager* services);
