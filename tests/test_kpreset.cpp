@@ -545,7 +545,9 @@ TEST(KpresetBuild, AFailedBuildLeavesTheOldFileAndNoTemporaryFile) {
 }
 
 // A CUSTOMDATA or UNKNOWN property without data has no bytes, and the library saves no such property:
-// the file written would lack it, which is a loss and no empty text that reads back as none.
+// the file written would lack it, which is a loss and no empty text that reads back as none. One a file
+// holds is refused as check reports it, before anything is saved; one a source or an edit makes, when
+// the saved preset does not read back.
 TEST(KpresetCommands, APropertyWithoutBytesIsALossThatIsRefused) {
   const std::string head =
       R"({"kpreset": 1, "header": {"name": "N", "writerFormatName": "W", "version": "1"}, "writerPreferences": )"
@@ -557,36 +559,35 @@ TEST(KpresetCommands, APropertyWithoutBytesIsALossThatIsRefused) {
       "Name=\"Level\" Size=\"4\" Type=\"KDataType_LONG\"/><Property ID=\"2\" Name=\"Blob\" Size=\"0\" "
       "Type=\"KDataType_CUSTOMDATA\"/></PropertyVault></WriterPreferences><MediaList/><Muxer><PropertyVault "
       "Version=\"1\"/></Muxer></KestrunePresetFile>";
+  const char* kNotReadBack = "would not read back as given";
+  const char* kUnsaved = "Property \"Blob\" holds no data";
   const struct {
     const char* what;
     std::string json;  // a source to build, or empty: the file above
     std::vector<std::string> args;
-    std::string lost;
+    std::vector<std::string> said;  // in the refusal
   } cases[] = {
       {"build, custom data",
        head + R"({"name": "Blob", "id": 2, "type": "CUSTOMDATA", "data": ""}]}})",
        {"build", "in.json", "-o", "out.kpreset"},
-       "WriterPreferences/Blob: \"\" -> (none) (CUSTOMDATA, ID 2)"},
+       {kNotReadBack, "WriterPreferences/Blob: \"\" -> (none) (CUSTOMDATA, ID 2)"}},
       {"build, unknown type",
        head + R"({"name": "Raw", "id": 2, "type": "UNKNOWN", "data": ""}]}})",
        {"build", "in.json", "-o", "out.kpreset"},
-       "WriterPreferences/Raw: \"\" -> (none) (UNKNOWN, ID 2)"},
-      {"copy",
-       "",
-       {"copy", "in.kpreset", "out.kpreset"},
-       "WriterPreferences/Blob: \"\" -> (none) (CUSTOMDATA, ID 2)"},
+       {kNotReadBack, "WriterPreferences/Raw: \"\" -> (none) (UNKNOWN, ID 2)"}},
+      {"copy", "", {"copy", "in.kpreset", "out.kpreset"}, {kUnsaved, "--allow-loss"}},
       {"set, another property of its vault",
        "",
        {"set", "in.kpreset", "WriterPreferences/Level=4"},
-       "WriterPreferences/Blob: \"\" -> (none) (CUSTOMDATA, ID 2)"},
+       {kUnsaved, "--allow-loss"}},
       {"set, data cleared",
        head + blob + "]}}",
        {"set", "in.kpreset", "WriterPreferences/Blob="},
-       "WriterPreferences/Blob: \"\" -> (none) (CUSTOMDATA, ID 2)"},
+       {kNotReadBack, "WriterPreferences/Blob: \"\" -> (none) (CUSTOMDATA, ID 2)"}},
       {"set, added without data",
        head + blob + "]}}",
        {"set", "in.kpreset", "+WriterPreferences/New:UNKNOWN="},
-       "WriterPreferences/New: \"\" -> (none) (UNKNOWN, ID 3)"},
+       {kNotReadBack, "WriterPreferences/New: \"\" -> (none) (UNKNOWN, ID 3)"}},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -606,8 +607,7 @@ TEST(KpresetCommands, APropertyWithoutBytesIsALossThatIsRefused) {
         fs::exists(dir.File("in.kpreset")) ? ktest::ReadFile(dir.File("in.kpreset")) : "";
     const ProcessResult run = Kpreset(args);
     EXPECT_EQ(run.exitCode, 1) << c.what;
-    EXPECT_TRUE(Contains(run.err, "would not read back as given")) << c.what << ": " << run.err;
-    EXPECT_TRUE(Contains(run.err, c.lost)) << c.what << ": " << run.err;
+    for (const std::string& text : c.said) EXPECT_TRUE(Contains(run.err, text)) << c.what << ": " << run.err;
     EXPECT_FALSE(fs::exists(dir.File("out.kpreset"))) << c.what;
     if (!before.empty()) {
       EXPECT_EQ(ktest::ReadFile(dir.File("in.kpreset")), before) << c.what;

@@ -61,7 +61,7 @@ int RunBuild(const PluginHost& host, const std::string& json, const std::string&
   if (!mixUp.empty()) throw ToolError(name + ": " + mixUp);
   const JsonSource source = ParseJsonSource(text, name);
   try {
-    WritePresetFile(host, PresetFromJson(source), out);
+    WritePresetFile(host, PresetFromJson(source), out, Losses::Refused);
   } catch (const ToolError& error) {
     throw ToolError(source.PlaceOfMessage(error.what()) + error.what());
   }
@@ -72,7 +72,7 @@ int RunCopy(const PluginHost& host, const std::string& in, const std::string& ou
   UnreachableSearch search(in);
   const Preset preset = LoadPreset(host, in, search.Starter());
   RefuseUnreachable(in, search.Take(), "the copy", allowLoss);
-  WritePresetFile(host, preset, out);
+  WritePresetFile(host, preset, out, allowLoss ? Losses::Accepted : Losses::Refused);
   return kExitOk;
 }
 

@@ -128,7 +128,8 @@ class FileEdit {
       const FileCheck after = CheckPreset(PresetSchema(), result.bytes, file);
       if (result.inPlace) RefuseLost(file, unreachable, &after, m_options.allowLoss);
       RefuseRejected(before, after);
-      RequireReadsBack(m_host, edited, result.bytes, file);
+      RequireReadsBack(m_host, edited, result.bytes, file,
+                       m_options.allowLoss ? Losses::Accepted : Losses::Refused);
       if (!m_options.dryRun) {
         NoteEncoding(file, bytes, result, original);
         ReplaceLockedFile(file, lock, result.bytes);

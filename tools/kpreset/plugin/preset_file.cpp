@@ -28,12 +28,13 @@ enum class Change { Loss, Silent, Noted, StaleSize };
 // A property (the one kind of part a difference gives a type and ID) whose value is empty.
 bool IsPropertyWithoutData(const Difference& d) { return !d.detail.empty() && d.before && d.before->empty(); }
 
-Change Classify(const Difference& d) {
+Change Classify(const Difference& d, Losses losses) {
   // The library computes every size it can from the value and ignores the one it is given.
   if (EndsWith(d.path, ".size")) return d.before ? Change::StaleSize : Change::Silent;
   // The getters hand out an empty text as no text at all. A property is no text: one whose value has
   // no bytes (CUSTOMDATA or UNKNOWN without data) is not saved at all, and is lost.
-  if (d.before && d.before->empty() && !d.after && !IsPropertyWithoutData(d)) return Change::Silent;
+  if (d.before && d.before->empty() && !d.after && (!IsPropertyWithoutData(d) || losses == Losses::Accepted))
+    return Change::Silent;
   if (d.path == "Header/WriterFormatName" && d.before && d.after) return Change::Noted;
   return Change::Loss;
 }
@@ -89,45 +90,46 @@ std::string SavedPresetBytes(const PluginHost& host, const Preset& preset, const
   return SavedBytes(*reader.Get(), path);
 }
 
-std::string CheckedPresetBytes(const PluginHost& host, const Preset& preset, const std::string& path) {
+std::string CheckedPresetBytes(const PluginHost& host, const Preset& preset, const std::string& path,
+                               Losses losses) {
   std::string bytes = SavedPresetBytes(host, preset, path);
-  RequireReadsBack(host, preset, bytes, path);
+  RequireReadsBack(host, preset, bytes, path, losses);
   return bytes;
 }
 
 void RequireReadsBack(const PluginHost& host, const Preset& preset, const std::string& bytes,
-                      const std::string& path) {
+                      const std::string& path, Losses losses) {
   Preset readBack;
   try {
     readBack = ReadPreset(*host.LoadBytes(path, bytes).Get());
   } catch (const ToolError& error) {
     throw ToolError(path + " not written: the saved preset does not load again: " + error.what());
   }
-  std::vector<Difference> losses;
+  std::vector<Difference> lost;
   for (auto& difference : Compare(preset, readBack)) {
-    const Change change = Classify(difference);
+    const Change change = Classify(difference, losses);
     if (change == Change::Noted)
       std::cerr << "kpreset: note: " << FormatDifference(difference) << " (as the reader hands it out)\n";
     if (change == Change::StaleSize)
       std::cerr << "kpreset: note: " << FormatDifference(difference)
                 << " (the size follows from the value; \"size\" can be left out)\n";
-    if (change == Change::Loss) losses.push_back(std::move(difference));
+    if (change == Change::Loss) lost.push_back(std::move(difference));
   }
-  if (!losses.empty()) {
+  if (!lost.empty()) {
     std::string message = path + " not written: the preset would not read back as given:";
-    for (std::size_t i = 0; i < losses.size() && i < kDifferencesShown; ++i) {
-      message += "\n  " + FormatDifference(losses[i]);
-      if (IsPropertyWithoutData(losses[i]) && !losses[i].after)
+    for (std::size_t i = 0; i < lost.size() && i < kDifferencesShown; ++i) {
+      message += "\n  " + FormatDifference(lost[i]);
+      if (IsPropertyWithoutData(lost[i]) && !lost[i].after)
         message += " (the library saves no property whose value has no bytes)";
     }
-    if (losses.size() > kDifferencesShown)
-      message += "\n  ... and " + std::to_string(losses.size() - kDifferencesShown) + " more";
+    if (lost.size() > kDifferencesShown)
+      message += "\n  ... and " + std::to_string(lost.size() - kDifferencesShown) + " more";
     throw ToolError(message);
   }
 }
 
-void WritePresetFile(const PluginHost& host, const Preset& preset, const std::string& path) {
-  WriteOutput(path, CheckedPresetBytes(host, preset, path));
+void WritePresetFile(const PluginHost& host, const Preset& preset, const std::string& path, Losses losses) {
+  WriteOutput(path, CheckedPresetBytes(host, preset, path, losses));
 }
 
 }  // namespace kpreset
